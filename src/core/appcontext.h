@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QQmlEngine;
+class QJSEngine;
+class LocalStore;
+class SessionStore;
+class CredentialStore;
+class StoreContainer;
+class ServiceClient;
+class Notifier;
+
+/**
+ * @brief Everything one interface load owns, wired in one place by the host and reachable from the
+ * QML singletons of that load's engine. Process-lifetime storages are borrowed, not owned.
+ *
+ * Feature objects (account service, router, loading screen, live channel...) are children of the
+ * context and found by object name, so a feature can be added without touching this class.
+ */
+class AppContext : public QObject
+{
+    Q_OBJECT
+public:
+    AppContext(LocalStore *local, SessionStore *session, CredentialStore *credentials,
+               QObject *parent = nullptr);
+    ~AppContext() override;
+
+    LocalStore *local() const { return m_local; }
+    SessionStore *session() const { return m_session; }
+    CredentialStore *credentials() const { return m_credentials; }
+    StoreContainer *stores() const { return m_stores; }
+    Notifier *notifier() const { return m_notifier; }
+    ServiceClient *client() const { return m_client; }
+
+    /// Registers @p object as a part of this load under @p name (it becomes a child of the context).
+    void addPart(const QString &name, QObject *object);
+    template<typename T>
+    T *part(const QString &name) const
+    {
+        return findChild<T *>(name, Qt::FindDirectChildrenOnly);
+    }
+
+    /// Makes this context the one the singletons of @p engine answer with.
+    void attach(QQmlEngine *engine);
+    static AppContext *of(const QJSEngine *engine);
+    /// Hands @p object to QML without letting the engine take ownership.
+    static QObject *expose(QObject *object);
+
+signals:
+    /// Somebody asked for the whole interface to be rebuilt (sign-out, expired session, settings reset).
+    void reloadRequested();
+
+private:
+    LocalStore *m_local;
+    SessionStore *m_session;
+    CredentialStore *m_credentials;
+    StoreContainer *m_stores;
+    Notifier *m_notifier;
+    ServiceClient *m_client;
+};

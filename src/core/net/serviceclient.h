@@ -1,0 +1,83 @@
+#pragma once
+
+#include "envelope.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <variant>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class SessionStore;
+class SystemInfoStore;
+class Notifier;
+
+/// Ordered fields of a query or a multipart form. A value may itself be a FieldList (nested
+/// object), a QVariantMap, a QVariantList, a QDateTime, a null QVariant (key with empty value) or an
+/// invalid QVariant (left out).
+using FieldList = QList<std::pair<QString, QVariant>>;
+Q_DECLARE_METATYPE(FieldList)
+
+/// A text body sent as it is (already JSON text).
+struct TextBody
+{
+    QString text;
+};
+/// A flat multipart form; fields without a value are left out.
+struct MultipartBody
+{
+    FieldList fields;
+};
+using RequestBody = std::variant<std::monostate, QJsonValue, TextBody, MultipartBody>;
+
+/**
+ * @brief The one shared HTTP client of an interface load: base address, headers, query and body
+ * encoding, envelope unwrapping and the failure handling every screen shares.
+ */
+class ServiceClient : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 60000;
+
+    ServiceClient(SessionStore *session, SystemInfoStore *systemInfo, Notifier *notifier,
+                  QObject *parent = nullptr);
+    ~ServiceClient() override;
+
+    QFuture<Envelope> request(const QString &method, const QString &path, const FieldList &query = {},
+                              const RequestBody &body = {}, const QHash<QString, QString> &headers = {});
+    QFuture<Envelope> get(const QString &path, const FieldList &query = {});
+    QFuture<Envelope> del(const QString &path);
+    QFuture<Envelope> post(const QString &path, const RequestBody &body,
+                           const QHash<QString, QString> &headers = {});
+    QFuture<Envelope> put(const QString &path, const RequestBody &body,
+                          const QHash<QString, QString> &headers = {});
+
+    /// Base address for the next request: the stored one, else the build-time default.
+    QString baseAddress() const;
+    static QString joinUrl(const QString &base, const QString &path);
+    static QString serializeQuery(const FieldList &query);
+
+    /// Ends every request still in flight (their results fail with a transport error, silently).
+    void abortAll();
+    int inFlight() const;
+
+    /// The time-out actually applied; tests shorten it. Messages always name DefaultTimeoutMs.
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+signals:
+    /// The operator confirmed the sign-out alert: the interface must reload.
+    void reloadRequested();
+
+private:
+    struct Private;
+    Private *d;
+    int m_timeoutMs = DefaultTimeoutMs;
+};
