@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+/**
+ * @brief Names the packed assets by logical name ("login-bg", "iconfont.ttf", "BoardPage.qml") and
+ * hands out their `app:` addresses; also reads the icon font's class map.
+ *
+ * The manifest is a process-wide constant provided by the host before the first interface loads.
+ */
+class Assets : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using TextProvider = std::function<QByteArray(const QString &key)>;
+
+    static void setManifest(const QHash<QString, QString> &logicalToKey, TextProvider reader);
+
+    static Assets *create(QQmlEngine *, QJSEngine *);
+
+    /// "app:" URL of a logical asset; an empty URL when the name is unknown.
+    Q_INVOKABLE QUrl url(const QString &logical) const;
+    Q_INVOKABLE bool has(const QString &logical) const;
+    /// Code point of an icon-font class ("icon-wanan", "iconfont icon-wanan"); 0 when unknown.
+    Q_INVOKABLE int iconCodePoint(const QString &className) const;
+    /// The glyph text of an icon-font class; empty when unknown.
+    Q_INVOKABLE QString iconText(const QString &className) const;
+    Q_INVOKABLE QByteArray text(const QString &logical) const;
+
+private:
+    using QObject::QObject;
+};

@@ -1,0 +1,66 @@
+#include "host.h"
+
+#include "resourcetable.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+Host::Host(const ResourceTable &table, const Interface::Storages &storages, QObject *parent)
+    : QObject(parent), m_table(table), m_storages(storages)
+{
+}
+
+Host::~Host()
+{
+    delete m_interface;
+}
+
+bool Host::start()
+{
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->setTitle(Identity::ProductName);
+    m_window->resize(800, 600);
+    m_window->setColor(Qt::white);
+    QIcon icon;
+    for (const char *name : {"app-icon", "favicon"}) {
+        const QString key = m_table.assets().value(QString::fromLatin1(name));
+        if (const auto bytes = key.isEmpty() ? std::nullopt : m_table.entry(key)) {
+            QPixmap pixmap;
+            if (pixmap.loadFromData(*bytes))
+                icon.addPixmap(pixmap);
+        }
+    }
+    if (!icon.isNull())
+        m_window->setIcon(icon);
+    // Page titles never reach the caption: it is fixed for the whole run.
+    connect(m_window.get(), &QWindow::windowTitleChanged, m_window.get(), [w = m_window.get()](const QString &t) {
+        if (t != Identity::ProductName)
+            w->setTitle(Identity::ProductName);
+    });
+    if (!loadInterface())
+        return false;
+    m_window->show();
+    m_window->requestActivate();
+    return true;
+}
+
+bool Host::loadInterface()
+{
+    auto *next = new Interface(m_window.get(), m_table, m_storages);
+    connect(next, &Interface::reloadRequested, this, &Host::reload, Qt::QueuedConnection);
+    Interface *previous = m_interface;
+    m_interface = next;
+    // The old graph goes first so that the new one starts from clean stores and an empty window.
+    delete previous;
+    const bool ok = next->load();
+    emit reloaded();
+    return ok;
+}
+
+bool Host::reload()
+{
+    return loadInterface();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "interface.h"
+
+#include <QObject>
+#include <memory>
+
+class QQuickWindow;
+class ResourceTable;
+
+/// Application identity compiled into the executable.
+namespace Identity {
+inline const QString ProductName = QStringLiteral("客户管理");
+inline const QString Version = QStringLiteral(MATTRESS_VERSION);
+inline const QString Identifier = QStringLiteral(MATTRESS_APP_IDENTIFIER);
+} // namespace Identity
+
+/**
+ * @brief The process-lifetime part of the client: the main window, the storages and the current
+ * interface load, which it rebuilds in the same window on request.
+ */
+class Host : public QObject
+{
+    Q_OBJECT
+public:
+    Host(const ResourceTable &table, const Interface::Storages &storages, QObject *parent = nullptr);
+    ~Host() override;
+
+    QQuickWindow *window() const { return m_window.get(); }
+    Interface *interface() const { return m_interface; }
+
+    /// Creates the window (800 × 600, captioned, with the icon) and loads the first interface.
+    bool start();
+    /// Tears the current interface down and builds a new one in the same window.
+    bool reload();
+
+signals:
+    void reloaded();
+
+private:
+    bool loadInterface();
+
+    const ResourceTable &m_table;
+    Interface::Storages m_storages;
+    std::unique_ptr<QQuickWindow> m_window;
+    Interface *m_interface = nullptr;
+};

@@ -1,0 +1,86 @@
+#include "interface.h"
+
+#include "appcontext.h"
+#include "appnetworkaccess.h"
+#include "resourcetable.h"
+
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#if __has_include("coreparts.h")
+#include "coreparts.h"
+#define MATTRESS_HAVE_CORE_PARTS 1
+#endif
+#if __has_include("themeparts.h")
+#include "themeparts.h"
+#define MATTRESS_HAVE_THEME_PARTS 1
+#endif
+
+Q_LOGGING_CATEGORY(lcInterface, "mattress.interface")
+
+Interface::Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages, QObject *parent)
+    : QObject(parent), m_window(window), m_table(table), m_storages(storages)
+{
+}
+
+Interface::~Interface()
+{
+    // The root and the engine go before the objects they show.
+    if (m_root) {
+        m_root->setParentItem(nullptr);
+        delete m_root;
+    }
+    delete m_engine;
+    delete m_context;
+}
+
+bool Interface::load(const QString &mainPage)
+{
+    m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
+#ifdef MATTRESS_HAVE_CORE_PARTS
+    installCoreParts(m_context);
+#endif
+#ifdef MATTRESS_HAVE_THEME_PARTS
+    installThemeParts(m_context);
+#endif
+    // Reload requests are queued so the requester finishes its own call before the graph goes away.
+    connect(m_context, &AppContext::reloadRequested, this, &Interface::reloadRequested, Qt::QueuedConnection);
+
+    m_engine = new QQmlEngine;
+    m_engine->setNetworkAccessManagerFactory(new AppNetworkAccessManagerFactory(m_table));
+    m_engine->setBaseUrl(QUrl(QStringLiteral("app://local/")));
+    m_context->attach(m_engine);
+
+    QQmlComponent component(m_engine, QUrl(mainPage), QQmlComponent::PreferSynchronous);
+    if (component.isLoading()) {
+        QEventLoop loop;
+        connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (component.isError()) {
+        m_error = component.errorString();
+        qCCritical(lcInterface).noquote() << "main page failed to load:" << m_error;
+        return false;
+    }
+    QObject *object = component.beginCreate(m_engine->rootContext());
+    m_root = qobject_cast<QQuickItem *>(object);
+    if (!m_root) {
+        delete object;
+        m_error = QStringLiteral("main page is not an item");
+        return false;
+    }
+    m_root->setParentItem(m_window->contentItem());
+    component.completeCreate();
+    auto fit = [this] {
+        if (m_root)
+            m_root->setSize(m_window->contentItem()->size());
+    };
+    connect(m_window->contentItem(), &QQuickItem::widthChanged, m_root, fit);
+    connect(m_window->contentItem(), &QQuickItem::heightChanged, m_root, fit);
+    fit();
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+class AppContext;
+class LocalStore;
+class SessionStore;
+class CredentialStore;
+class ResourceTable;
+
+/**
+ * @brief One load of the interface: its own QML engine, the load's AppContext (stores, client,
+ * router, notifier...) and the root item placed in the main window.
+ *
+ * Destroying it tears the whole graph down: requests in flight are aborted, timers stop and the
+ * live channel closes. Process-lifetime storages are borrowed and survive.
+ */
+class Interface : public QObject
+{
+    Q_OBJECT
+public:
+    struct Storages
+    {
+        LocalStore *local = nullptr;
+        SessionStore *session = nullptr;
+        CredentialStore *credentials = nullptr;
+    };
+
+    Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages,
+              QObject *parent = nullptr);
+    ~Interface() override;
+
+    /// Builds the engine and the root item; false (with errorString) when the main page fails to load.
+    bool load(const QString &mainPage = QStringLiteral("app://local/index.qml"));
+    QString errorString() const { return m_error; }
+
+    QQmlEngine *engine() const { return m_engine; }
+    AppContext *context() const { return m_context; }
+    QQuickItem *root() const { return m_root; }
+
+signals:
+    /// The interface asks to be rebuilt (sign-out, expired session, settings reset).
+    void reloadRequested();
+
+private:
+    QQuickWindow *m_window;
+    const ResourceTable &m_table;
+    Storages m_storages;
+    QQmlEngine *m_engine = nullptr;
+    AppContext *m_context = nullptr;
+    QPointer<QQuickItem> m_root;
+    QString m_error;
+};

@@ -1,0 +1,74 @@
+#include "host.h"
+#include "resourcetable.h"
+
+#include "assets.h"
+#include "credentialstore.h"
+#include "localstore.h"
+#include "sessionstore.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+/// What the start-up thread prepares before the window opens.
+struct StartupContext
+{
+    const ResourceTable *table = nullptr;
+    bool ok = false;
+};
+
+[[noreturn]] void fatal(const char *message)
+{
+    std::fprintf(stderr, "%s\n", message);
+    std::fflush(stderr);
+    std::exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The compiled-in context is built on a worker thread with a generous stack and joined
+    // before anything else starts.
+    StartupContext startup;
+    {
+        QThread *worker = QThread::create([&startup] {
+            startup.table = &ResourceTable::builtIn();
+            startup.ok = !startup.table->resolve(QStringLiteral("/")).isEmpty();
+        });
+        worker->setStackSize(8u * 1024u * 1024u);
+        worker->start();
+        if (!worker->isRunning() && !worker->isFinished())
+            fatal("unable to create thread with 8MiB stack");
+        worker->wait();
+        delete worker;
+    }
+    if (!startup.ok)
+        fatal("error while running application: the packed interface is missing");
+
+    QApplication app(argc, argv); // Qt Charts draws through the widgets module
+    QApplication::setApplicationName(Identity::ProductName);
+    QApplication::setApplicationDisplayName(Identity::ProductName);
+    QApplication::setApplicationVersion(Identity::Version);
+    QApplication::setOrganizationDomain(Identity::Identifier);
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    const ResourceTable &table = *startup.table;
+    Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+
+    CredentialStore credentials;
+    credentials.load();
+    LocalStore local(QString(), &credentials);
+    SessionStore session;
+
+    Host host(table, {&local, &session, &credentials});
+    if (!host.start())
+        fatal("error while running application: the interface failed to load");
+    const int status = app.exec();
+    credentials.waitForPendingWrites(2000);
+    return status;
+}

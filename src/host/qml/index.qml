@@ -1,0 +1,7 @@
+import QtQuick
+import "assets"
+
+// The main page: the application root fills the window.
+AppRoot {
+    objectName: "app"
+}
