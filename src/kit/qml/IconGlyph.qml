@@ -1,0 +1,33 @@
+import QtQuick
+import Mattress.Core
+
+// One glyph of the system's icon font, named by its class ("icon-shezhi", or the class list
+// "iconfont icon-shezhi"). A class the font does not hold draws nothing.
+Text {
+    id: root
+
+    property string name: ""
+    property real size: 16
+
+    readonly property string glyph: name.length > 0 ? Assets.iconText(name) : ""
+    readonly property bool known: glyph.length > 0
+
+    // Every glyph shares one loaded face: FontLoader keeps loaded fonts per source address.
+    FontLoader {
+        id: iconFont
+        source: Assets.url("iconfont.ttf")
+    }
+
+    text: glyph
+    font.family: iconFont.status === FontLoader.Ready ? iconFont.font.family : "iconfont"
+    font.pixelSize: size
+    font.styleName: ""
+    font.italic: false
+    color: "#606266"
+    width: size
+    height: size
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    renderType: Text.QtRendering
+    Accessible.ignored: true
+}

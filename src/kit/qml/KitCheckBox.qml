@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core
+import Mattress.Core as Core
+
+// Check box with its label; the label turns to the accent colour while ticked.
+T.CheckBox {
+    id: control
+
+    property string size: Core.Palette.componentSize
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Core.Palette.controlHeight(size)
+    padding: 0
+    spacing: 8
+    font.family: Core.Palette.fontFamilies
+    font.pixelSize: Core.Palette.fontSize(size)
+    hoverEnabled: true
+    Accessible.name: text
+
+    HoverHandler {
+        cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ForbiddenCursor
+    }
+
+    indicator: Rectangle {
+        readonly property int side: control.size === "large" ? 14 : control.size === "small" ? 12 : 14
+        x: control.leftPadding
+        y: Math.round((control.height - height) / 2)
+        implicitWidth: side
+        implicitHeight: side
+        radius: 2
+        color: control.checked ? Core.Palette.primary : (control.enabled ? "#ffffff" : Core.Palette.fillLight)
+        border.width: 1
+        border.color: control.checked || control.hovered || control.visualFocus ? Core.Palette.primary : Core.Palette.borderColor
+        Behavior on color { ColorAnimation { duration: 150 } }
+
+        EleIcon {
+            anchors.centerIn: parent
+            name: "Check"
+            size: parent.side - 2
+            color: "#ffffff"
+            visible: control.checked
+        }
+    }
+
+    contentItem: Text {
+        leftPadding: control.indicator.width + control.spacing
+        text: control.text
+        font: control.font
+        color: control.checked ? Core.Palette.primary : (control.enabled ? Core.Palette.textRegular : Core.Palette.textPlaceholder)
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Mattress.Core
+import Mattress.Core as Core
+
+// Modal dialog: title, close mark, body, and a right-aligned row of buttons (put them in
+// `buttons`). Escape and the close mark close it; a click on the dimmed page does not, so a
+// half-filled form is not lost by a stray click.
+T.Dialog {
+    id: control
+
+    property bool closable: true
+    property bool closeOnClickModal: false
+    property alias buttons: buttonRow.data
+    /// Distance of the dialog from the top of the window, as a share of the window height.
+    property real topShare: 0.15
+
+    parent: T.Overlay.overlay
+    modal: true
+    dim: true
+    focus: true
+    width: 500
+    x: Math.round(((parent ? parent.width : width) - width) / 2)
+    y: Math.max(16, Math.round((parent ? parent.height : 0) * topShare))
+    padding: 20
+    topPadding: 30
+    bottomPadding: 30
+    font.family: Core.Palette.fontFamilies
+    font.pixelSize: 14
+    closePolicy: (closable ? T.Popup.CloseOnEscape : T.Popup.NoAutoClose)
+                 | (closeOnClickModal ? T.Popup.CloseOnPressOutside : T.Popup.NoAutoClose)
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding,
+                            implicitHeaderWidth, implicitFooterWidth)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding
+                             + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
+                             + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150; easing.type: Easing.InCubic }
+    }
+
+    header: Item {
+        implicitHeight: 54
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.right: closeMark.left
+            anchors.rightMargin: 8
+            anchors.bottom: parent.bottom
+            height: 34
+            text: control.title
+            font.family: Core.Palette.fontFamilies
+            font.pixelSize: 18
+            color: Core.Palette.textPrimary
+            verticalAlignment: Text.AlignTop
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Item {
+            id: closeMark
+            visible: control.closable
+            anchors.top: parent.top
+            anchors.right: parent.right
+            width: 54
+            height: 54
+            EleIcon {
+                anchors.centerIn: parent
+                name: "Close"
+                size: 16
+                color: closeArea.containsMouse ? Core.Palette.primary : Core.Palette.info
+            }
+            MouseArea {
+                id: closeArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: control.reject()
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: "关闭"
+        }
+    }
+
+    footer: Item {
+        implicitHeight: buttonRow.children.length > 0 ? buttonRow.implicitHeight + 30 : 0
+        implicitWidth: buttonRow.implicitWidth + 40
+        Row {
+            id: buttonRow
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.top: parent.top
+            anchors.topMargin: 10
+            spacing: 12
+        }
+    }
+
+    background: Item {
+        RectangularGlow {
+            anchors.fill: parent
+            anchors.topMargin: 6
+            glowRadius: 18
+            spread: 0.05
+            cornerRadius: 4 + glowRadius
+            color: Qt.rgba(0, 0, 0, 0.10)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 4
+            color: "#ffffff"
+        }
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.5)
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+    }
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Mattress.Core
+import Mattress.Core as Core
+
+// A modal message box: title, text, a confirm button and optionally a cancel button. Answers
+// once through `answered(accepted)`: true only for the confirm button; the close mark, Escape
+// and the cancel button answer false.
+T.Popup {
+    id: control
+
+    property string title: ""
+    property string text: ""
+    property string confirmText: "确定"
+    property string cancelText: "取消"
+    property bool showCancel: false
+    property bool answeredOnce: false
+
+    signal answered(bool accepted)
+
+    function answer(accepted) {
+        if (answeredOnce)
+            return;
+        answeredOnce = true;
+        close();
+        answered(accepted);
+    }
+
+    parent: T.Overlay.overlay
+    modal: true
+    dim: true
+    focus: true
+    width: Math.min(420, (parent ? parent.width : 420) - 32)
+    x: Math.round(((parent ? parent.width : width) - width) / 2)
+    y: Math.round(((parent ? parent.height : height) - height) / 2)
+    padding: 0
+    // Escape closes the box; a box closed by any way other than its buttons answers false.
+    closePolicy: T.Popup.CloseOnEscape
+    onClosed: if (!answeredOnce) { answeredOnce = true; answered(false); }
+    implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    font.family: Core.Palette.fontFamilies
+    font.pixelSize: 14
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+        NumberAnimation { property: "scale"; from: 0.95; to: 1; duration: 200; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
+    }
+
+    contentItem: Column {
+        spacing: 0
+        focus: true
+        Keys.onReturnPressed: control.answer(true)
+        Keys.onEnterPressed: control.answer(true)
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: control.title
+
+        Item {
+            width: parent.width
+            height: 44
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 15
+                anchors.right: parent.right
+                anchors.rightMargin: 44
+                anchors.bottom: parent.bottom
+                text: control.title
+                font.family: Core.Palette.fontFamilies
+                font.pixelSize: 18
+                color: Core.Palette.textPrimary
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Item {
+                anchors.top: parent.top
+                anchors.topMargin: 12
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                width: 24
+                height: 24
+                EleIcon {
+                    anchors.centerIn: parent
+                    name: "Close"
+                    size: 16
+                    color: closeArea.containsMouse ? Core.Palette.primary : Core.Palette.info
+                }
+                MouseArea {
+                    id: closeArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: control.answer(false)
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: "关闭"
+            }
+        }
+
+        Text {
+            width: parent.width
+            topPadding: 14
+            bottomPadding: 14
+            leftPadding: 15
+            rightPadding: 15
+            text: control.text
+            wrapMode: Text.Wrap
+            font.family: Core.Palette.fontFamilies
+            font.pixelSize: 14
+            lineHeight: 1.4
+            color: Core.Palette.textRegular
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Item {
+            width: parent.width
+            height: buttons.height + 20
+            Row {
+                id: buttons
+                anchors.right: parent.right
+                anchors.rightMargin: 15
+                anchors.top: parent.top
+                anchors.topMargin: 2
+                spacing: 12
+                KitButton {
+                    visible: control.showCancel
+                    size: "default"
+                    text: control.cancelText
+                    onClicked: control.answer(false)
+                }
+                KitButton {
+                    id: confirmButton
+                    type: "primary"
+                    size: "default"
+                    text: control.confirmText
+                    focus: true
+                    onClicked: control.answer(true)
+                }
+            }
+        }
+    }
+
+    background: Item {
+        implicitWidth: 420
+        RectangularGlow {
+            anchors.fill: parent
+            anchors.topMargin: 6
+            glowRadius: 18
+            spread: 0.05
+            cornerRadius: 4 + glowRadius
+            color: Qt.rgba(0, 0, 0, 0.10)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 4
+            color: "#ffffff"
+        }
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
+}

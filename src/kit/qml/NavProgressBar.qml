@@ -1,0 +1,47 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Mattress.Core
+import Mattress.Core as Core
+
+// The navigation progress bar: 2 px along the top edge in the accent colour, with a glow at its
+// leading end. It creeps while a navigation runs, then fills and fades. It never takes input.
+Item {
+    id: root
+
+    readonly property real progress: Math.max(0, Math.min(1, Router.progress))
+
+    height: 2
+    anchors.top: parent ? parent.top : undefined
+    enabled: false
+    opacity: Router.progressVisible ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: 400 } }
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: "页面加载进度"
+
+    Item {
+        id: bar
+        height: parent.height
+        width: root.width * root.progress
+        Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Core.Palette.primary
+        }
+
+        // The glowing tip, a little wider than the bar and tilted, as a comet's head.
+        RectangularGlow {
+            x: Math.max(0, parent.width - width)
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(100, parent.width)
+            height: parent.height
+            glowRadius: 5
+            spread: 0.3
+            cornerRadius: glowRadius
+            color: Core.Palette.primary
+            opacity: 0.8
+            rotation: 2
+        }
+    }
+}
