@@ -1,0 +1,256 @@
+#include "boardcontroller.h"
+
+#include "alarmannouncer.h"
+#include "alarmfeedmodel.h"
+#include "alarmnotificationmodel.h"
+#include "monitoringtexts.h"
+#include "pageresult.h"
+#include "pagermodel.h"
+#include "residentcardmodel.h"
+#include "speechqueue.h"
+#include "texttospeechspeaker.h"
+
+#include <appcontext.h>
+#include <notifier.h>
+#include <serviceclient.h>
+#include <sessionstore.h>
+#include <storecontainer.h>
+#include <systeminfostore.h>
+#include <userinfostore.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcBoard, "mattress.board")
+
+using namespace MonitoringTexts;
+
+BoardController::BoardController(QObject *parent)
+    : QObject(parent), m_cards(new ResidentCardModel(this)), m_pager(new PagerModel(this)),
+      m_alarms(new AlarmFeedModel(this)), m_alarmPager(new PagerModel(this)),
+      m_notifications(new AlarmNotificationModel(this)), m_channel(new LiveChannel(this))
+{
+    m_pager->setMaxButtons(5);
+    m_pager->setPageSizes({10, 20, 30, 50, 100});
+    m_pager->reset(m_params.pageNum, m_params.pageSize);
+    m_alarmPager->setMaxButtons(7);
+    m_alarmPager->reset(1, AlarmPageSize);
+
+    connect(m_pager, &PagerModel::pageSizeChosen, this, [this](int size) {
+        m_params.pageSize = size;
+        getTableData();
+    });
+    connect(m_pager, &PagerModel::pageChosen, this, [this](int page) {
+        m_params.pageNum = page;
+        getTableData();
+    });
+    connect(m_alarmPager, &PagerModel::pageChosen, this, [this](int page) {
+        m_alarmPageNum = page;
+        getAlarmData();
+    });
+    connect(m_channel, &LiveChannel::stateChanged, this, &BoardController::connectionChanged);
+    connect(m_channel, &LiveChannel::statusReceived, this, &BoardController::onStatus);
+    connect(m_channel, &LiveChannel::reconnected, this, [this] {
+        // Whatever was pushed while the channel was down is lost: bring cards and feed back in line.
+        getTableData();
+        getAlarmData();
+    });
+    connect(m_notifications, &AlarmNotificationModel::activated, this, &BoardController::showAlarmModal);
+}
+
+BoardController::~BoardController()
+{
+    m_channel->close();
+}
+
+void BoardController::attach(AppContext *context, Speaker *speaker)
+{
+    if (m_context)
+        return;
+    m_context = context;
+    m_api = std::make_unique<CustomerApi>(context->client());
+    if (!speaker)
+        speaker = m_ownSpeaker = new TextToSpeechSpeaker(this);
+    m_speech = new SpeechQueue(speaker, this);
+    m_announcer = new AlarmAnnouncer(m_speech, m_notifications, this);
+    connect(m_announcer, &AlarmAnnouncer::feedReloadRequested, this, &BoardController::getAlarmData);
+    SessionStore *session = context->session();
+    m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
+        return session ? session->token() : std::nullopt;
+    });
+    connect(context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
+            &BoardController::accountTextChanged);
+    emit accountTextChanged();
+}
+
+void BoardController::componentComplete()
+{
+    AppContext *context = AppContext::of(qmlEngine(this));
+    if (!context) {
+        qCWarning(lcBoard) << "board created outside an interface load";
+        return;
+    }
+    attach(context);
+    start();
+}
+
+void BoardController::start()
+{
+    if (m_started || !m_context)
+        return;
+    m_started = true;
+    getTableData();
+    getAlarmData();
+    const QString username =
+        m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString();
+    m_channel->open(LiveChannel::address(m_context->stores()->systemInfo()->baseWsUrl(), username));
+}
+
+void BoardController::setSearchName(const QString &name)
+{
+    if (name == m_params.searchName)
+        return;
+    m_params.searchName = name.isNull() ? QStringLiteral("") : name;
+    emit searchNameChanged();
+}
+
+void BoardController::setAlarmPanelVisible(bool visible)
+{
+    if (visible == m_alarmPanelVisible)
+        return;
+    m_alarmPanelVisible = visible;
+    emit alarmPanelVisibleChanged();
+}
+
+QString BoardController::accountText() const
+{
+    QString name;
+    if (m_context)
+        name = m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString();
+    return AccountPrefix + (name.isEmpty() ? NoAccountName : name);
+}
+
+QString BoardController::connectionText() const
+{
+    switch (m_channel->state()) {
+    case LiveChannel::Connecting:
+        return LiveConnecting;
+    case LiveChannel::Connected:
+        return LiveConnected;
+    case LiveChannel::Reconnecting:
+        return LiveReconnectingSince.arg(m_channel->lostSince().toString(QStringLiteral("HH:mm:ss")));
+    case LiveChannel::Unavailable:
+        return LiveUnavailable;
+    case LiveChannel::Closed:
+        break;
+    }
+    return LiveStopped;
+}
+
+void BoardController::getTableData()
+{
+    if (!m_api)
+        return;
+    // Only the reply of the latest request may be applied, so the cards always belong to the page
+    // the pager shows, whatever order the replies come back in.
+    const quint64 request = ++m_listRequest;
+    if (m_listLoads++ == 0)
+        emit loadingChanged();
+    m_api->getPage(m_params)
+        .then(this,
+              [this, request](const Envelope &envelope) {
+                  if (request != m_listRequest)
+                      return;
+                  const PageResult page = PageResult::fromData(envelope.data);
+                  m_cards->setRecords(page.records);
+                  if (m_total != page.total) {
+                      m_total = page.total;
+                      emit totalChanged();
+                  }
+                  emit tableDataApplied();
+                  // May move the pager to a new last page, which loads again.
+                  m_pager->setTotal(page.total);
+              })
+        .onFailed(this, [] {})
+        .then(this, [this] {
+            if (--m_listLoads == 0)
+                emit loadingChanged();
+        });
+}
+
+void BoardController::getAlarmData()
+{
+    if (!m_api)
+        return;
+    const quint64 request = ++m_alarmRequest;
+    m_api->getPageAlarm(m_alarmPageNum, AlarmPageSize)
+        .then(this,
+              [this, request](const Envelope &envelope) {
+                  if (request != m_alarmRequest)
+                      return;
+                  const PageResult page = PageResult::fromData(envelope.data);
+                  m_alarms->setRecords(page.records);
+                  emit alarmDataApplied();
+                  m_alarmPager->setTotal(page.total);
+              })
+        .onFailed(this, [] {});
+}
+
+void BoardController::confirmDelete(int row)
+{
+    if (!m_context || row < 0 || row >= m_cards->count())
+        return;
+    const Customer customer = m_cards->customer(row);
+    const QJsonValue id = customer.id();
+    m_context->notifier()->confirm(PromptTitle, DeleteQuestionStart + customer.name() + DeleteQuestionEnd, Confirm,
+                                   Cancel, [self = QPointer<BoardController>(this), id](bool accepted) {
+                                       if (accepted && self)
+                                           self->deleteResident(id);
+                                   });
+}
+
+void BoardController::deleteResident(const QJsonValue &id)
+{
+    if (!m_api)
+        return;
+    m_api->deleteById(id)
+        .then(this,
+              [this](const Envelope &) {
+                  getTableData();
+                  m_context->notifier()->success(Deleted);
+              })
+        .onFailed(this, [] {});
+}
+
+void BoardController::onStatus(const StatusMessage &message)
+{
+    m_cards->applyStatus(message);
+    if (message.isAlarm && m_announcer)
+        m_announcer->announceAlarm(message.customer, message.message);
+}
+
+void BoardController::showAlarmModal(const QString &sentence)
+{
+    m_alarmModalMessage = sentence;
+    m_alarmModalVisible = true;
+    emit alarmModalChanged();
+}
+
+void BoardController::closeAlarmModal()
+{
+    if (!m_alarmModalVisible)
+        return;
+    m_alarmModalVisible = false;
+    emit alarmModalChanged();
+}
+
+void BoardController::logout()
+{
+    if (m_logoutBusy || !m_logoutAction)
+        return;
+    m_logoutBusy = true;
+    emit logoutBusyChanged();
+    // On success the interface reloads and takes the board with it; on failure the box stays busy
+    // and only its cancel ways are left, as the operator stays signed in.
+    m_logoutAction().onFailed(this, [] {});
+}

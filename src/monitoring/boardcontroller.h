@@ -1,0 +1,155 @@
+#pragma once
+
+#include "customerapi.h"
+#include "livechannel.h"
+#include "pagequery.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class AppContext;
+class ResidentCardModel;
+class AlarmFeedModel;
+class AlarmNotificationModel;
+class AlarmAnnouncer;
+class PagerModel;
+class Speaker;
+class SpeechQueue;
+
+Q_MOC_INCLUDE("residentcardmodel.h")
+Q_MOC_INCLUDE("alarmfeedmodel.h")
+Q_MOC_INCLUDE("alarmnotificationmodel.h")
+Q_MOC_INCLUDE("pagermodel.h")
+
+/**
+ * @brief Everything one monitoring board owns: the page of cards with its pager and query, the alarm
+ * feed with its own pager, the live status channel, the announcements and the alarm modal's state.
+ *
+ * Created by BoardPage.qml; it finds its interface load through the engine and starts once the page
+ * is complete. Tests build it with attach() and start() instead. Destroying it closes the channel.
+ */
+class BoardController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(ResidentCardModel *cards READ cards CONSTANT)
+    Q_PROPERTY(PagerModel *pager READ pager CONSTANT)
+    Q_PROPERTY(AlarmFeedModel *alarms READ alarms CONSTANT)
+    Q_PROPERTY(PagerModel *alarmPager READ alarmPager CONSTANT)
+    Q_PROPERTY(AlarmNotificationModel *notifications READ notifications CONSTANT)
+    Q_PROPERTY(QString searchName READ searchName WRITE setSearchName NOTIFY searchNameChanged)
+    Q_PROPERTY(int total READ total NOTIFY totalChanged)
+    /// True while at least one load of the resident list is in flight (the overlay shows).
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool alarmPanelVisible READ alarmPanelVisible WRITE setAlarmPanelVisible NOTIFY alarmPanelVisibleChanged)
+    Q_PROPERTY(QString accountText READ accountText NOTIFY accountTextChanged)
+    Q_PROPERTY(int connectionState READ connectionState NOTIFY connectionChanged)
+    /// The live channel is up; anything else the board must show loudly.
+    Q_PROPERTY(bool connectionOk READ connectionOk NOTIFY connectionChanged)
+    Q_PROPERTY(QString connectionText READ connectionText NOTIFY connectionChanged)
+    Q_PROPERTY(bool alarmModalVisible READ alarmModalVisible NOTIFY alarmModalChanged)
+    Q_PROPERTY(QString alarmModalMessage READ alarmModalMessage NOTIFY alarmModalChanged)
+    Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
+public:
+    static constexpr int AlarmPageSize = 20;
+
+    explicit BoardController(QObject *parent = nullptr);
+    ~BoardController() override;
+
+    /// Wires the board to its interface load; @p speaker (kept by the caller) replaces the platform's.
+    void attach(AppContext *context, Speaker *speaker = nullptr);
+    /// The live channel's retry and ping timing (tests shorten it); before start().
+    void setChannelTiming(const LiveChannel::Timing &timing) { m_channel->setTiming(timing); }
+    /// How "退出登录" signs out: a call that ends the session; its future fails when it could not.
+    void setLogoutAction(std::function<QFuture<void>()> action) { m_logoutAction = std::move(action); }
+    /// Called once the board is first drawn: list, feed, channel, loading screen, in that order.
+    Q_INVOKABLE void start();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    ResidentCardModel *cards() const { return m_cards; }
+    PagerModel *pager() const { return m_pager; }
+    AlarmFeedModel *alarms() const { return m_alarms; }
+    PagerModel *alarmPager() const { return m_alarmPager; }
+    AlarmNotificationModel *notifications() const { return m_notifications; }
+    LiveChannel *channel() const { return m_channel; }
+    AlarmAnnouncer *announcer() const { return m_announcer; }
+    const PageQuery &params() const { return m_params; }
+    int alarmPageNum() const { return m_alarmPageNum; }
+
+    QString searchName() const { return m_params.searchName; }
+    void setSearchName(const QString &name);
+    int total() const { return m_total; }
+    bool loading() const { return m_listLoads > 0; }
+    bool alarmPanelVisible() const { return m_alarmPanelVisible; }
+    void setAlarmPanelVisible(bool visible);
+    QString accountText() const;
+    int connectionState() const { return m_channel->state(); }
+    bool connectionOk() const { return m_channel->state() == LiveChannel::Connected; }
+    QString connectionText() const;
+    bool alarmModalVisible() const { return m_alarmModalVisible; }
+    QString alarmModalMessage() const { return m_alarmModalMessage; }
+    bool logoutBusy() const { return m_logoutBusy; }
+
+    Q_INVOKABLE void getTableData();
+    Q_INVOKABLE void getAlarmData();
+    /// "查询": the current text, page and page size; the page is not set back to 1.
+    Q_INVOKABLE void search() { getTableData(); }
+    Q_INVOKABLE void toggleAlarmPanel() { setAlarmPanelVisible(!m_alarmPanelVisible); }
+    /// Asks "确定删除【name】吗?" and deletes the resident of card @p row when confirmed.
+    Q_INVOKABLE void confirmDelete(int row);
+    Q_INVOKABLE void showAlarmModal(const QString &sentence);
+    Q_INVOKABLE void closeAlarmModal();
+    /// Signs out; the page's confirmation box stays busy until the interface reloads.
+    Q_INVOKABLE void logout();
+
+signals:
+    void searchNameChanged();
+    void totalChanged();
+    void loadingChanged();
+    void alarmPanelVisibleChanged();
+    void accountTextChanged();
+    void connectionChanged();
+    void alarmModalChanged();
+    void logoutBusyChanged();
+    /// A list reply was applied (tests and the view's scroll position).
+    void tableDataApplied();
+    void alarmDataApplied();
+
+private:
+    void deleteResident(const QJsonValue &id);
+    void onStatus(const StatusMessage &message);
+
+    QPointer<AppContext> m_context;
+    std::unique_ptr<CustomerApi> m_api;
+    ResidentCardModel *m_cards;
+    PagerModel *m_pager;
+    AlarmFeedModel *m_alarms;
+    PagerModel *m_alarmPager;
+    AlarmNotificationModel *m_notifications;
+    LiveChannel *m_channel;
+    Speaker *m_ownSpeaker = nullptr;
+    SpeechQueue *m_speech = nullptr;
+    AlarmAnnouncer *m_announcer = nullptr;
+    std::function<QFuture<void>()> m_logoutAction;
+
+    PageQuery m_params;
+    int m_total = 0;
+    int m_alarmPageNum = 1;
+    int m_listLoads = 0;
+    quint64 m_listRequest = 0;
+    quint64 m_alarmRequest = 0;
+    bool m_alarmPanelVisible = false;
+    bool m_alarmModalVisible = false;
+    QString m_alarmModalMessage;
+    bool m_logoutBusy = false;
+    bool m_started = false;
+};

@@ -1,0 +1,176 @@
+#include "livechannel.h"
+
+#include <QLoggingCategory>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcLive, "mattress.live")
+
+LiveChannel::LiveChannel(QObject *parent) : QObject(parent)
+{
+    m_retry.setSingleShot(true);
+    m_pongWait.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &LiveChannel::attempt);
+    connect(&m_ping, &QTimer::timeout, this, [this] {
+        if (!m_socket)
+            return;
+        m_socket->ping();
+        if (!m_pongWait.isActive())
+            m_pongWait.start(m_timing.pongTimeoutMs);
+    });
+    connect(&m_pongWait, &QTimer::timeout, this, [this] {
+        qCInfo(lcLive) << "no pong from the service; treating the connection as lost";
+        if (m_socket)
+            onGone(m_socket);
+    });
+}
+
+LiveChannel::~LiveChannel()
+{
+    close();
+}
+
+QUrl LiveChannel::address(const QString &baseWsUrl, const QString &username)
+{
+    QString base = baseWsUrl.trimmed();
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QUrl url(base + QStringLiteral("/ws/customer?username=") + QString::fromLatin1(QUrl::toPercentEncoding(username)),
+                   QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
+        return {};
+    return url;
+}
+
+int LiveChannel::retryDelayMs(int attempt, const Timing &timing, double unit)
+{
+    const double nominal =
+        std::min<double>(timing.maxRetryMs, timing.firstRetryMs * std::pow(2.0, std::clamp(attempt, 0, 30)));
+    const double factor = 1.0 + timing.jitter * (2.0 * unit - 1.0);
+    return std::clamp(int(std::lround(nominal * factor)), 1, timing.maxRetryMs);
+}
+
+void LiveChannel::open(const QUrl &address)
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    if (!address.isValid()) {
+        qCInfo(lcLive) << "no usable live channel address; the board runs without live updates";
+        setState(Unavailable);
+        return;
+    }
+    m_address = address;
+    setState(Connecting);
+    attempt();
+}
+
+void LiveChannel::close()
+{
+    m_retry.stop();
+    m_ping.stop();
+    m_pongWait.stop();
+    if (m_socket) {
+        QWebSocket *socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        socket->close();
+        socket->deleteLater();
+    }
+    if (m_state != Unavailable)
+        setState(Closed);
+}
+
+void LiveChannel::attempt()
+{
+    if (m_socket)
+        return;
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_socket = socket;
+    connect(socket, &QWebSocket::connected, this, &LiveChannel::onConnected);
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] { onGone(socket); });
+    connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState s) {
+        if (s == QAbstractSocket::UnconnectedState)
+            onGone(socket);
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this, &LiveChannel::onText);
+    connect(socket, &QWebSocket::pong, this, [this] { m_pongWait.stop(); });
+
+    QNetworkRequest request(m_address);
+    if (m_tokenSource) {
+        if (const std::optional<QString> token = m_tokenSource(); token && !token->isEmpty())
+            request.setRawHeader("lh-token", token->toUtf8());
+    }
+    socket->open(request);
+}
+
+void LiveChannel::onConnected()
+{
+    m_attempts = 0;
+    m_lostSince = {};
+    m_ping.start(m_timing.pingIntervalMs);
+    setState(Connected);
+    if (m_missedSomething) {
+        m_missedSomething = false;
+        emit reconnected();
+    }
+}
+
+void LiveChannel::dropSocket()
+{
+    m_ping.stop();
+    m_pongWait.stop();
+    if (!m_socket)
+        return;
+    QWebSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void LiveChannel::onGone(QWebSocket *socket)
+{
+    if (socket != m_socket)
+        return;
+    dropSocket();
+    m_missedSomething = true;
+    if (!m_lostSince.isValid())
+        m_lostSince = QDateTime::currentDateTime();
+    const bool signedIn = !m_tokenSource || [this] {
+        const std::optional<QString> token = m_tokenSource();
+        return token && !token->isEmpty();
+    }();
+    if (!signedIn) {
+        qCInfo(lcLive) << "live channel closed while signed out; not reconnecting";
+        setState(Closed);
+        return;
+    }
+    const int wait = retryDelayMs(m_attempts++, m_timing, QRandomGenerator::global()->generateDouble());
+    qCInfo(lcLive) << "live channel lost; next attempt in" << wait << "ms";
+    m_retry.start(wait);
+    setState(Reconnecting);
+}
+
+void LiveChannel::onText(const QString &text)
+{
+    // Any frame shows the connection is alive.
+    m_pongWait.stop();
+    const std::optional<StatusMessage> message = StatusMessage::parse(text.toUtf8());
+    if (!message)
+        return;
+    emit statusReceived(*message);
+}
+
+void LiveChannel::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "statusmessage.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QWebSocket;
+
+/**
+ * @brief The board's live status channel: one WebSocket that the service pushes status messages on.
+ *
+ * A channel that silently stays dead would stop alarm announcements while the cards look live, so a
+ * lost connection is retried with capped exponential backoff (with jitter) for as long as a token is
+ * there, a half-open connection is found by a ping that gets no pong, and the state is published so
+ * the board can show it. After a connection comes back, reconnected() tells the board to reload
+ * what it may have missed.
+ */
+class LiveChannel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the board controller")
+public:
+    enum State {
+        Closed,      ///< never opened, closed by the board, or signed out
+        Connecting,  ///< first attempt under way
+        Connected,
+        Reconnecting, ///< lost; waiting for the next attempt or trying it
+        Unavailable,  ///< no usable address
+    };
+    Q_ENUM(State)
+
+    struct Timing
+    {
+        int firstRetryMs = 1000;
+        int maxRetryMs = 30000;
+        double jitter = 0.2; ///< each wait is drawn from ±this fraction around its nominal value
+        int pingIntervalMs = 30000;
+        int pongTimeoutMs = 10000;
+    };
+    using TokenSource = std::function<std::optional<QString>()>;
+
+    explicit LiveChannel(QObject *parent = nullptr);
+    ~LiveChannel() override;
+
+    void setTiming(const Timing &timing) { m_timing = timing; }
+    /// The token sent as "lh-token" on every handshake; without one no reconnection is tried.
+    void setTokenSource(TokenSource source) { m_tokenSource = std::move(source); }
+
+    /// baseWsUrl + "/ws/customer?username=" + the name percent-encoded; an invalid URL when the
+    /// base is empty or not a ws/wss address.
+    static QUrl address(const QString &baseWsUrl, const QString &username);
+    /// Wait before attempt @p attempt (0 = first retry); @p unit is a random number in [0, 1).
+    static int retryDelayMs(int attempt, const Timing &timing, double unit);
+
+    /// Opens the channel unless one exists; an invalid address leaves it Unavailable.
+    void open(const QUrl &address);
+    /// Closes for good (the board is going away); nothing is retried afterwards.
+    void close();
+
+    State state() const { return m_state; }
+    /// When the connection was lost; invalid while connected or never connected.
+    QDateTime lostSince() const { return m_lostSince; }
+    /// Milliseconds of the pending retry wait, -1 when none is pending.
+    int pendingRetryMs() const { return m_retry.isActive() ? m_retry.interval() : -1; }
+
+signals:
+    void stateChanged();
+    void statusReceived(const StatusMessage &message);
+    /// The channel is back after a loss: whatever was pushed meanwhile was missed.
+    void reconnected();
+
+private:
+    void attempt();
+    void onConnected();
+    void onGone(QWebSocket *socket);
+    void onText(const QString &text);
+    void setState(State state);
+    void dropSocket();
+
+    Timing m_timing;
+    TokenSource m_tokenSource;
+    QUrl m_address;
+    QWebSocket *m_socket = nullptr;
+    QTimer m_retry;
+    QTimer m_ping;
+    QTimer m_pongWait;
+    State m_state = Closed;
+    QDateTime m_lostSince;
+    int m_attempts = 0;
+    bool m_opened = false;
+    bool m_missedSomething = false;
+};

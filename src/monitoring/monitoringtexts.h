@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+/// The operator-facing texts of the monitoring board, the live channel and the alarm announcements.
+namespace MonitoringTexts {
+
+inline const QString Male = QStringLiteral("男");
+inline const QString Female = QStringLiteral("女");
+
+inline const QString MotionWatching = QStringLiteral("体动监测中");
+inline const QString MotionSmall = QStringLiteral("小幅体动");
+inline const QString MotionLearning = QStringLiteral("设备学习中");
+inline const QString MotionLarge = QStringLiteral("大幅体动");
+
+inline const QString InBed = QStringLiteral("在床");
+inline const QString OutOfBed = QStringLiteral("离床");
+inline const QString HeartPrefix = QStringLiteral("心率:");
+inline const QString BreathPrefix = QStringLiteral("呼吸:");
+inline const QString PerMinute = QStringLiteral("/分钟");
+inline const QString DeviceOnline = QStringLiteral("设备在线");
+inline const QString DeviceOffline = QStringLiteral("设备离线");
+
+inline const QString AccountPrefix = QStringLiteral("账号：");
+inline const QString NoAccountName = QStringLiteral("...");
+
+inline const QString Loading = QStringLiteral("正在加载...");
+inline const QString PromptTitle = QStringLiteral("提示");
+inline const QString Confirm = QStringLiteral("确认");
+inline const QString Ok = QStringLiteral("确定");
+inline const QString Cancel = QStringLiteral("取消");
+inline const QString DeleteQuestionStart = QStringLiteral("确定删除【");
+inline const QString DeleteQuestionEnd = QStringLiteral("】吗?");
+inline const QString Deleted = QStringLiteral("删除成功");
+inline const QString LogoutQuestion = QStringLiteral("此操作将退出登录, 是否继续?");
+inline const QString LoggingOut = QStringLiteral("退出中");
+
+inline const QString RoomSuffix = QStringLiteral("房");
+inline const QString BedSuffix = QStringLiteral("床");
+
+inline const QString LiveConnecting = QStringLiteral("正在连接实时通道…");
+inline const QString LiveConnected = QStringLiteral("实时通道已连接");
+inline const QString LiveReconnectingSince = QStringLiteral("实时通道已断开，自 %1 起正在重连，床位状态和报警可能未更新");
+inline const QString LiveStopped = QStringLiteral("实时通道已断开，床位状态和报警不再更新");
+inline const QString LiveUnavailable = QStringLiteral("实时通道无法建立（服务地址无效），床位状态和报警不会更新");
+
+} // namespace MonitoringTexts

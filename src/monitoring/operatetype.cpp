@@ -1,0 +1,14 @@
+#include "operatetype.h"
+
+QString OperateType::text(Value value)
+{
+    switch (value) {
+    case INSERT:
+        return QStringLiteral("insert");
+    case UPDATE:
+        return QStringLiteral("update");
+    case DELETE:
+        return QStringLiteral("delete");
+    }
+    return {};
+}

@@ -1,0 +1,139 @@
+#include "pagermodel.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+PagerModel::PagerModel(QObject *parent) : QObject(parent) {}
+
+int PagerModel::pageCount() const
+{
+    if (m_pageSize <= 0)
+        return 1;
+    return std::max(1, (m_total + m_pageSize - 1) / m_pageSize);
+}
+
+QList<PagerModel::Button> PagerModel::buttonList() const
+{
+    const int pages = pageCount();
+    const int current = m_currentPage;
+    QList<Button> out;
+    out.append({Button::Page, 1});
+    if (pages <= 1)
+        return out;
+    if (pages <= m_maxButtons) {
+        for (int p = 2; p < pages; ++p)
+            out.append({Button::Page, p});
+        out.append({Button::Page, pages});
+        return out;
+    }
+    const int half = (m_maxButtons - 1) / 2;
+    const bool showBack = current > m_maxButtons - half;
+    const bool showForward = current < pages - half;
+    const int jump = m_maxButtons - 2;
+    QList<int> middle;
+    if (showBack && !showForward) {
+        for (int p = pages - (m_maxButtons - 2); p < pages; ++p)
+            middle.append(p);
+    } else if (!showBack && showForward) {
+        for (int p = 2; p < m_maxButtons; ++p)
+            middle.append(p);
+    } else if (showBack && showForward) {
+        const int offset = m_maxButtons / 2 - 1;
+        for (int p = current - offset; p <= current + offset; ++p)
+            middle.append(p);
+    } else {
+        for (int p = 2; p < pages; ++p)
+            middle.append(p);
+    }
+    if (showBack)
+        out.append({Button::MoreBack, std::max(1, current - jump)});
+    for (int p : middle)
+        out.append({Button::Page, p});
+    if (showForward)
+        out.append({Button::MoreForward, std::min(pages, current + jump)});
+    out.append({Button::Page, pages});
+    return out;
+}
+
+QVariantList PagerModel::buttons() const
+{
+    QVariantList list;
+    for (const Button &b : buttonList()) {
+        static const char *const kinds[] = {"page", "moreBack", "moreForward"};
+        list.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[b.kind])},
+                                {QStringLiteral("page"), b.page},
+                                {QStringLiteral("current"), b.kind == Button::Page && b.page == m_currentPage}});
+    }
+    return list;
+}
+
+void PagerModel::setTotal(int total)
+{
+    total = std::max(0, total);
+    if (total == m_total)
+        return;
+    m_total = total;
+    emit changed();
+    clampToLastPage();
+}
+
+void PagerModel::setMaxButtons(int count)
+{
+    // An even or tiny count has no middle button to centre on.
+    count = std::max(5, count | 1);
+    if (count == m_maxButtons)
+        return;
+    m_maxButtons = count;
+    emit changed();
+}
+
+void PagerModel::setPageSizes(const QVariantList &sizes)
+{
+    if (sizes == m_pageSizes)
+        return;
+    m_pageSizes = sizes;
+    emit changed();
+}
+
+void PagerModel::reset(int currentPage, int pageSize, int total)
+{
+    m_pageSize = std::max(1, pageSize);
+    m_total = std::max(0, total);
+    m_currentPage = std::clamp(currentPage, 1, pageCount());
+    emit changed();
+}
+
+void PagerModel::choosePage(int page)
+{
+    page = std::clamp(page, 1, pageCount());
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    emit changed();
+    emit pageChosen(page);
+}
+
+void PagerModel::jump(const QString &text)
+{
+    bool ok = false;
+    const int page = text.trimmed().toInt(&ok);
+    if (ok)
+        choosePage(page);
+}
+
+void PagerModel::choosePageSize(int size)
+{
+    if (size <= 0 || size == m_pageSize)
+        return;
+    m_pageSize = size;
+    emit changed();
+    emit pageSizeChosen(size);
+    clampToLastPage();
+}
+
+void PagerModel::clampToLastPage()
+{
+    if (m_currentPage > pageCount())
+        choosePage(pageCount());
+}
