@@ -60,6 +60,14 @@ std::optional<QByteArray> ResourceTable::entry(const QString &key) const
     return decompress(m_table.blob + e->offset, e->packedSize, e->rawSize);
 }
 
+QByteArrayView ResourceTable::packedBytes(const QString &key) const
+{
+    const PackedEntry *e = m_index.value(key);
+    if (!e)
+        return {};
+    return QByteArrayView(m_table.blob + e->offset, e->packedSize);
+}
+
 std::optional<Resource> ResourceTable::lookup(const QString &requestPath) const
 {
     const QString key = resolve(requestPath);

@@ -3,6 +3,7 @@
 #include "packedtable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -34,6 +35,9 @@ public:
     std::optional<Resource> lookup(const QString &requestPath) const;
     /// Decompressed bytes of exactly @p key, or nothing.
     std::optional<QByteArray> entry(const QString &key) const;
+
+    /// The stored (brotli) bytes of exactly @p key, without copying.
+    QByteArrayView packedBytes(const QString &key) const;
 
     QStringList keys() const { return m_index.keys(); }
     /// Logical asset name -> table key.

@@ -3,26 +3,19 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class LocalStore;
-class SessionStore;
+#include "keepalivenamesstore.h"
+#include "localstore.h"
+#include "routesliststore.h"
+#include "sessionstore.h"
+#include "systeminfostore.h"
+#include "tagsviewroutesstore.h"
+#include "themeconfigstore.h"
+#include "userinfostore.h"
+
 class CredentialStore;
-class SystemInfoStore;
-class UserInfoStore;
-class ThemeConfigStore;
-class RoutesListStore;
-class TagsViewRoutesStore;
-class KeepAliveNamesStore;
 class QQmlEngine;
 class QJSEngine;
 
-Q_MOC_INCLUDE("localstore.h")
-Q_MOC_INCLUDE("sessionstore.h")
-Q_MOC_INCLUDE("systeminfostore.h")
-Q_MOC_INCLUDE("userinfostore.h")
-Q_MOC_INCLUDE("themeconfigstore.h")
-Q_MOC_INCLUDE("routesliststore.h")
-Q_MOC_INCLUDE("tagsviewroutesstore.h")
-Q_MOC_INCLUDE("keepalivenamesstore.h")
 
 /**
  * @brief The named shared state records of one interface load; each store is created on first use

@@ -1,0 +1,85 @@
+#include "credentialstore.h"
+#include "host.h"
+#include "localstore.h"
+#include "resourcetable.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "systeminfostore.h"
+#include "appcontext.h"
+#include "assets.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        const ResourceTable &table = ResourceTable::builtIn();
+        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    }
+
+    void windowRecord()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("a.json")));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QQuickWindow *window = host.window();
+        QCOMPARE(window->title(), QStringLiteral("客户管理"));
+        QCOMPARE(window->size(), QSize(800, 600));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->flags().testFlag(Qt::Window));
+        QVERIFY(!(window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        QVERIFY(!window->icon().isNull());
+        QVERIFY(host.interface()->root() != nullptr);
+        QCOMPARE(host.interface()->root()->objectName(), QStringLiteral("app"));
+        // Nothing inside may change the caption.
+        window->setTitle(QStringLiteral("首页 - 后台管理系统"));
+        QCOMPARE(window->title(), QStringLiteral("客户管理"));
+    }
+
+    void reloadKeepsProcessStoresAndRebuildsTheRest()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("b.json")));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        session.setToken(QStringLiteral("tok"));
+        host.interface()->context()->stores()->systemInfo()->setBaseApiUrl(QStringLiteral("http://127.0.0.1:9"));
+        QPointer<AppContext> before = host.interface()->context();
+        QPointer<QQuickItem> rootBefore = host.interface()->root();
+        emit host.interface()->context()->reloadRequested();
+        QTRY_VERIFY(before.isNull());
+        QVERIFY(rootBefore.isNull());
+        QVERIFY(host.interface()->root() != nullptr);
+        QCOMPARE(host.interface()->root()->parentItem(), host.window()->contentItem());
+        QCOMPARE(session.token().value(), QStringLiteral("tok"));
+        QCOMPARE(host.interface()->context()->stores()->systemInfo()->baseApiUrl(), QStringLiteral("http://127.0.0.1:9"));
+    }
+
+    // Closing the only window ends the event loop with status 0.
+    void closingTheWindowEndsTheRun()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("c.json")));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QTimer::singleShot(100, host.window(), &QWindow::close);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        watchdog.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
