@@ -18,7 +18,8 @@ T.Button {
     property string iconName: ""
 
     readonly property bool coloured: type !== "plain" && type !== "default" && type !== ""
-    readonly property color baseColor: type === "primary" ? Core.Palette.primary
+    /// The colour of a coloured type; a page may pin it to a fixed colour.
+    property color baseColor: type === "primary" ? Core.Palette.primary
                                      : type === "success" ? Core.Palette.success
                                      : type === "warning" ? Core.Palette.warning
                                      : type === "danger" ? Core.Palette.danger
@@ -48,7 +49,7 @@ T.Button {
             return Core.Palette.primaryLight9;
         if ((hovered || visualFocus) && interactive)
             return Core.Palette.primaryLight9;
-        return "#ffffff";
+        return Core.Palette.backgroundBase;
     }
     readonly property color edgeColor: {
         if (coloured) {
@@ -60,7 +61,7 @@ T.Button {
             return Core.Palette.primary;
         if ((hovered || visualFocus) && interactive)
             return Core.Palette.primaryLight7;
-        return Core.Palette.borderColor;
+        return Core.Palette.border;
     }
     readonly property color inkColor: {
         if (coloured) {
@@ -79,14 +80,14 @@ T.Button {
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Core.Palette.controlHeight(size)
-    leftPadding: round ? Core.Palette.controlHeight(size) / 2 : (size === "large" ? 19 : size === "small" ? 11 : 15)
+    implicitHeight: Core.Palette.controlHeightFor(size)
+    leftPadding: round ? Core.Palette.controlHeightFor(size) / 2 : (size === "large" ? 19 : size === "small" ? 11 : 15)
     rightPadding: leftPadding
     topPadding: 0
     bottomPadding: 0
     spacing: 6
-    font.family: Core.Palette.fontFamilies
-    font.pixelSize: Core.Palette.fontSize(size)
+    font.family: Core.Palette.fontFamily
+    font.pixelSize: Core.Palette.fontSizeFor(size)
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.name: text
@@ -142,7 +143,7 @@ T.Button {
 
     background: Rectangle {
         implicitWidth: 64
-        implicitHeight: Core.Palette.controlHeight(control.size)
+        implicitHeight: Core.Palette.controlHeightFor(control.size)
         radius: control.round ? height / 2 : (control.size === "small" ? 3 : 4)
         color: control.fillColor
         border.width: 1

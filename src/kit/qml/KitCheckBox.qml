@@ -11,11 +11,11 @@ T.CheckBox {
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Core.Palette.controlHeight(size)
+    implicitHeight: Core.Palette.controlHeightFor(size)
     padding: 0
     spacing: 8
-    font.family: Core.Palette.fontFamilies
-    font.pixelSize: Core.Palette.fontSize(size)
+    font.family: Core.Palette.fontFamily
+    font.pixelSize: Core.Palette.fontSizeFor(size)
     hoverEnabled: true
     Accessible.name: text
 
@@ -30,9 +30,9 @@ T.CheckBox {
         implicitWidth: side
         implicitHeight: side
         radius: 2
-        color: control.checked ? Core.Palette.primary : (control.enabled ? "#ffffff" : Core.Palette.fillLight)
+        color: control.checked ? Core.Palette.primary : (control.enabled ? Core.Palette.backgroundBase : Core.Palette.background)
         border.width: 1
-        border.color: control.checked || control.hovered || control.visualFocus ? Core.Palette.primary : Core.Palette.borderColor
+        border.color: control.checked || control.hovered || control.visualFocus ? Core.Palette.primary : Core.Palette.border
         Behavior on color { ColorAnimation { duration: 150 } }
 
         EleIcon {

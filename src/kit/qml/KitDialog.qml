@@ -26,7 +26,7 @@ T.Dialog {
     padding: 20
     topPadding: 30
     bottomPadding: 30
-    font.family: Core.Palette.fontFamilies
+    font.family: Core.Palette.fontFamily
     font.pixelSize: 14
     closePolicy: (closable ? T.Popup.CloseOnEscape : T.Popup.NoAutoClose)
                  | (closeOnClickModal ? T.Popup.CloseOnPressOutside : T.Popup.NoAutoClose)
@@ -57,7 +57,7 @@ T.Dialog {
             anchors.bottom: parent.bottom
             height: 34
             text: control.title
-            font.family: Core.Palette.fontFamilies
+            font.family: Core.Palette.fontFamily
             font.pixelSize: 18
             color: Core.Palette.textPrimary
             verticalAlignment: Text.AlignTop
@@ -115,7 +115,7 @@ T.Dialog {
         Rectangle {
             anchors.fill: parent
             radius: 4
-            color: "#ffffff"
+            color: Core.Palette.backgroundBase
         }
     }
 

@@ -19,7 +19,7 @@ RowLayout {
 
     Text {
         Layout.preferredWidth: root.labelWidth
-        Layout.preferredHeight: Core.Palette.controlHeight(root.size)
+        Layout.preferredHeight: Core.Palette.controlHeightFor(root.size)
         Layout.alignment: Qt.AlignTop
         visible: root.label.length > 0
         rightPadding: 12
@@ -27,8 +27,8 @@ RowLayout {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.StyledText
         text: (root.required ? "<font color=\"" + Core.Palette.danger + "\">*</font> " : "") + root.label
-        font.family: Core.Palette.fontFamilies
-        font.pixelSize: Core.Palette.fontSize(root.size)
+        font.family: Core.Palette.fontFamily
+        font.pixelSize: Core.Palette.fontSizeFor(root.size)
         color: Core.Palette.textRegular
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText

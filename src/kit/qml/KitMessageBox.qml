@@ -40,7 +40,7 @@ T.Popup {
     onClosed: if (!answeredOnce) { answeredOnce = true; answered(false); }
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-    font.family: Core.Palette.fontFamilies
+    font.family: Core.Palette.fontFamily
     font.pixelSize: 14
 
     enter: Transition {
@@ -69,7 +69,7 @@ T.Popup {
                 anchors.rightMargin: 44
                 anchors.bottom: parent.bottom
                 text: control.title
-                font.family: Core.Palette.fontFamilies
+                font.family: Core.Palette.fontFamily
                 font.pixelSize: 18
                 color: Core.Palette.textPrimary
                 elide: Text.ElideRight
@@ -109,7 +109,7 @@ T.Popup {
             rightPadding: 15
             text: control.text
             wrapMode: Text.Wrap
-            font.family: Core.Palette.fontFamilies
+            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
             lineHeight: 1.4
             color: Core.Palette.textRegular
@@ -158,7 +158,7 @@ T.Popup {
         Rectangle {
             anchors.fill: parent
             radius: 4
-            color: "#ffffff"
+            color: Core.Palette.backgroundBase
         }
     }
 

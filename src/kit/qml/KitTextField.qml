@@ -82,7 +82,7 @@ FocusScope {
                                       && (hover.hovered || input.activeFocus)
 
     implicitWidth: 220
-    implicitHeight: Core.Palette.controlHeight(size)
+    implicitHeight: Core.Palette.controlHeightFor(size)
     activeFocusOnTab: false
 
     Accessible.ignored: true
@@ -98,8 +98,8 @@ FocusScope {
         anchors.fill: parent
         focus: true
         clip: true
-        font.family: Core.Palette.fontFamilies
-        font.pixelSize: Core.Palette.fontSize(root.size)
+        font.family: Core.Palette.fontFamily
+        font.pixelSize: Core.Palette.fontSizeFor(root.size)
         color: enabled ? Core.Palette.textRegular : Core.Palette.textPlaceholder
         placeholderTextColor: Core.Palette.textPlaceholder
         selectionColor: Core.Palette.primaryLight5
@@ -145,11 +145,11 @@ FocusScope {
 
         background: Rectangle {
             radius: root.size === "small" ? 3 : 4
-            color: input.enabled ? "#ffffff" : Core.Palette.fillLight
+            color: input.enabled ? Core.Palette.backgroundBase : Core.Palette.background
             border.width: 1
             border.color: root.hasError ? Core.Palette.danger
                           : input.activeFocus ? Core.Palette.primary
-                          : hover.hovered && input.enabled ? Core.Palette.borderHover : Core.Palette.borderColor
+                          : hover.hovered && input.enabled ? Core.Palette.textDisabled : Core.Palette.border
             Behavior on border.color { ColorAnimation { duration: 150 } }
         }
     }
@@ -218,7 +218,7 @@ FocusScope {
         visible: root.hasError
         text: root.errorMessage
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamilies
+        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText

@@ -40,7 +40,7 @@ Rectangle {
             visible: root.text.length > 0
             text: root.text
             color: Core.Palette.primary
-            font.family: Core.Palette.fontFamilies
+            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
     }

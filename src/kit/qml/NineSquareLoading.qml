@@ -16,7 +16,7 @@ Item {
         delegate: Rectangle {
             id: layer
             anchors.fill: parent
-            color: "#ffffff"
+            color: Core.Palette.backgroundBase
             Accessible.role: Accessible.Animation
             Accessible.name: "正在加载..."
 

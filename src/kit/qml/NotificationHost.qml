@@ -89,7 +89,7 @@ Item {
                 id: card
                 anchors.fill: parent
                 radius: 8
-                color: "#ffffff"
+                color: Core.Palette.backgroundBase
                 border.width: 1
                 border.color: Core.Palette.borderLighter
             }
@@ -130,7 +130,7 @@ Item {
                 Text {
                     width: parent.width
                     text: note.title
-                    font.family: Core.Palette.fontFamilies
+                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 16
                     font.bold: true
                     lineHeight: 24
@@ -144,7 +144,7 @@ Item {
                     width: parent.width
                     visible: text.length > 0
                     text: note.body
-                    font.family: Core.Palette.fontFamilies
+                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 14
                     lineHeight: 24
                     lineHeightMode: Text.FixedHeight

@@ -71,9 +71,9 @@ Item {
             width: Math.min(list.width - 40, Math.max(380, row.implicitWidth + 32))
             height: Math.max(42, label.implicitHeight + 22)
             radius: 4
-            color: Qt.tint("#ffffff", Qt.rgba(tone.r, tone.g, tone.b, 0.1))
+            color: Qt.tint(Core.Palette.backgroundBase, Qt.rgba(tone.r, tone.g, tone.b, 0.1))
             border.width: 1
-            border.color: Qt.tint("#ffffff", Qt.rgba(tone.r, tone.g, tone.b, 0.2))
+            border.color: Qt.tint(Core.Palette.backgroundBase, Qt.rgba(tone.r, tone.g, tone.b, 0.2))
             Accessible.role: Accessible.AlertMessage
             Accessible.name: message
 
@@ -101,7 +101,7 @@ Item {
                     text: toast.message
                     wrapMode: Text.Wrap
                     color: toast.tone
-                    font.family: Core.Palette.fontFamilies
+                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 14
                     Accessible.ignored: true
                 }

@@ -1,0 +1,223 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Login
+
+// The login screen: background picture, the server-address gear, and the card with the title and
+// the sign-in form. The controller holds the state and runs the sign-in.
+Item {
+    id: page
+    objectName: "loginPage"
+
+    clip: true
+
+    function submit() {
+        if (controller.loading)
+            return;
+        if (!form.validate())
+            return;
+        controller.submit();
+    }
+
+    LoginController {
+        id: controller
+        objectName: "loginController"
+    }
+
+    // The picture at its natural size from the top-left corner; the window crops it.
+    Image {
+        x: 0
+        y: 0
+        source: Assets.url("login-bg")
+        fillMode: Image.Pad
+        asynchronous: false
+        smooth: true
+        Accessible.ignored: true
+    }
+
+    IconGlyph {
+        id: gear
+        objectName: "serverSettings"
+        anchors.top: parent.top
+        anchors.topMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        name: "icon-shezhi"
+        size: 40
+        color: "#ffffff"
+        Accessible.ignored: false
+        Accessible.role: Accessible.Button
+        Accessible.name: "设置服务器"
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: controller.dialogVisible = true
+        }
+    }
+
+    Item {
+        id: card
+        width: 650
+        height: 380
+        anchors.centerIn: parent
+
+        RectangularGlow {
+            anchors.fill: parent
+            glowRadius: 36
+            spread: 0.03
+            cornerRadius: 10 + glowRadius
+            color: "#094a67"
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: "#ffffff"
+            border.width: 1
+            border.color: Core.Palette.primaryLight3
+        }
+
+        Item {
+            id: band
+            width: parent.width
+            height: 130
+
+            Text {
+                id: title
+                anchors.centerIn: parent
+                text: Stores.themeConfig.globalTitle
+                font.family: Core.Palette.fontFamily
+                font.pixelSize: 27
+                font.letterSpacing: 3
+                color: Core.Palette.textPrimary
+                scale: 0
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+
+                // Pops in after 0.3 s: to 120 % at 80 % of its 0.3 s, then settles at full size.
+                SequentialAnimation on scale {
+                    running: true
+                    PauseAnimation { duration: 300 }
+                    NumberAnimation { from: 0; to: 1.2; duration: 240; easing.type: Easing.OutQuad }
+                    NumberAnimation { from: 1.2; to: 1; duration: 60; easing.type: Easing.InOutQuad }
+                }
+            }
+        }
+
+        KitForm {
+            id: form
+            anchors.top: band.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 50
+            anchors.rightMargin: 50
+            size: "large"
+            spacing: 0
+
+            KitTextField {
+                id: usernameField
+                objectName: "usernameField"
+                Layout.fillWidth: true
+                size: "large"
+                placeholderText: "请输入用户名"
+                prefixIcon: "ele-User"
+                clearable: true
+                inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhSensitiveData
+                text: controller.username
+                onTextChanged: controller.username = text
+                rules: [{ validator: (value) => controller.fieldError("username", value) }]
+            }
+
+            KitPasswordField {
+                id: passwordField
+                objectName: "passwordField"
+                Layout.fillWidth: true
+                Layout.topMargin: 22
+                size: "large"
+                placeholderText: "请输入密码"
+                prefixIcon: "ele-Unlock"
+                text: controller.password
+                onTextChanged: controller.password = text
+                showPassword: controller.isShowPassword
+                onShowPasswordChanged: controller.isShowPassword = showPassword
+                rules: [{ validator: (value) => controller.fieldError("password", value) }]
+                onAccepted: page.submit()
+            }
+
+            KitCheckBox {
+                id: rememberBox
+                objectName: "rememberMe"
+                Layout.topMargin: 16
+                size: "default"
+                text: "记住密码"
+                checked: controller.isRememberMe
+                onToggled: controller.isRememberMe = checked
+            }
+
+            KitButton {
+                id: submitButton
+                objectName: "submitButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                size: "large"
+                type: "primary"
+                baseColor: "#409eff"
+                text: "登 录"
+                busy: controller.loading
+                onClicked: page.submit()
+            }
+        }
+    }
+
+    KitDialog {
+        id: serverDialog
+        objectName: "serverDialog"
+        title: "设置服务器"
+        width: 500
+
+        onClosed: controller.dialogVisible = false
+
+        Connections {
+            target: controller
+            function onDialogVisibleChanged() {
+                if (controller.dialogVisible)
+                    serverDialog.open();
+                else
+                    serverDialog.close();
+            }
+        }
+
+        KitForm {
+            width: parent.width
+            KitFormItem {
+                label: "服务器地址"
+                labelWidth: 100
+                KitTextField {
+                    id: addressField
+                    objectName: "serverAddressField"
+                    accessibleName: "服务器地址"
+                    text: controller.baseUrl
+                    onTextChanged: controller.baseUrl = text
+                }
+            }
+        }
+
+        // Both only close: the address is stored when the operator signs in.
+        buttons: [
+            KitButton {
+                size: "default"
+                text: "取消"
+                onClicked: controller.dialogVisible = false
+            },
+            KitButton {
+                size: "default"
+                type: "primary"
+                text: "确定"
+                onClicked: controller.dialogVisible = false
+            }
+        ]
+    }
+}
