@@ -1,0 +1,401 @@
+#include "editorcontroller.h"
+
+#include "appcontext.h"
+#include "birthdayage.h"
+#include "customer.h"
+#include "editorfield.h"
+#include "editortexts.h"
+#include "notifier.h"
+#include "operatetype.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcEditor, "mattress.editor")
+
+namespace {
+
+QJsonObject bounds(int max, int min)
+{
+    return {{QStringLiteral("max"), max}, {QStringLiteral("min"), min}};
+}
+
+/// Every key the form shows, both ends of the time ranges included.
+QStringList formKeys()
+{
+    QStringList keys;
+    for (const EditorField &field : EditorField::all()) {
+        keys.append(field.key);
+        if (!field.endKey.isEmpty())
+            keys.append(field.endKey);
+    }
+    return keys;
+}
+
+} // namespace
+
+EditorController::EditorController(QObject *parent)
+    : QObject(parent), m_clock([] { return QDateTime::currentDateTime(); }), m_record(defaultRecord())
+{
+}
+
+EditorController::~EditorController() = default;
+
+void EditorController::attach(AppContext *context)
+{
+    m_context = context;
+}
+
+void EditorController::classBegin()
+{
+    if (!m_context)
+        m_context = AppContext::of(qmlEngine(this));
+}
+
+QJsonObject EditorController::defaultRecord()
+{
+    return {{QStringLiteral("id"), QString()},
+            {QStringLiteral("name"), QString()},
+            {QStringLiteral("mobile"), QString()},
+            {QStringLiteral("deviceCode"), QString()},
+            {QStringLiteral("roomCode"), QString()},
+            {QStringLiteral("bedCode"), QString()},
+            {QStringLiteral("birthday"), QString()},
+            {QStringLiteral("sex"), 0},
+            {QStringLiteral("status"), QStringLiteral("zc")},
+            {QStringLiteral("age"), 0},
+            {QStringLiteral("noonSleepBeginTime"), QStringLiteral("12:00")},
+            {QStringLiteral("noonSleepEndTime"), QStringLiteral("14:00")},
+            {QStringLiteral("nightSleepBeginTime"), QStringLiteral("22:00")},
+            {QStringLiteral("nightSleepEndTime"), QStringLiteral("07:00")},
+            {QStringLiteral("breathInterval"), 30},
+            {QStringLiteral("heartInterval"), 30},
+            {QStringLiteral("heartRateLimit"), bounds(130, 50)},
+            {QStringLiteral("breathLimit"), bounds(40, 12)},
+            {QStringLiteral("leaveBedLimit"), bounds(30, 15)},
+            {QStringLiteral("leaveBedInterval"), bounds(15, 8)}};
+}
+
+int EditorController::minuteOfDay(const QString &time)
+{
+    const QTime t = QTime::fromString(time, QStringLiteral("HH:mm"));
+    return t.isValid() ? t.hour() * 60 + t.minute() : -1;
+}
+
+QJsonValue EditorController::wholeNumber(const QVariant &input)
+{
+    double number = 0;
+    if (input.typeId() == QMetaType::QString || input.typeId() == QMetaType::QByteArray) {
+        const QString text = input.toString().trimmed();
+        bool ok = false;
+        number = text.toDouble(&ok);
+        if (!ok)
+            return QJsonValue(QJsonValue::Undefined);
+    } else {
+        bool ok = false;
+        number = input.toDouble(&ok);
+        if (!ok || !input.isValid() || input.isNull())
+            return QJsonValue(QJsonValue::Undefined);
+    }
+    if (!std::isfinite(number))
+        return QJsonValue(QJsonValue::Undefined);
+    return QJsonValue(static_cast<qint64>(std::round(number)));
+}
+
+QJsonValue EditorController::valueAt(const QString &key) const
+{
+    const qsizetype dot = key.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return m_record.value(key);
+    const QJsonValue pair = m_record.value(key.left(dot));
+    return pair.isObject() ? pair.toObject().value(key.mid(dot + 1)) : QJsonValue(QJsonValue::Undefined);
+}
+
+void EditorController::setValueAt(const QString &key, const QJsonValue &value)
+{
+    const qsizetype dot = key.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        if (value.isUndefined())
+            m_record.remove(key);
+        else
+            m_record.insert(key, value);
+        return;
+    }
+    const QString pairKey = key.left(dot);
+    QJsonObject pair = m_record.value(pairKey).toObject();
+    if (value.isUndefined())
+        pair.remove(key.mid(dot + 1));
+    else
+        pair.insert(key.mid(dot + 1), value);
+    m_record.insert(pairKey, pair);
+}
+
+bool EditorController::hasValue(const QString &key) const
+{
+    const QJsonValue v = valueAt(key);
+    if (v.isUndefined() || v.isNull())
+        return false;
+    if (v.isString())
+        return !v.toString().trimmed().isEmpty();
+    return true;
+}
+
+QString EditorController::title() const
+{
+    return m_type == OperateType::UPDATE ? EditorTexts::TitleUpdate : EditorTexts::TitleInsert;
+}
+
+void EditorController::setShowDialog(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    emit isShowDialogChanged();
+}
+
+void EditorController::setState(bool ready, bool loadFailed, bool saving)
+{
+    if (ready == m_ready && loadFailed == m_loadFailed && saving == m_saving)
+        return;
+    m_ready = ready;
+    m_loadFailed = loadFailed;
+    m_saving = saving;
+    emit stateChanged();
+}
+
+void EditorController::clearValidate()
+{
+    if (m_errors.isEmpty())
+        return;
+    m_errors.clear();
+    emit errorsChanged();
+}
+
+void EditorController::replaceRecord(const QJsonObject &record)
+{
+    m_record = record;
+    emit formChanged();
+}
+
+void EditorController::openDialog(int type, const QVariantMap &record)
+{
+    const quint64 opening = ++m_opening;
+    if (m_type != type) {
+        m_type = type;
+        emit typeChanged();
+    }
+    // Marks left from an earlier opening say nothing about the record shown now.
+    clearValidate();
+
+    if (type != OperateType::UPDATE) {
+        replaceRecord(defaultRecord());
+        setState(true, false, false);
+        setShowDialog(true);
+        return;
+    }
+
+    // Until the record arrives the form is empty and cannot be saved, so nothing of the previously
+    // edited resident can be sent under this resident's opening.
+    replaceRecord(QJsonObject());
+    setState(false, false, false);
+    setShowDialog(true);
+    if (!m_context)
+        return;
+    const QJsonValue id = QJsonValue::fromVariant(record.value(QStringLiteral("id")));
+    CustomerApi(m_context->client())
+        .getById(id)
+        .then(this,
+              [this, opening](const Envelope &envelope) {
+                  if (opening != m_opening)
+                      return;
+                  replaceRecord(envelope.data.toObject());
+                  setState(true, false, false);
+                  // A record with a birth date gets its age from it, as if the date had just been chosen.
+                  const QJsonValue birthday = m_record.value(QStringLiteral("birthday"));
+                  if (birthday.isString() && !birthday.toString().isEmpty())
+                      applyBirthday(birthday);
+              })
+        .onFailed(this, [this, opening] {
+            if (opening != m_opening)
+                return;
+            qCInfo(lcEditor) << "the record to edit could not be fetched";
+            setState(false, true, false);
+        });
+}
+
+void EditorController::applyBirthday(const QJsonValue &birthday)
+{
+    const QString text = birthday.isString() ? birthday.toString() : QString();
+    if (text.isEmpty()) {
+        m_record.insert(QStringLiteral("birthday"), birthday.isString() ? birthday : QJsonValue(QJsonValue::Null));
+        m_record.insert(QStringLiteral("age"), QString());
+        return;
+    }
+    const std::optional<int> age = BirthdayAge::ageOn(BirthdayAge::parse(text), now().date());
+    if (!age) {
+        const bool future = BirthdayAge::parse(text).isValid();
+        if (future && m_context)
+            m_context->notifier()->error(EditorTexts::FutureBirthday);
+        m_record.insert(QStringLiteral("birthday"), QString());
+        m_record.insert(QStringLiteral("age"), QString());
+        return;
+    }
+    m_record.insert(QStringLiteral("birthday"), text);
+    m_record.insert(QStringLiteral("age"), *age);
+}
+
+void EditorController::setValue(const QString &key, const QVariant &value)
+{
+    const EditorField *field = EditorField::find(key);
+    if (!field || field->control == EditorField::Age || !m_ready)
+        return;
+    switch (field->control) {
+    case EditorField::Number:
+        setValueAt(key, wholeNumber(value));
+        break;
+    case EditorField::Radio: {
+        const QJsonValue n = wholeNumber(value);
+        setValueAt(key, n);
+        break;
+    }
+    case EditorField::Date: {
+        // A cleared picker leaves null, which is what the service gets for "no birth date".
+        const QString text = value.toString();
+        applyBirthday(text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text));
+        break;
+    }
+    case EditorField::TimeRange: {
+        // A cleared chooser leaves the field out of the record altogether.
+        const QString text = value.toString();
+        setValueAt(key, minuteOfDay(text) < 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(text));
+        break;
+    }
+    default:
+        setValueAt(key, QJsonValue(value.toString()));
+        break;
+    }
+    emit formChanged();
+    if (m_errors.contains(key))
+        validateField(key);
+}
+
+bool EditorController::validateField(const QString &key)
+{
+    const EditorField *field = EditorField::find(key);
+    if (!field || field->key != key || !field->required())
+        return true;
+    const bool ok = hasValue(key);
+    const bool shown = m_errors.contains(key);
+    if (ok && shown) {
+        m_errors.remove(key);
+        emit errorsChanged();
+    } else if (!ok && (!shown || m_errors.value(key).toString() != field->requiredMessage)) {
+        m_errors.insert(key, field->requiredMessage);
+        emit errorsChanged();
+    }
+    return ok;
+}
+
+bool EditorController::validate()
+{
+    QVariantMap errors;
+    for (const EditorField &field : EditorField::all()) {
+        if (field.required() && !hasValue(field.key))
+            errors.insert(field.key, field.requiredMessage);
+    }
+    if (errors != m_errors) {
+        m_errors = errors;
+        emit errorsChanged();
+    }
+    return errors.isEmpty();
+}
+
+bool EditorController::onSubmit()
+{
+    if (!canSave())
+        return false;
+    if (!validate())
+        return false;
+    if (!m_context)
+        return false;
+    const bool insert = m_type != OperateType::UPDATE;
+    QJsonObject body = m_record;
+    if (insert)
+        body.insert(QStringLiteral("id"), QString());
+    const quint64 opening = m_opening;
+    setState(true, false, true);
+    CustomerApi(m_context->client())
+        .save(body, insert ? HttpMethodEnum::POST : HttpMethodEnum::PUT)
+        .then(this,
+              [this, opening](const Envelope &) {
+                  setState(m_ready, m_loadFailed, false);
+                  emit refresh();
+                  if (opening == m_opening)
+                      setShowDialog(false);
+                  if (m_context)
+                      m_context->notifier()->success(EditorTexts::Saved);
+              })
+        .onFailed(this, [this] {
+            // The service client has shown whatever the failure calls for; the values stay.
+            setState(m_ready, m_loadFailed, false);
+            emit saveFailed();
+        });
+    return true;
+}
+
+bool EditorController::isNoonEndDisabled(const QString &entry) const
+{
+    const int through = noonEndDisabledThrough();
+    const int minute = minuteOfDay(entry);
+    return through >= 0 && minute >= 0 && minute <= through;
+}
+
+int EditorController::noonEndDisabledThrough() const
+{
+    return minuteOfDay(m_record.value(QStringLiteral("noonSleepBeginTime")).toString());
+}
+
+QVariantMap EditorController::form() const
+{
+    QVariantMap map;
+    for (const QString &key : formKeys()) {
+        const EditorField *field = EditorField::find(key);
+        const QJsonValue v = valueAt(key);
+        switch (field->control) {
+        case EditorField::Number:
+        case EditorField::Radio:
+            map.insert(key, v.isDouble() ? QVariant(static_cast<qint64>(std::round(v.toDouble()))) : QVariant());
+            break;
+        default:
+            map.insert(key, Customer::displayText(v));
+            break;
+        }
+    }
+    return map;
+}
+
+QVariantList EditorController::fields() const
+{
+    QVariantList list;
+    for (const EditorField &field : EditorField::all())
+        list.append(field.toVariantMap());
+    return list;
+}
+
+QVariantList EditorController::statusOptions() const
+{
+    auto option = [](const QString &label, const char *value) {
+        return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), QString::fromLatin1(value)}};
+    };
+    return {option(EditorTexts::StatusNormal, "zc"), option(EditorTexts::StatusFair, "yb"),
+            option(EditorTexts::StatusSpecial, "ts")};
+}
+
+QVariantList EditorController::sexOptions() const
+{
+    return {QVariantMap{{QStringLiteral("label"), EditorTexts::Male}, {QStringLiteral("value"), 0}},
+            QVariantMap{{QStringLiteral("label"), EditorTexts::Female}, {QStringLiteral("value"), 1}}};
+}
