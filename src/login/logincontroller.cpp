@@ -169,13 +169,22 @@ bool LoginController::submit()
     const FieldList form{{QStringLiteral("baseUrl"), m_baseUrl},
                          {QStringLiteral("username"), m_username},
                          {QStringLiteral("password"), m_password}};
+    // Qt 6.4's context overloads of then()/onFailed() assert when the context dies before the
+    // result arrives (the page may go away mid-sign-in), so the continuations run where the result
+    // is delivered, on this thread, and check that the controller still exists.
+    QPointer<LoginController> self(this);
     account->login(form)
-        .then(this, [this](const Envelope &) { continueAfterSignIn(); })
-        .onFailed(this, [this] {
+        .then([self](const Envelope &) {
+            if (self)
+                self->continueAfterSignIn();
+        })
+        .onFailed([self] {
+            if (!self)
+                return;
             // The service client has already shown whatever message the failure calls for.
             qCInfo(lcLogin) << "sign-in failed";
-            setLoading(false);
-            emit signInFailed();
+            self->setLoading(false);
+            emit self->signInFailed();
         });
     return true;
 }
@@ -188,22 +197,26 @@ void LoginController::continueAfterSignIn()
         emit signInFailed();
         return;
     }
+    QPointer<LoginController> self(this);
     router->initialLoad()
-        .then(this,
-              [this](bool loaded) {
-                  setLoading(false);
-                  if (!loaded) {
-                      // No token after all: going on would only lead back here.
-                      qCInfo(lcLogin) << "initial load found no session";
-                      emit signInFailed();
-                      return;
-                  }
-                  leaveForRequestedPage();
-              })
-        .onFailed(this, [this] {
+        .then([self](bool loaded) {
+            if (!self)
+                return;
+            self->setLoading(false);
+            if (!loaded) {
+                // No token after all: going on would only lead back here.
+                qCInfo(lcLogin) << "initial load found no session";
+                emit self->signInFailed();
+                return;
+            }
+            self->leaveForRequestedPage();
+        })
+        .onFailed([self] {
+            if (!self)
+                return;
             qCInfo(lcLogin) << "initial load failed";
-            setLoading(false);
-            emit signInFailed();
+            self->setLoading(false);
+            emit self->signInFailed();
         });
 }
 
