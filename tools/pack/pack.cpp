@@ -18,6 +18,7 @@
 #include <QList>
 #include <QTextStream>
 
+#include <brotli/decode.h>
 #include <brotli/encode.h>
 
 #include <cstdio>
@@ -51,18 +52,68 @@ QString hash8(const QByteArray &bytes)
         digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).left(8));
 }
 
-QByteArray compress(const QByteArray &raw)
+QByteArray compressAt(const QByteArray &raw, int quality)
 {
     size_t size = BrotliEncoderMaxCompressedSize(static_cast<size_t>(raw.size()));
     if (size == 0)
         size = static_cast<size_t>(raw.size()) + 1024;
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_DEFAULT_MODE,
+    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_DEFAULT_MODE,
                                static_cast<size_t>(raw.size()), reinterpret_cast<const uint8_t *>(raw.constData()),
                                &size, reinterpret_cast<uint8_t *>(out.data())))
         fail(QStringLiteral("brotli compression failed"));
     out.resize(static_cast<qsizetype>(size));
     return out;
+}
+
+// A brotli stream of uncompressed meta-blocks (RFC 7932, 9.2): valid for every decoder and decoded
+// at copy speed. Used for data that is already compressed (JPEG, PNG, WOFF2), where entropy coding
+// gains little (under 12 %) at the cost of much slower decoding.
+QByteArray storeUncompressed(const QByteArray &raw)
+{
+    QByteArray out;
+    quint64 bits = 0;
+    int used = 0;
+    auto put = [&](quint64 value, int count) {
+        bits |= value << used;
+        used += count;
+        while (used >= 8) {
+            out.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            used -= 8;
+        }
+    };
+    auto flushToByte = [&] {
+        if (used > 0)
+            put(0, 8 - used);
+    };
+    put(1, 1); // WBITS = 24: "1" then n = 7 in three bits
+    put(7, 3);
+    constexpr qsizetype Chunk = 1 << 20;
+    for (qsizetype pos = 0; pos < raw.size(); pos += Chunk) {
+        const qsizetype len = qMin(Chunk, raw.size() - pos);
+        // MLEN - 1 must use exactly its nibbles (a zero top nibble beyond four is invalid).
+        const quint64 mlen1 = static_cast<quint64>(len - 1);
+        const int nibbles = mlen1 < (1u << 16) ? 4 : mlen1 < (1u << 20) ? 5 : 6;
+        put(0, 1); // ISLAST
+        put(static_cast<quint64>(nibbles - 4), 2);
+        put(mlen1, nibbles * 4);
+        put(1, 1);           // ISUNCOMPRESSED
+        flushToByte();
+        out.append(raw.constData() + pos, len);
+    }
+    put(1, 1); // ISLAST
+    put(1, 1); // ISLASTEMPTY
+    flushToByte();
+    return out;
+}
+
+QByteArray compress(const QByteArray &raw)
+{
+    const QByteArray best = compressAt(raw, BROTLI_MAX_QUALITY);
+    if (raw.isEmpty() || best.size() < raw.size() * 88 / 100)
+        return best;
+    return storeUncompressed(raw);
 }
 
 QString cString(const QString &s)
@@ -138,6 +189,13 @@ int main(int argc, char **argv)
     qint64 offset = 0;
     for (const Entry &e : entries) {
         const QByteArray packed = compress(e.raw);
+        QByteArray check(e.raw.size(), Qt::Uninitialized);
+        size_t checkSize = static_cast<size_t>(check.size());
+        if (!e.raw.isEmpty()
+            && (BrotliDecoderDecompress(static_cast<size_t>(packed.size()), reinterpret_cast<const uint8_t *>(packed.constData()),
+                                        &checkSize, reinterpret_cast<uint8_t *>(check.data())) != BROTLI_DECODER_RESULT_SUCCESS
+                || check != e.raw))
+            fail(QStringLiteral("entry %1 does not decode back to its bytes").arg(e.key));
         blob.write(packed);
         ts << "    {" << cString(e.key) << ", " << offset << ", " << packed.size() << ", " << e.raw.size()
            << "},\n";

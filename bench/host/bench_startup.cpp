@@ -1,0 +1,72 @@
+// One cold start per process. "client" runs the client's own start path (start-up thread, stores,
+// host, interface load); "baseline" opens a bare Qt Quick window with one rectangle. Both print the
+// CLOCK_MONOTONIC time of their first swapped frame and exit, so a driver can measure from spawn.
+#include "assets.h"
+#include "credentialstore.h"
+#include "host.h"
+#include "localstore.h"
+#include "resourcetable.h"
+#include "sessionstore.h"
+
+#include <QApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+void reportFirstFrame(QQuickWindow *window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }, Qt::SingleShotConnection);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool baseline = argc > 1 && qstrcmp(argv[1], "baseline") == 0;
+    if (baseline) {
+        QApplication app(argc, argv);
+        QQuickWindow window;
+        window.resize(800, 600);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nRectangle { color: \"#409eff\" }", QUrl());
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(800, 600));
+        reportFirstFrame(&window);
+        window.show();
+        return app.exec();
+    }
+
+    const ResourceTable *table = nullptr;
+    QThread *worker = QThread::create([&table] { table = &ResourceTable::builtIn(); });
+    worker->setStackSize(8u * 1024u * 1024u);
+    worker->start();
+    worker->wait();
+    delete worker;
+
+    QApplication app(argc, argv);
+    Assets::setManifest(table->assets(), [table](const QString &key) { return table->entry(key).value_or(QByteArray()); });
+    QTemporaryDir dir;
+    CredentialStore credentials;
+    credentials.load();
+    LocalStore local(dir.filePath(QStringLiteral("local.json")), &credentials);
+    SessionStore session;
+    Host host(*table, {&local, &session, &credentials});
+    if (!host.start())
+        return 1;
+    reportFirstFrame(host.window());
+    return app.exec();
+}
