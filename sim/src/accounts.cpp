@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QRandomGenerator>
-
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -36,9 +35,9 @@ QByteArray Accounts::derive(const QString &password, const QByteArray &salt)
 {
     const QByteArray utf8 = password.toUtf8();
     QByteArray out(HashBytes, Qt::Uninitialized);
-    PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
-                      int(salt.size()), HashIterations, EVP_sha256(), HashBytes,
-                      reinterpret_cast<unsigned char *>(out.data()));
+    PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()),
+                      reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                      HashIterations, EVP_sha256(), HashBytes, reinterpret_cast<unsigned char *>(out.data()));
     return out;
 }
 
@@ -117,8 +116,8 @@ bool Accounts::hasSignedInName(const QString &name) const
         return false;
     for (const AccountId id : m_sessions) {
         const QJsonObject *r = find(id);
-        if (r && (r->value(QLatin1String("username")).toString() == name
-                  || r->value(QLatin1String("nickname")).toString() == name))
+        if (r && (r->value(QLatin1String("username")).toString() == name ||
+                  r->value(QLatin1String("nickname")).toString() == name))
             return true;
     }
     return false;
@@ -171,8 +170,8 @@ QList<AccountId> Accounts::search(const QString &username, const QString &nickna
     QList<AccountId> ids;
     for (const auto &[id, account] : m_accounts) {
         const QJsonObject &r = account.record;
-        if (r.value(QLatin1String("username")).toString().contains(username, Qt::CaseInsensitive)
-            && r.value(QLatin1String("nickname")).toString().contains(nickname, Qt::CaseInsensitive))
+        if (r.value(QLatin1String("username")).toString().contains(username, Qt::CaseInsensitive) &&
+            r.value(QLatin1String("nickname")).toString().contains(nickname, Qt::CaseInsensitive))
             ids.append(id);
     }
     return ids;
@@ -186,7 +185,8 @@ std::optional<QString> Accounts::validate(const QJsonObject &record, std::option
     if (!username.isString())
         return QStringLiteral("字段 username（用户名）必须是文本");
     for (const auto &[otherId, account] : m_accounts) {
-        if (otherId != id && account.record.value(QLatin1String("username")).toString() == username.toString())
+        if (otherId != id &&
+            account.record.value(QLatin1String("username")).toString() == username.toString())
             return QStringLiteral("用户名 %1 已存在").arg(username.toString());
     }
     const QJsonValue password = record.value(PasswordKey);

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <map>
 #include <optional>
 
@@ -23,11 +22,12 @@ using AccountId = qint64;
  */
 class Accounts
 {
-public:
+  public:
     /// Adds or refreshes a built-in account: its record keeps what a data file held, but its name,
     /// roles and permissions are these and its password is @p password. Returns its id.
     AccountId ensureBuiltIn(AccountId id, const QString &username, const QString &nickname,
-                            const QStringList &roles, const QStringList &permissions, const QString &password);
+                            const QStringList &roles, const QStringList &permissions,
+                            const QString &password);
 
     /// Token of a new session, or nothing when the name or password is wrong.
     std::optional<QString> signIn(const QString &username, const QString &password);
@@ -63,7 +63,7 @@ public:
     /// Replaces the accounts with those of @p json; sessions of accounts it lacks end.
     std::optional<QString> fromJson(const QJsonObject &json);
 
-private:
+  private:
     struct Account
     {
         QJsonObject record;

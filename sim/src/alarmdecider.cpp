@@ -1,7 +1,6 @@
 #include "alarmdecider.h"
 
 #include <QJsonValue>
-
 #include <algorithm>
 #include <cmath>
 
@@ -58,16 +57,22 @@ bool due(const QDateTime &last, int repeatMinutes, const QDateTime &at)
 
 std::optional<QDateTime> RestPeriod::occurrenceStart(const QDateTime &at) const
 {
+    // Built in the reading's own time representation: a fixed offset stays cheap to compare.
+    auto on = [&at](const QDate &date, const QTime &time) {
+        return QDateTime(date, time, at.timeSpec(),
+                         at.timeSpec() == Qt::OffsetFromUTC ? at.offsetFromUtc() : 0);
+    };
+    const QDate date = at.date();
     const QTime t = at.time();
     if (begin < end) {
         if (t >= begin && t < end)
-            return QDateTime(at.date(), begin);
+            return on(date, begin);
         return std::nullopt;
     }
     if (t >= begin)
-        return QDateTime(at.date(), begin);
+        return on(date, begin);
     if (t < end)
-        return QDateTime(at.date().addDays(-1), begin);
+        return on(date.addDays(-1), begin);
     return std::nullopt;
 }
 

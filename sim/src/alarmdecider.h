@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QTime>
-
 #include <optional>
 
 namespace sim {
@@ -54,7 +53,15 @@ struct Reading
     int breathRate = 0;
 };
 
-enum class AlarmKind { HeartHigh, HeartLow, BreathHigh, BreathLow, OutOfBedTimeout, OutOfBedTooLong };
+enum class AlarmKind
+{
+    HeartHigh,
+    HeartLow,
+    BreathHigh,
+    BreathLow,
+    OutOfBedTimeout,
+    OutOfBedTooLong
+};
 
 /// The alarm's wording as the operator reads and hears it ("心率过高").
 QString alarmMessage(AlarmKind kind);
@@ -70,7 +77,7 @@ QString alarmMessage(AlarmKind kind);
  */
 class AlarmDecider
 {
-public:
+  public:
     explicit AlarmDecider(const AlarmSettings &settings = {}) : m_settings(settings) {}
 
     void setSettings(const AlarmSettings &settings) { m_settings = settings; }
@@ -90,7 +97,7 @@ public:
     /// No alarm is raised before @p until; conditions still pending then are raised afterwards.
     void silenceUntil(const QDateTime &until) { m_silentUntil = until; }
 
-private:
+  private:
     struct Episode
     {
         int direction = 0; ///< +1 above the upper limit, -1 below the lower one, 0 within

@@ -2,7 +2,6 @@
 
 #include <QJsonObject>
 #include <QString>
-
 #include <optional>
 #include <variant>
 
@@ -11,7 +10,7 @@ namespace sim {
 /// @brief The `--data` file: one JSON object, replaced atomically (QSaveFile) on every write.
 class DataFile
 {
-public:
+  public:
     explicit DataFile(const QString &path) : m_path(path) {}
 
     QString path() const { return m_path; }
@@ -22,7 +21,7 @@ public:
     bool save(const QJsonObject &content);
     QString errorString() const { return m_error; }
 
-private:
+  private:
     QString m_path;
     QString m_error;
 };

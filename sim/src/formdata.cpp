@@ -58,7 +58,8 @@ std::variant<FormFields, QString> parseMultipart(const QByteArray &contentType, 
         }
         if (name.isEmpty())
             return QStringLiteral("multipart 字段缺少名称");
-        fields.insert(QString::fromUtf8(name), QString::fromUtf8(body.mid(contentStart, next - contentStart)));
+        fields.insert(QString::fromUtf8(name),
+                      QString::fromUtf8(body.mid(contentStart, next - contentStart)));
         pos = next + 2;
     }
 }
@@ -94,7 +95,8 @@ std::variant<FormFields, QString> parseForm(const QByteArray &contentType, const
         }
         return fields;
     }
-    return QStringLiteral("不支持的请求体类型 \"%1\"，请使用 multipart/form-data").arg(QString::fromLatin1(type));
+    return QStringLiteral("不支持的请求体类型 \"%1\"，请使用 multipart/form-data")
+        .arg(QString::fromLatin1(type));
 }
 
 } // namespace sim

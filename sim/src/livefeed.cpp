@@ -4,7 +4,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -34,6 +33,14 @@ LiveFeed::LiveFeed(const ResidentStore &store, const Config &config, Clock clock
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &LiveFeed::onTimer);
     sync();
+}
+
+QDateTime LiveFeed::now() const
+{
+    // Local times cost a time-zone lookup on every conversion; the same moment with a fixed offset
+    // does not, and still reads as the local wall clock.
+    const QDateTime t = m_clock();
+    return t.timeSpec() == Qt::LocalTime ? t.toOffsetFromUtc(t.offsetFromUtc()) : t;
 }
 
 void LiveFeed::start()
@@ -73,7 +80,7 @@ LiveFeed::Track LiveFeed::newTrack(ResidentId id, const QJsonObject &record, con
 
 void LiveFeed::sync()
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = this->now();
     const QList<ResidentId> ids = m_store.ids();
     QHash<ResidentId, Track> tracks;
     tracks.reserve(ids.size());
@@ -116,8 +123,8 @@ void LiveFeed::onTimer()
 {
     const double elapsedMs = double(m_elapsed.nsecsElapsed()) / 1e6;
     m_elapsed.restart();
-    const double perMs = m_config.rate > 0 ? m_config.rate / 1000.0
-                                           : double(m_order.size()) / double(m_config.intervalMs);
+    const double perMs =
+        m_config.rate > 0 ? m_config.rate / 1000.0 : double(m_order.size()) / double(m_config.intervalMs);
     m_credit += elapsedMs * perMs;
     int n = int(m_credit);
     if (n > MaxBatch) {
@@ -128,7 +135,7 @@ void LiveFeed::onTimer()
     }
     if (m_order.isEmpty())
         return;
-    const QDateTime now = m_clock();
+    const QDateTime now = this->now();
     for (int i = 0; i < n; ++i) {
         const ResidentId id = m_order.at(m_next);
         m_next = (m_next + 1) % m_order.size();
@@ -139,7 +146,7 @@ void LiveFeed::onTimer()
 void LiveFeed::tick(int rounds)
 {
     for (int r = 0; r < rounds; ++r) {
-        const QDateTime now = m_clock();
+        const QDateTime now = this->now();
         for (const ResidentId id : std::as_const(m_order))
             read(id, m_tracks[id], now);
     }
@@ -248,7 +255,7 @@ bool LiveFeed::raiseAlarm(ResidentId id, const QString &message)
     const auto it = m_tracks.find(id);
     if (it == m_tracks.end())
         return false;
-    emit alarm(id, message, m_clock());
+    emit alarm(id, message, now());
     push(id, *it, it->online ? QStringLiteral("online") : QStringLiteral("offline"), true, message);
     return true;
 }
@@ -258,7 +265,7 @@ bool LiveFeed::silence(ResidentId id, const QDateTime &until)
     const auto it = m_tracks.find(id);
     if (it == m_tracks.end())
         return false;
-    it->decider.silenceUntil(until);
+    it->decider.silenceUntil(until.toOffsetFromUtc(until.offsetFromUtc()));
     return true;
 }
 

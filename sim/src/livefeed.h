@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QRandomGenerator>
 #include <QTimer>
-
 #include <functional>
 
 namespace sim {
@@ -25,7 +24,7 @@ namespace sim {
 class LiveFeed : public QObject
 {
     Q_OBJECT
-public:
+  public:
     using Clock = std::function<QDateTime()>;
 
     struct Config
@@ -58,13 +57,13 @@ public:
 
     quint64 pushed() const { return m_pushed; }
 
-signals:
+  signals:
     /// One live status message (JSON text; with garbage on, sometimes not).
     void message(const QString &text);
     /// An alarm was decided (or raised by hand) for a resident.
     void alarm(ResidentId id, const QString &message, const QDateTime &at);
 
-private:
+  private:
     struct Track
     {
         AlarmDecider decider;
@@ -86,6 +85,7 @@ private:
         int reportedMotion = 0;
     };
 
+    QDateTime now() const;
     Track newTrack(ResidentId id, const QJsonObject &record, const QDateTime &now) const;
     void onTimer();
     void read(ResidentId id, Track &track, const QDateTime &now);

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -24,8 +23,9 @@ void print(FILE *stream, const QString &text)
 
 QString hostText(const QHostAddress &host)
 {
-    return host.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
-                                                            : host.toString();
+    return host.protocol() == QAbstractSocket::IPv6Protocol
+               ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
+               : host.toString();
 }
 
 QString startBanner(const sim::SimOptions &o, const QString &address, int residents)
@@ -48,14 +48,16 @@ QString startBanner(const sim::SimOptions &o, const QString &address, int reside
     text += QStringLiteral("  accounts   %1 / %2  (系统管理员; ROLE_ADMIN, ROLE_CUSTOMER)\n")
                 .arg(o.adminUser, password(o.adminPassword, o.adminPasswordGiven, "--admin-password"));
     text += QStringLiteral("             %1 / %2  (值班护士; ROLE_CUSTOMER)\n")
-                .arg(o.operatorUser, password(o.operatorPassword, o.operatorPasswordGiven, "--operator-password"));
+                .arg(o.operatorUser,
+                     password(o.operatorPassword, o.operatorPasswordGiven, "--operator-password"));
     text += QStringLiteral("  residents  %1%2\n")
                 .arg(residents)
                 .arg(o.dataFile.isEmpty() ? QStringLiteral(" (seed %1, in memory only)").arg(o.seed)
                                           : QStringLiteral(" (data file %1)").arg(o.dataFile));
     text += QStringLiteral("  pushes     %1\n").arg(pushes);
     if (o.latencyMs > 0 || o.dropWsAfterS > 0 || o.failNext > 0 || o.garbage) {
-        text += QStringLiteral("  faults     latency %1 ms, drop live connections after %2 s, fail next %3 (%4)%5\n")
+        text += QStringLiteral(
+                    "  faults     latency %1 ms, drop live connections after %2 s, fail next %3 (%4)%5\n")
                     .arg(o.latencyMs)
                     .arg(o.dropWsAfterS)
                     .arg(o.failNext)
@@ -114,7 +116,9 @@ int main(int argc, char *argv[])
     sim::SimServer server(service);
     const quint16 port = server.listen(options.host, options.port);
     if (port == 0) {
-        print(stderr, QStringLiteral("mattress-sim: cannot listen on %1:%2\n").arg(hostText(options.host)).arg(options.port));
+        print(stderr, QStringLiteral("mattress-sim: cannot listen on %1:%2\n")
+                          .arg(hostText(options.host))
+                          .arg(options.port));
         return 1;
     }
     service.feed().start();

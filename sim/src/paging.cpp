@@ -4,7 +4,8 @@ namespace sim {
 
 namespace {
 
-std::variant<int, QString> readNumber(const QUrlQuery &query, const QString &key, int fallback, int low, int high)
+std::variant<int, QString> readNumber(const QUrlQuery &query, const QString &key, int fallback, int low,
+                                      int high)
 {
     const QString text = query.queryItemValue(key, QUrl::FullyDecoded).trimmed();
     if (text.isEmpty())
@@ -12,7 +13,11 @@ std::variant<int, QString> readNumber(const QUrlQuery &query, const QString &key
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < low || value > high)
-        return QStringLiteral("%1 必须是 %2 到 %3 之间的整数，收到 \"%4\"").arg(key).arg(low).arg(high).arg(text);
+        return QStringLiteral("%1 必须是 %2 到 %3 之间的整数，收到 \"%4\"")
+            .arg(key)
+            .arg(low)
+            .arg(high)
+            .arg(text);
     return value;
 }
 

@@ -4,7 +4,6 @@
 #include <QJsonObject>
 #include <QString>
 #include <QUrlQuery>
-
 #include <variant>
 
 namespace sim {

@@ -8,9 +8,8 @@ namespace {
 
 QByteArray envelope(const QJsonValue &code, const QString &message, const QJsonValue &data)
 {
-    const QJsonObject object{{QStringLiteral("code"), code},
-                             {QStringLiteral("message"), message},
-                             {QStringLiteral("data"), data}};
+    const QJsonObject object{
+        {QStringLiteral("code"), code}, {QStringLiteral("message"), message}, {QStringLiteral("data"), data}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -19,7 +18,8 @@ QByteArray envelope(const QJsonValue &code, const QString &message, const QJsonV
 Reply Reply::ok(const QJsonValue &data, const QString &message)
 {
     Reply reply;
-    reply.body = envelope(QStringLiteral("ok"), message.isEmpty() ? QStringLiteral("操作成功") : message, data);
+    reply.body =
+        envelope(QStringLiteral("ok"), message.isEmpty() ? QStringLiteral("操作成功") : message, data);
     return reply;
 }
 

@@ -32,7 +32,10 @@ struct Reply
     static Reply ok(const QJsonValue &data = QJsonValue::Null, const QString &message = QString());
     /// The envelope {"code": code, "message": message, "data": null}.
     static Reply failure(const QJsonValue &code, const QString &message, int httpStatus = 200);
-    static Reply badRequest(const QString &message) { return failure(QLatin1String(Code::BadRequest), message); }
+    static Reply badRequest(const QString &message)
+    {
+        return failure(QLatin1String(Code::BadRequest), message);
+    }
     static Reply notFound(const QString &message) { return failure(QLatin1String(Code::NotFound), message); }
     /// Missing or unknown token.
     static Reply sessionInvalid();

@@ -4,7 +4,6 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QTime>
-
 #include <cmath>
 
 namespace sim {
@@ -200,8 +199,8 @@ QList<ResidentId> ResidentStore::search(const QString &nameContains) const
     QList<ResidentId> result;
     result.reserve(qsizetype(m_records.size()));
     for (const auto &[id, record] : m_records) {
-        if (nameContains.isEmpty()
-            || record.value(QLatin1String("name")).toString().contains(nameContains, Qt::CaseInsensitive))
+        if (nameContains.isEmpty() ||
+            record.value(QLatin1String("name")).toString().contains(nameContains, Qt::CaseInsensitive))
             result.append(id);
     }
     return result;

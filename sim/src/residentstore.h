@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-
 #include <map>
 #include <optional>
 
@@ -22,7 +21,7 @@ using ResidentId = qint64;
  */
 class ResidentStore
 {
-public:
+  public:
     static constexpr qsizetype MaxAlarms = 10000;
 
     /// Fields the service fills from the live state; dropped from what a client saves.
@@ -62,7 +61,7 @@ public:
     /// Replaces everything with the content of @p json; returns an error text when it is not usable.
     std::optional<QString> fromJson(const QJsonObject &json);
 
-private:
+  private:
     std::map<ResidentId, QJsonObject> m_records;
     ResidentId m_nextId = 1;
     QList<QJsonObject> m_alarms; ///< oldest first

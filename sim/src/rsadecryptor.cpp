@@ -1,7 +1,6 @@
 #include "rsadecryptor.h"
 
 #include <QFile>
-
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -56,8 +55,8 @@ std::optional<QByteArray> RsaDecryptor::decrypt(const QByteArray &ciphertext) co
     if (!m_key || ciphertext.size() != blockSize())
         return std::nullopt;
     std::unique_ptr<EVP_PKEY_CTX, CtxDeleter> ctx(EVP_PKEY_CTX_new(m_key.get(), nullptr));
-    if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) <= 0
-        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
+    if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
         ERR_clear_error();
         return std::nullopt;
     }
@@ -74,8 +73,7 @@ std::optional<QByteArray> RsaDecryptor::decrypt(const QByteArray &ciphertext) co
     }
     QByteArray plain(qsizetype(size), Qt::Uninitialized);
     if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()), &size, in,
-                         size_t(ciphertext.size()))
-        <= 0) {
+                         size_t(ciphertext.size())) <= 0) {
         ERR_clear_error();
         return std::nullopt;
     }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -13,7 +12,7 @@ namespace sim {
 /// @brief RSA decryption with PKCS #1 v1.5 padding (OpenSSL 3 EVP) under one private key.
 class RsaDecryptor
 {
-public:
+  public:
     /// Reads a PEM private key; on failure isValid() is false and errorString() says why.
     explicit RsaDecryptor(const QString &pemFile);
     ~RsaDecryptor();
@@ -28,7 +27,7 @@ public:
     /// The plaintext, or nothing when @p ciphertext is not a valid encryption under this key.
     std::optional<QByteArray> decrypt(const QByteArray &ciphertext) const;
 
-private:
+  private:
     struct KeyDeleter
     {
         void operator()(EVP_PKEY *key) const;

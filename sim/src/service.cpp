@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QStringDecoder>
 #include <QUrl>
-
 #include <cstdio>
 #include <variant>
 
@@ -122,10 +121,11 @@ std::optional<QString> Service::init()
             m_residents.restore(ResidentStore::idOf(record.value(QLatin1String("id"))).value_or(0), record);
     }
     m_accounts.ensureBuiltIn(AdminId, m_options.adminUser, QStringLiteral("系统管理员"),
-                             {QStringLiteral("ROLE_ADMIN"), QStringLiteral("ROLE_CUSTOMER")}, AdminPermissions,
-                             m_options.adminPassword);
+                             {QStringLiteral("ROLE_ADMIN"), QStringLiteral("ROLE_CUSTOMER")},
+                             AdminPermissions, m_options.adminPassword);
     m_accounts.ensureBuiltIn(OperatorId, m_options.operatorUser, QStringLiteral("值班护士"),
-                             {QStringLiteral("ROLE_CUSTOMER")}, OperatorPermissions, m_options.operatorPassword);
+                             {QStringLiteral("ROLE_CUSTOMER")}, OperatorPermissions,
+                             m_options.operatorPassword);
 
     LiveFeed::Config config;
     config.intervalMs = m_options.intervalMs;
@@ -143,8 +143,8 @@ std::optional<QString> Service::init()
 QList<Service::Route> Service::routes()
 {
     auto r = [](const char *method, const char *path, Access access, Handler handler) {
-        return Route{QByteArray(method), QString::fromLatin1(path).split(QLatin1Char('/'), Qt::SkipEmptyParts),
-                     access, handler};
+        return Route{QByteArray(method),
+                     QString::fromLatin1(path).split(QLatin1Char('/'), Qt::SkipEmptyParts), access, handler};
     };
     using A = Access;
     // Fixed paths come before the "{}" paths that would also take them.
@@ -216,12 +216,13 @@ Reply Service::handle(const HttpRequest &request)
         }
     }
     if (!route && pathKnown) {
-        return Reply::failure(QLatin1String(Code::MethodNotAllowed),
-                              QStringLiteral("%1 不支持 %2 请求").arg(request.path, QLatin1String(request.method)),
-                              405);
+        return Reply::failure(
+            QLatin1String(Code::MethodNotAllowed),
+            QStringLiteral("%1 不支持 %2 请求").arg(request.path, QLatin1String(request.method)), 405);
     }
     if (!route)
-        return Reply::failure(QLatin1String(Code::NotFound), QStringLiteral("接口不存在：%1").arg(request.path), 404);
+        return Reply::failure(QLatin1String(Code::NotFound),
+                              QStringLiteral("接口不存在：%1").arg(request.path), 404);
 
     if (route->access != Access::Open && !isTestHook(request.path) && m_failRemaining > 0) {
         --m_failRemaining;
@@ -324,9 +325,11 @@ Reply Service::updatePassword(const Call &call)
     const QString encoded = fields.value(QStringLiteral("password")).trimmed();
     if (encoded.isEmpty())
         return Reply::badRequest(QStringLiteral("缺少必填字段 password（新密码）"));
-    const auto cipher = QByteArray::fromBase64Encoding(encoded.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto cipher =
+        QByteArray::fromBase64Encoding(encoded.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!cipher || cipher.decoded.size() != m_rsa->blockSize())
-        return Reply::badRequest(QStringLiteral("新密码必须是 %1 字节 RSA 密文的 Base64 文本").arg(m_rsa->blockSize()));
+        return Reply::badRequest(
+            QStringLiteral("新密码必须是 %1 字节 RSA 密文的 Base64 文本").arg(m_rsa->blockSize()));
     const auto plain = m_rsa->decrypt(cipher.decoded);
     if (!plain || plain->isEmpty() || !isValidUtf8(*plain))
         return Reply::badRequest(QStringLiteral("新密码无法解密，请确认使用了正确的公钥"));
@@ -342,8 +345,9 @@ Reply Service::userPage(const Call &call)
     if (const auto *error = std::get_if<QString>(&page))
         return Reply::badRequest(*error);
     const PageRequest &p = std::get<PageRequest>(page);
-    const QList<AccountId> ids = m_accounts.search(queryValue(call.request.query, QStringLiteral("username")),
-                                                   queryValue(call.request.query, QStringLiteral("nickname")));
+    const QList<AccountId> ids =
+        m_accounts.search(queryValue(call.request.query, QStringLiteral("username")),
+                          queryValue(call.request.query, QStringLiteral("nickname")));
     QJsonArray records;
     for (qsizetype i = p.offset(); i < ids.size() && records.size() < p.pageSize; ++i)
         records.append(m_accounts.publicRecord(ids.at(i)));
@@ -372,7 +376,8 @@ Reply Service::userInsert(const Call &call)
     const AccountId id = m_accounts.insert(record);
     if (!commit()) {
         m_accounts.fromJson(before);
-        return Reply::failure(QLatin1String(Code::StorageFailed), QStringLiteral("数据保存失败，未做任何修改"));
+        return Reply::failure(QLatin1String(Code::StorageFailed),
+                              QStringLiteral("数据保存失败，未做任何修改"));
     }
     return Reply::ok(m_accounts.publicRecord(id), QStringLiteral("保存成功"));
 }
@@ -387,17 +392,20 @@ Reply Service::userUpdate(const Call &call)
         return Reply::badRequest(QStringLiteral("缺少必填字段 id"));
     const auto id = ResidentStore::idOf(record.value(QLatin1String("id")));
     if (!id || !m_accounts.find(*id))
-        return Reply::notFound(QStringLiteral("用户不存在：%1").arg(record.value(QLatin1String("id")).toVariant().toString()));
+        return Reply::notFound(
+            QStringLiteral("用户不存在：%1").arg(record.value(QLatin1String("id")).toVariant().toString()));
     if (auto error = m_accounts.validate(record, id))
         return Reply::badRequest(*error);
-    if ((*id == AdminId || *id == OperatorId)
-        && record.value(QLatin1String("username")).toString() != m_accounts.find(*id)->value(QLatin1String("username")).toString())
+    if ((*id == AdminId || *id == OperatorId) &&
+        record.value(QLatin1String("username")).toString() !=
+            m_accounts.find(*id)->value(QLatin1String("username")).toString())
         return Reply::failure(QLatin1String(Code::Forbidden), QStringLiteral("内置账号的用户名不能修改"));
     const QJsonObject before = m_accounts.toJson();
     m_accounts.update(*id, record);
     if (!commit()) {
         m_accounts.fromJson(before);
-        return Reply::failure(QLatin1String(Code::StorageFailed), QStringLiteral("数据保存失败，未做任何修改"));
+        return Reply::failure(QLatin1String(Code::StorageFailed),
+                              QStringLiteral("数据保存失败，未做任何修改"));
     }
     return Reply::ok(m_accounts.publicRecord(*id), QStringLiteral("保存成功"));
 }
@@ -415,7 +423,8 @@ Reply Service::userDelete(const Call &call)
     m_accounts.remove(*id);
     if (!commit()) {
         m_accounts.fromJson(before);
-        return Reply::failure(QLatin1String(Code::StorageFailed), QStringLiteral("数据保存失败，未做任何修改"));
+        return Reply::failure(QLatin1String(Code::StorageFailed),
+                              QStringLiteral("数据保存失败，未做任何修改"));
     }
     return Reply::ok(QJsonValue::Null, QStringLiteral("删除成功"));
 }
@@ -440,7 +449,8 @@ Reply Service::customerPage(const Call &call)
     if (const auto *error = std::get_if<QString>(&page))
         return Reply::badRequest(*error);
     const PageRequest &p = std::get<PageRequest>(page);
-    const QList<ResidentId> ids = m_residents.search(queryValue(call.request.query, QStringLiteral("search_name")));
+    const QList<ResidentId> ids =
+        m_residents.search(queryValue(call.request.query, QStringLiteral("search_name")));
     QJsonArray records;
     for (qsizetype i = p.offset(); i < ids.size() && records.size() < p.pageSize; ++i)
         records.append(customerWithLive(ids.at(i)));
@@ -468,7 +478,8 @@ Reply Service::customerInsert(const Call &call)
     const ResidentId id = m_residents.insert(record, QDateTime::currentDateTime());
     if (!commit()) {
         m_residents.remove(id);
-        return Reply::failure(QLatin1String(Code::StorageFailed), QStringLiteral("数据保存失败，未做任何修改"));
+        return Reply::failure(QLatin1String(Code::StorageFailed),
+                              QStringLiteral("数据保存失败，未做任何修改"));
     }
     m_feed->sync();
     return Reply::ok(customerWithLive(id), QStringLiteral("保存成功"));
@@ -492,7 +503,8 @@ Reply Service::customerUpdate(const Call &call)
     m_residents.update(*id, record, QDateTime::currentDateTime());
     if (!commit()) {
         m_residents.restore(*id, before);
-        return Reply::failure(QLatin1String(Code::StorageFailed), QStringLiteral("数据保存失败，未做任何修改"));
+        return Reply::failure(QLatin1String(Code::StorageFailed),
+                              QStringLiteral("数据保存失败，未做任何修改"));
     }
     m_feed->residentChanged(*id);
     return Reply::ok(customerWithLive(*id), QStringLiteral("保存成功"));
@@ -506,7 +518,8 @@ Reply Service::customerDelete(const Call &call)
         return Reply::notFound(QStringLiteral("居民不存在：%1").arg(call.args.constFirst()));
     if (!commit()) {
         m_residents.restore(*id, *removed);
-        return Reply::failure(QLatin1String(Code::StorageFailed), QStringLiteral("数据保存失败，未做任何修改"));
+        return Reply::failure(QLatin1String(Code::StorageFailed),
+                              QStringLiteral("数据保存失败，未做任何修改"));
     }
     m_feed->sync();
     return Reply::ok(QJsonValue::Null, QStringLiteral("删除成功"));
@@ -536,7 +549,8 @@ Reply Service::sleepSessions(const Call &call)
     const QJsonObject *resident = device.isEmpty() ? nullptr : m_residents.findByDevice(device);
     if (!resident)
         return Reply::ok(QJsonArray());
-    return Reply::ok(SleepData::sessions(device, m_options.seed, historyStart(*resident), QDateTime::currentDateTime()));
+    return Reply::ok(
+        SleepData::sessions(device, m_options.seed, historyStart(*resident), QDateTime::currentDateTime()));
 }
 
 Reply Service::vitalSeries(const Call &call)
@@ -664,12 +678,14 @@ Reply Service::hookFail(const Call &call)
     if (request.contains(QLatin1String("mode"))) {
         const auto named = failModeFromName(request.value(QLatin1String("mode")).toString());
         if (!named)
-            return Reply::badRequest(QStringLiteral("mode 必须是以下之一：") + failModeNames().join(QStringLiteral(", ")));
+            return Reply::badRequest(QStringLiteral("mode 必须是以下之一：") +
+                                     failModeNames().join(QStringLiteral(", ")));
         mode = *named;
     }
     m_failRemaining = count;
     m_failMode = mode;
-    return Reply::ok(QJsonObject{{QStringLiteral("failNext"), count}, {QStringLiteral("mode"), failModeName(mode)}});
+    return Reply::ok(
+        QJsonObject{{QStringLiteral("failNext"), count}, {QStringLiteral("mode"), failModeName(mode)}});
 }
 
 Reply Service::hookDropWs(const Call &)

@@ -14,7 +14,6 @@
 #include <QPair>
 #include <QTimer>
 #include <QUrlQuery>
-
 #include <memory>
 #include <optional>
 
@@ -36,7 +35,7 @@ struct HttpRequest
 /// @brief What the service needs of the live channel's connections.
 class LiveHub
 {
-public:
+  public:
     virtual ~LiveHub() = default;
     virtual int subscriberCount() const = 0;
     virtual void broadcast(const QString &text) = 0;
@@ -51,7 +50,7 @@ public:
 class Service : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit Service(const SimOptions &options, QObject *parent = nullptr);
     ~Service() override;
 
@@ -74,8 +73,13 @@ public:
     const SimOptions &options() const { return m_options; }
     int residentCount() const { return int(m_residents.size()); }
 
-private:
-    enum class Access { Open, SignedIn, Admin };
+  private:
+    enum class Access
+    {
+        Open,
+        SignedIn,
+        Admin
+    };
     struct Call
     {
         const HttpRequest &request;

@@ -3,7 +3,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-
 #include <array>
 #include <utility>
 
@@ -156,7 +155,8 @@ QStringList failModeNames()
 
 QString defaultPrivateKeyFile()
 {
-    const QString besideBinary = QCoreApplication::applicationDirPath() + QStringLiteral("/keys/dev-private.pem");
+    const QString besideBinary =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/keys/dev-private.pem");
     if (QFileInfo::exists(besideBinary))
         return besideBinary;
     return QStringLiteral(MATTRESS_SIM_KEY_DIR "/dev-private.pem");
@@ -172,7 +172,8 @@ ParsedOptions parseOptions(const QStringList &arguments)
     const QCommandLineOption adminUser(QStringLiteral("admin-user"), {}, QStringLiteral("NAME"));
     const QCommandLineOption adminPassword(QStringLiteral("admin-password"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption operatorUser(QStringLiteral("operator-user"), {}, QStringLiteral("NAME"));
-    const QCommandLineOption operatorPassword(QStringLiteral("operator-password"), {}, QStringLiteral("TEXT"));
+    const QCommandLineOption operatorPassword(QStringLiteral("operator-password"), {},
+                                              QStringLiteral("TEXT"));
     const QCommandLineOption residents(QStringLiteral("residents"), {}, QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), {}, QStringLiteral("N"));
     const QCommandLineOption data(QStringLiteral("data"), {}, QStringLiteral("FILE"));
@@ -265,7 +266,8 @@ ParsedOptions parseOptions(const QStringList &arguments)
     if (parser.isSet(failMode)) {
         const auto mode = failModeFromName(parser.value(failMode));
         if (!mode)
-            return fail(QStringLiteral("--fail-mode is one of: ") + failModeNames().join(QStringLiteral(", ")));
+            return fail(QStringLiteral("--fail-mode is one of: ") +
+                        failModeNames().join(QStringLiteral(", ")));
         o.failMode = *mode;
     }
     o.dataFile = parser.value(data);

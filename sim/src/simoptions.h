@@ -3,13 +3,13 @@
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace sim {
 
 /// @brief How an injected failure answers (`--fail-mode`, POST /sim/fail).
-enum class FailMode {
+enum class FailMode
+{
     Envelope401,     ///< HTTP 200, envelope code 401 (number)
     Envelope401Text, ///< HTTP 200, envelope code "401" (text)
     Http401,         ///< HTTP 401 with an envelope carrying a message

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 
@@ -138,7 +137,8 @@ void SimServer::takeWebSockets()
         QWebSocket *socket = nextPendingWebSocketConnection().release();
         socket->setParent(this);
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        log(QStringLiteral("live channel opened: ") + socket->requestUrl().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+        log(QStringLiteral("live channel opened: ") +
+            socket->requestUrl().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority));
         m_subscribers.insert(socket, Subscriber{});
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             m_subscribers.remove(socket);
@@ -150,8 +150,9 @@ void SimServer::takeWebSockets()
                 it->queued = std::max<qint64>(0, it->queued - bytes);
         });
         if (const int after = m_service.options().dropWsAfterS; after > 0) {
-            QTimer::singleShot(after * 1000, socket,
-                               [this, socket] { drop(socket, QStringLiteral("dropped by --drop-ws-after")); });
+            QTimer::singleShot(after * 1000, socket, [this, socket] {
+                drop(socket, QStringLiteral("dropped by --drop-ws-after"));
+            });
         }
     }
 }
@@ -163,6 +164,10 @@ void SimServer::broadcast(const QString &text)
             continue;
         const qint64 payload = it.key()->sendTextMessage(text);
         it->queued += payload + (payload < 126 ? 2 : 4);
+        // A socket hands the kernel one buffer block per event-loop pass; under a burst of messages
+        // that, not the network, would set the pace. Flushing writes whatever the kernel takes now.
+        if (it->queued >= FlushBytes)
+            it.key()->flush();
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QWebSocket>
-
 #include <optional>
 
 namespace sim {
@@ -17,9 +16,11 @@ namespace sim {
 class SimServer : public QAbstractHttpServer, public LiveHub
 {
     Q_OBJECT
-public:
+  public:
     /// A subscriber that has this many bytes still unsent gets no further messages until it catches up.
     static constexpr qint64 MaxBacklogBytes = 8 * 1024 * 1024;
+    /// Unsent bytes from which a subscriber's socket is flushed at once.
+    static constexpr qint64 FlushBytes = 64 * 1024;
 
     explicit SimServer(Service &service, QObject *parent = nullptr);
     ~SimServer() override;
@@ -28,11 +29,11 @@ public:
     void broadcast(const QString &text) override;
     int closeAll() override;
 
-protected:
+  protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
-private:
+  private:
     struct Subscriber
     {
         qint64 queued = 0; ///< bytes handed to the socket and not yet written

@@ -27,7 +27,8 @@ int between(double u, int low, int high)
 
 } // namespace
 
-QJsonArray sessions(const QString &deviceCode, quint32 seed, const QDateTime &historyStart, const QDateTime &now)
+QJsonArray sessions(const QString &deviceCode, quint32 seed, const QDateTime &historyStart,
+                    const QDateTime &now)
 {
     QJsonArray list;
     const QByteArray device = deviceCode.toUtf8();
@@ -40,8 +41,10 @@ QJsonArray sessions(const QString &deviceCode, quint32 seed, const QDateTime &hi
         auto u = [&](quint64 purpose) { return draw(device, seed, purpose, key); };
         if (u(2) < 0.1)
             continue; // no analysis that night
-        const QDateTime start = QDateTime(morning.addDays(-1), QTime(21, 0)).addSecs(between(u(3), 0, 150) * 60 + between(u(4), 0, 59));
-        const QDateTime end = QDateTime(morning, QTime(5, 30)).addSecs(between(u(5), 0, 120) * 60 + between(u(6), 0, 59));
+        const QDateTime start = QDateTime(morning.addDays(-1), QTime(21, 0))
+                                    .addSecs(between(u(3), 0, 150) * 60 + between(u(4), 0, 59));
+        const QDateTime end =
+            QDateTime(morning, QTime(5, 30)).addSecs(between(u(5), 0, 120) * 60 + between(u(6), 0, 59));
         if (start < historyStart || end > now)
             continue;
 
@@ -52,9 +55,8 @@ QJsonArray sessions(const QString &deviceCode, quint32 seed, const QDateTime &hi
         const int deep = asleep * between(u(9), 12, 28) / 100;
         const int medium = asleep * between(u(10), 28, 45) / 100;
         const int light = asleep - deep - medium;
-        const int score = std::clamp(40 + deep * 100 / std::max(1, asleep) * 2 - awake / 3 - up / 2
-                                         + between(u(11), 0, 25),
-                                     0, 100);
+        const int score = std::clamp(
+            40 + deep * 100 / std::max(1, asleep) * 2 - awake / 3 - up / 2 + between(u(11), 0, 25), 0, 100);
         list.append(QJsonObject{
             {QStringLiteral("id"), double(key * 1000 + qint64(stableHash(device, seed) % 1000))},
             {QStringLiteral("deviceCode"), deviceCode},
@@ -81,8 +83,8 @@ QJsonObject emptySeries()
                        {QStringLiteral("hx"), QJsonArray()}};
 }
 
-QJsonObject series(const QString &deviceCode, quint32 seed, const QDateTime &historyStart, const QDateTime &now,
-                   const QDateTime &begin, const QDateTime &end)
+QJsonObject series(const QString &deviceCode, quint32 seed, const QDateTime &historyStart,
+                   const QDateTime &now, const QDateTime &begin, const QDateTime &end)
 {
     const QByteArray device = deviceCode.toUtf8();
     const QDateTime from = std::max(begin, historyStart);
@@ -113,7 +115,8 @@ QJsonObject series(const QString &deviceCode, quint32 seed, const QDateTime &his
         heart.append(xl);
         breath.append(hx);
     }
-    return QJsonObject{{QStringLiteral("time"), times}, {QStringLiteral("xl"), heart}, {QStringLiteral("hx"), breath}};
+    return QJsonObject{
+        {QStringLiteral("time"), times}, {QStringLiteral("xl"), heart}, {QStringLiteral("hx"), breath}};
 }
 
 } // namespace sim::SleepData

@@ -16,11 +16,12 @@ namespace sim {
 namespace SleepData {
 
 /// The device's analysed nights (at most 7, newest first); some devices never have any.
-QJsonArray sessions(const QString &deviceCode, quint32 seed, const QDateTime &historyStart, const QDateTime &now);
+QJsonArray sessions(const QString &deviceCode, quint32 seed, const QDateTime &historyStart,
+                    const QDateTime &now);
 
 /// One point per 10 minutes of [begin, end] inside the history: {"time": [...], "xl": [...], "hx": [...]}.
-QJsonObject series(const QString &deviceCode, quint32 seed, const QDateTime &historyStart, const QDateTime &now,
-                   const QDateTime &begin, const QDateTime &end);
+QJsonObject series(const QString &deviceCode, quint32 seed, const QDateTime &historyStart,
+                   const QDateTime &now, const QDateTime &begin, const QDateTime &end);
 
 /// The same lists, empty.
 QJsonObject emptySeries();

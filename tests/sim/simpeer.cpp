@@ -22,17 +22,19 @@ bool SimPeer::start(const QStringList &arguments, QString *error)
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(QStringLiteral(MATTRESS_SIM_BINARY));
-    m_process->setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                        QStringLiteral("--admin-password"), QString::fromLatin1(AdminPassword),
-                                        QStringLiteral("--operator-password"), QString::fromLatin1(OperatorPassword)}
-                            + arguments);
+    m_process->setArguments(
+        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                    QStringLiteral("--admin-password"), QString::fromLatin1(AdminPassword),
+                    QStringLiteral("--operator-password"), QString::fromLatin1(OperatorPassword)} +
+        arguments);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start();
     if (!m_process->waitForStarted(10000)) {
         *error = QStringLiteral("cannot start %1: %2").arg(m_process->program(), m_process->errorString());
         return false;
     }
-    static const QRegularExpression listening(QStringLiteral("^mattress-sim listening on 127\\.0\\.0\\.1:(\\d+)$"));
+    static const QRegularExpression listening(
+        QStringLiteral("^mattress-sim listening on 127\\.0\\.0\\.1:(\\d+)$"));
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         if (!m_process->canReadLine() && !m_process->waitForReadyRead(int(deadline.remainingTime()))) {
@@ -117,15 +119,16 @@ HttpResult SimPeer::request(const QByteArray &method, const QString &pathAndQuer
     return finish(m_network.sendCustomRequest(request, method, body));
 }
 
-HttpResult SimPeer::json(const QByteArray &method, const QString &path, const QJsonValue &body, const QByteArray &token)
+HttpResult SimPeer::json(const QByteArray &method, const QString &path, const QJsonValue &body,
+                         const QByteArray &token)
 {
     const QByteArray text = body.isObject() ? QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact)
                                             : QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
     return request(method, path, text, "application/json", token);
 }
 
-HttpResult SimPeer::form(const QByteArray &method, const QString &path, const QList<QPair<QString, QString>> &fields,
-                         const QByteArray &token)
+HttpResult SimPeer::form(const QByteArray &method, const QString &path,
+                         const QList<QPair<QString, QString>> &fields, const QByteArray &token)
 {
     auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &[name, value] : fields) {

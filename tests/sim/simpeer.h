@@ -10,15 +10,14 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <memory>
 
 /// @brief One HTTP exchange with the simulator, as a test looks at it.
 struct HttpResult
 {
-    int status = 0;           ///< HTTP status, 0 when no reply came
+    int status = 0; ///< HTTP status, 0 when no reply came
     QByteArray body;
-    QJsonObject envelope;     ///< the body as a JSON object (empty when it is none)
+    QJsonObject envelope; ///< the body as a JSON object (empty when it is none)
     qint64 elapsedMs = 0;
 
     QJsonValue code() const { return envelope.value(QLatin1String("code")); }
@@ -32,7 +31,7 @@ struct HttpResult
  */
 class SimPeer
 {
-public:
+  public:
     static constexpr auto AdminPassword = "admin-test-pw";
     static constexpr auto OperatorPassword = "operator-test-pw";
 
@@ -52,17 +51,21 @@ public:
 
     HttpResult request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
                        const QByteArray &contentType = {}, const QByteArray &token = {});
-    HttpResult get(const QString &pathAndQuery, const QByteArray &token) { return request("GET", pathAndQuery, {}, {}, token); }
-    HttpResult json(const QByteArray &method, const QString &path, const QJsonValue &body, const QByteArray &token);
+    HttpResult get(const QString &pathAndQuery, const QByteArray &token)
+    {
+        return request("GET", pathAndQuery, {}, {}, token);
+    }
+    HttpResult json(const QByteArray &method, const QString &path, const QJsonValue &body,
+                    const QByteArray &token);
     /// A multipart/form-data request built by QHttpMultiPart, as the client sends its forms.
-    HttpResult form(const QByteArray &method, const QString &path, const QList<QPair<QString, QString>> &fields,
-                    const QByteArray &token = {});
+    HttpResult form(const QByteArray &method, const QString &path,
+                    const QList<QPair<QString, QString>> &fields, const QByteArray &token = {});
 
     /// Signs in; returns the token, or an empty text on failure.
     QByteArray signIn(const QString &username, const QString &password);
     QByteArray adminToken();
 
-private:
+  private:
     HttpResult finish(class QNetworkReply *reply);
 
     std::unique_ptr<QProcess> m_process;

@@ -79,7 +79,7 @@ class TestAlarmDecider : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void heartAboveLimitForLongerThanTheDelay()
     {
         AlarmDecider d(AlarmSettings::fromCustomer(resident()));
@@ -211,7 +211,8 @@ private slots:
         AlarmDecider d(AlarmSettings::fromCustomer(resident()));
         QVERIFY(d.feed(outOfBed(at(QStringLiteral("23:00")))).isEmpty());
         for (int m = 1; m <= 20; ++m)
-            QVERIFY(d.feed(Reading{at(QStringLiteral("23:00")).addSecs(m * 60), false, true, 150, 40}).isEmpty());
+            QVERIFY(
+                d.feed(Reading{at(QStringLiteral("23:00")).addSecs(m * 60), false, true, 150, 40}).isEmpty());
         QCOMPARE(d.bedAlarmStatus(), 1);
         QCOMPARE(d.feed(outOfBed(at(QStringLiteral("23:21")))), QList<AlarmKind>{AlarmKind::OutOfBedTimeout});
     }
@@ -268,12 +269,30 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("start"); // "" for none, "-1 HH:mm" for the day before
-        QTest::newRow("inside day") << "12:00" << "14:00" << "13:00" << "12:00";
-        QTest::newRow("at begin") << "12:00" << "14:00" << "12:00" << "12:00";
-        QTest::newRow("at end") << "12:00" << "14:00" << "14:00" << "";
-        QTest::newRow("night evening") << "22:00" << "07:00" << "23:30" << "22:00";
-        QTest::newRow("night morning") << "22:00" << "07:00" << "06:59" << "-1 22:00";
-        QTest::newRow("night day") << "22:00" << "07:00" << "12:00" << "";
+        QTest::newRow("inside day") << "12:00"
+                                    << "14:00"
+                                    << "13:00"
+                                    << "12:00";
+        QTest::newRow("at begin") << "12:00"
+                                  << "14:00"
+                                  << "12:00"
+                                  << "12:00";
+        QTest::newRow("at end") << "12:00"
+                                << "14:00"
+                                << "14:00"
+                                << "";
+        QTest::newRow("night evening") << "22:00"
+                                       << "07:00"
+                                       << "23:30"
+                                       << "22:00";
+        QTest::newRow("night morning") << "22:00"
+                                       << "07:00"
+                                       << "06:59"
+                                       << "-1 22:00";
+        QTest::newRow("night day") << "22:00"
+                                   << "07:00"
+                                   << "12:00"
+                                   << "";
     }
 
     void restPeriods()

@@ -26,7 +26,7 @@ class TestSimParts : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void seedingIsDeterministic()
     {
         QCOMPARE(seedResidents(40, 7, Now), seedResidents(40, 7, Now));
@@ -44,14 +44,16 @@ private slots:
         for (const QJsonObject &r : residents) {
             QVERIFY2(!ResidentStore::validate(r), qPrintable(ResidentStore::validate(r).value_or(QString())));
             devices.insert(r.value(QLatin1String("deviceCode")).toString());
-            beds.insert(r.value(QLatin1String("roomCode")).toString() + QLatin1Char('/') + r.value(QLatin1String("bedCode")).toString());
+            beds.insert(r.value(QLatin1String("roomCode")).toString() + QLatin1Char('/') +
+                        r.value(QLatin1String("bedCode")).toString());
             const QString name = r.value(QLatin1String("name")).toString();
             QVERIFY(name.size() >= 2 && name.size() <= 4);
             QVERIFY(name.at(0).script() == QChar::Script_Han);
             names.insert(name);
             sexes.insert(r.value(QLatin1String("sex")).toInt());
             statuses.insert(r.value(QLatin1String("status")).toString());
-            QVERIFY(QDateTime::fromString(r.value(QLatin1String("createTime")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")) < Now);
+            QVERIFY(QDateTime::fromString(r.value(QLatin1String("createTime")).toString(),
+                                          QStringLiteral("yyyy-MM-dd HH:mm:ss")) < Now);
         }
         QCOMPARE(devices.size(), 500);
         QCOMPARE(beds.size(), 500);
@@ -75,7 +77,8 @@ private slots:
             const QJsonObject live = feed.liveFields(id);
             ++bed[live.value(QLatin1String("bedAlarmStatus")).toInt()];
             ++network[live.value(QLatin1String("networkStatus")).toString()];
-            motions.insert(live.value(QLatin1String("monitor")).toObject().value(QLatin1String("motionStatus")).toInt());
+            motions.insert(
+                live.value(QLatin1String("monitor")).toObject().value(QLatin1String("motionStatus")).toInt());
         }
         QVERIFY(bed.value(0) > 300);
         QVERIFY(bed.value(1) > 10);
@@ -146,19 +149,23 @@ private slots:
                                      "--b0undary--\r\n";
         QTest::newRow("multipart") << QByteArray("multipart/form-data; boundary=b0undary") << multipart
                                    << QStringLiteral("王芳") << QStringLiteral("a\r\nb--c");
-        QTest::newRow("quoted boundary") << QByteArray("multipart/form-data; boundary=\"b0undary\"") << multipart
-                                         << QStringLiteral("王芳") << QStringLiteral("a\r\nb--c");
-        QTest::newRow("cut short") << QByteArray("multipart/form-data; boundary=b0undary") << multipart.left(60)
-                                   << QStringLiteral("!") << QString();
-        QTest::newRow("no boundary") << QByteArray("multipart/form-data") << multipart << QStringLiteral("!") << QString();
+        QTest::newRow("quoted boundary")
+            << QByteArray("multipart/form-data; boundary=\"b0undary\"") << multipart << QStringLiteral("王芳")
+            << QStringLiteral("a\r\nb--c");
+        QTest::newRow("cut short") << QByteArray("multipart/form-data; boundary=b0undary")
+                                   << multipart.left(60) << QStringLiteral("!") << QString();
+        QTest::newRow("no boundary") << QByteArray("multipart/form-data") << multipart << QStringLiteral("!")
+                                     << QString();
         QTest::newRow("urlencoded") << QByteArray("application/x-www-form-urlencoded")
-                                    << QByteArray("username=a+b&password=%E7%8E%8B%2B") << QStringLiteral("a b")
-                                    << QStringLiteral("王+");
-        QTest::newRow("json") << QByteArray("application/json") << QByteArray("{\"username\":\"x\",\"password\":7}")
-                              << QStringLiteral("x") << QStringLiteral("7");
+                                    << QByteArray("username=a+b&password=%E7%8E%8B%2B")
+                                    << QStringLiteral("a b") << QStringLiteral("王+");
+        QTest::newRow("json") << QByteArray("application/json")
+                              << QByteArray("{\"username\":\"x\",\"password\":7}") << QStringLiteral("x")
+                              << QStringLiteral("7");
         QTest::newRow("broken json") << QByteArray("application/json") << QByteArray("{\"username\"")
                                      << QStringLiteral("!") << QString();
-        QTest::newRow("plain text") << QByteArray("text/plain") << QByteArray("username=x") << QStringLiteral("!") << QString();
+        QTest::newRow("plain text") << QByteArray("text/plain") << QByteArray("username=x")
+                                    << QStringLiteral("!") << QString();
     }
 
     void formBodies()
@@ -196,8 +203,10 @@ private slots:
         changed.insert(QStringLiteral("createTime"), QStringLiteral("2000-01-01 00:00:00"));
         changed.insert(QStringLiteral("name"), QStringLiteral("新名字"));
         store.update(id, changed, Now.addSecs(60));
-        QCOMPARE(store.find(id)->value(QLatin1String("createTime")), stored.value(QLatin1String("createTime")));
-        QCOMPARE(store.find(id)->value(QLatin1String("updateTime")).toString(), QStringLiteral("2025-03-16 14:06:09"));
+        QCOMPARE(store.find(id)->value(QLatin1String("createTime")),
+                 stored.value(QLatin1String("createTime")));
+        QCOMPARE(store.find(id)->value(QLatin1String("updateTime")).toString(),
+                 QStringLiteral("2025-03-16 14:06:09"));
         QCOMPARE(store.search(QStringLiteral("名字")), QList<ResidentId>{id});
 
         QCOMPARE(ResidentStore::idOf(QJsonValue(QStringLiteral("7"))), std::optional<ResidentId>(7));
@@ -222,7 +231,8 @@ private slots:
         ResidentStore copy;
         QVERIFY(!copy.fromJson(store.toJson(3)));
         QCOMPARE(copy.alarmCount(), 3);
-        QCOMPARE(copy.alarms(0, 1).at(0).toObject().value(QLatin1String("content")).toString(), QStringLiteral("5"));
+        QCOMPARE(copy.alarms(0, 1).at(0).toObject().value(QLatin1String("content")).toString(),
+                 QStringLiteral("5"));
     }
 
     void accountsAndSessions()
@@ -247,13 +257,16 @@ private slots:
         QVERIFY(!accounts.signIn(QStringLiteral("admin"), QStringLiteral("secret")));
         QVERIFY(accounts.signIn(QStringLiteral("admin"), QStringLiteral("other")));
 
-        const AccountId guest = accounts.insert(QJsonObject{{QStringLiteral("username"), QStringLiteral("guest")},
-                                                            {QStringLiteral("password"), QStringLiteral("pw")}});
+        const AccountId guest =
+            accounts.insert(QJsonObject{{QStringLiteral("username"), QStringLiteral("guest")},
+                                        {QStringLiteral("password"), QStringLiteral("pw")}});
         QVERIFY(!accounts.find(guest)->contains(QLatin1String("password")));
         const auto guestToken = accounts.signIn(QStringLiteral("guest"), QStringLiteral("pw"));
         QVERIFY(guestToken);
-        QVERIFY(accounts.validate(QJsonObject{{QStringLiteral("username"), QStringLiteral("guest")}}, std::nullopt));
-        QVERIFY(!accounts.validate(QJsonObject{{QStringLiteral("username"), QStringLiteral("guest")}}, guest));
+        QVERIFY(accounts.validate(QJsonObject{{QStringLiteral("username"), QStringLiteral("guest")}},
+                                  std::nullopt));
+        QVERIFY(
+            !accounts.validate(QJsonObject{{QStringLiteral("username"), QStringLiteral("guest")}}, guest));
         QVERIFY(accounts.remove(guest));
         QVERIFY(!accounts.sessionAccount(*guestToken));
 
@@ -269,9 +282,11 @@ private slots:
         QCOMPARE(SleepData::sessions(QStringLiteral("LH1"), 1, history, Now), a);
         QVERIFY(SleepData::sessions(QStringLiteral("LH1"), 1, Now.addSecs(-3600), Now).isEmpty());
 
-        const QJsonObject series = SleepData::series(QStringLiteral("LH1"), 1, history, Now, Now.addSecs(-3600), Now);
+        const QJsonObject series =
+            SleepData::series(QStringLiteral("LH1"), 1, history, Now, Now.addSecs(-3600), Now);
         QCOMPARE(series.value(QLatin1String("time")).toArray().size(), 6); // 13:10 ... 14:00
-        QCOMPARE(series.value(QLatin1String("time")).toArray().first().toString(), QStringLiteral("2025-03-16 13:10"));
+        QCOMPARE(series.value(QLatin1String("time")).toArray().first().toString(),
+                 QStringLiteral("2025-03-16 13:10"));
         QCOMPARE(SleepData::series(QStringLiteral("LH1"), 1, history, Now, Now.addSecs(-3600), Now), series);
         QCOMPARE(SleepData::series(QStringLiteral("LH1"), 1, history, Now, Now.addDays(1), Now.addDays(2)),
                  SleepData::emptySeries());

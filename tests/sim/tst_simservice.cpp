@@ -21,12 +21,14 @@ const QJsonValue NotFound(QStringLiteral("404"));
 /// A live-channel client that keeps every message it receives.
 class LiveClient : public QObject
 {
-public:
+  public:
     LiveClient()
     {
-        connect(&socket, &QWebSocket::textMessageReceived, this, [this](const QString &m) { messages.append(m); });
+        connect(&socket, &QWebSocket::textMessageReceived, this,
+                [this](const QString &m) { messages.append(m); });
         connect(&socket, &QWebSocket::connected, this, [this] { connected = true; });
-        connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] { failed = true; });
+        connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                [this] { failed = true; });
         connect(&socket, &QWebSocket::disconnected, this, [this] {
             closed = true;
             closeCode = socket.closeCode();
@@ -92,10 +94,14 @@ QJsonObject validResident(const QString &name)
         {QStringLiteral("nightSleepEndTime"), QStringLiteral("07:00")},
         {QStringLiteral("breathInterval"), 30},
         {QStringLiteral("heartInterval"), 30},
-        {QStringLiteral("heartRateLimit"), QJsonObject{{QStringLiteral("max"), 130}, {QStringLiteral("min"), 50}}},
-        {QStringLiteral("breathLimit"), QJsonObject{{QStringLiteral("max"), 40}, {QStringLiteral("min"), 12}}},
-        {QStringLiteral("leaveBedLimit"), QJsonObject{{QStringLiteral("max"), 30}, {QStringLiteral("min"), 15}}},
-        {QStringLiteral("leaveBedInterval"), QJsonObject{{QStringLiteral("max"), 15}, {QStringLiteral("min"), 8}}},
+        {QStringLiteral("heartRateLimit"),
+         QJsonObject{{QStringLiteral("max"), 130}, {QStringLiteral("min"), 50}}},
+        {QStringLiteral("breathLimit"),
+         QJsonObject{{QStringLiteral("max"), 40}, {QStringLiteral("min"), 12}}},
+        {QStringLiteral("leaveBedLimit"),
+         QJsonObject{{QStringLiteral("max"), 30}, {QStringLiteral("min"), 15}}},
+        {QStringLiteral("leaveBedInterval"),
+         QJsonObject{{QStringLiteral("max"), 15}, {QStringLiteral("min"), 8}}},
     };
 }
 
@@ -110,8 +116,8 @@ QString opensslEncrypt(const QByteArray &plain)
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("pkeyutl"), QStringLiteral("-encrypt"), QStringLiteral("-pubin"),
-                   QStringLiteral("-inkey"), QStringLiteral(MATTRESS_SIM_PUBLIC_KEY), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("rsa_padding_mode:pkcs1")});
+                   QStringLiteral("-inkey"), QStringLiteral(MATTRESS_SIM_PUBLIC_KEY),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("rsa_padding_mode:pkcs1")});
     if (!openssl.waitForStarted(10000))
         return {};
     openssl.write(plain);
@@ -127,13 +133,14 @@ class TestSimService : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     SimPeer m_sim;
     QByteArray m_token; ///< the operator's
 
     QList<QJsonObject> allResidents()
     {
-        const HttpResult r = m_sim.get(QStringLiteral("/bus/customer?search_name=&pageNum=1&pageSize=1000"), m_token);
+        const HttpResult r =
+            m_sim.get(QStringLiteral("/bus/customer?search_name=&pageNum=1&pageSize=1000"), m_token);
         QList<QJsonObject> list;
         for (const QJsonValue &v : r.data().toObject().value(QLatin1String("records")).toArray())
             list.append(v.toObject());
@@ -149,7 +156,7 @@ private:
             .toInt(-1);
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QString error;
@@ -172,10 +179,11 @@ private slots:
 
     void signInAndTokens()
     {
-        const HttpResult good = m_sim.form("POST", QStringLiteral("/login"),
-                                           {{QStringLiteral("baseUrl"), QStringLiteral("http://127.0.0.1")},
-                                            {QStringLiteral("username"), QStringLiteral("admin")},
-                                            {QStringLiteral("password"), QString::fromLatin1(SimPeer::AdminPassword)}});
+        const HttpResult good =
+            m_sim.form("POST", QStringLiteral("/login"),
+                       {{QStringLiteral("baseUrl"), QStringLiteral("http://127.0.0.1")},
+                        {QStringLiteral("username"), QStringLiteral("admin")},
+                        {QStringLiteral("password"), QString::fromLatin1(SimPeer::AdminPassword)}});
         QVERIFY(good.isOk());
         const QByteArray token = good.data().toString().toLatin1();
         QCOMPARE(token.size(), 32);
@@ -230,7 +238,8 @@ private slots:
         QFETCH(int, records);
         QFETCH(int, pages);
         const HttpResult r = m_sim.get(
-            QStringLiteral("/bus/customer?search_name=&pageNum=%1&pageSize=%2").arg(pageNum).arg(pageSize), m_token);
+            QStringLiteral("/bus/customer?search_name=&pageNum=%1&pageSize=%2").arg(pageNum).arg(pageSize),
+            m_token);
         QVERIFY(r.isOk());
         const QJsonObject page = r.data().toObject();
         QCOMPARE(page.value(QLatin1String("total")).toInt(), 40);
@@ -240,14 +249,16 @@ private slots:
         QCOMPARE(page.value(QLatin1String("size")).toInt(), pageSize);
         const QJsonArray list = page.value(QLatin1String("records")).toArray();
         if (!list.isEmpty())
-            QCOMPARE(list.first().toObject().value(QLatin1String("id")).toInt(), (pageNum - 1) * pageSize + 1);
+            QCOMPARE(list.first().toObject().value(QLatin1String("id")).toInt(),
+                     (pageNum - 1) * pageSize + 1);
     }
 
     void pagesCoverEveryResidentOnce()
     {
         QSet<int> seen;
         for (int page = 1; page <= 6; ++page) {
-            const HttpResult r = m_sim.get(QStringLiteral("/bus/customer?pageNum=%1&pageSize=7").arg(page), m_token);
+            const HttpResult r =
+                m_sim.get(QStringLiteral("/bus/customer?pageNum=%1&pageSize=7").arg(page), m_token);
             for (const QJsonValue &v : r.data().toObject().value(QLatin1String("records")).toArray()) {
                 const QJsonObject c = v.toObject();
                 QVERIFY(!seen.contains(c.value(QLatin1String("id")).toInt()));
@@ -294,19 +305,21 @@ private slots:
         QVERIFY(expected >= 1);
 
         const HttpResult r = m_sim.get(
-            QStringLiteral("/bus/customer?search_name=%1&pageNum=1&pageSize=100").arg(encoded(surname)), m_token);
+            QStringLiteral("/bus/customer?search_name=%1&pageNum=1&pageSize=100").arg(encoded(surname)),
+            m_token);
         QVERIFY(r.isOk());
         QCOMPARE(r.data().toObject().value(QLatin1String("total")).toInt(), expected);
         for (const QJsonValue &v : r.data().toObject().value(QLatin1String("records")).toArray())
             QVERIFY(v.toObject().value(QLatin1String("name")).toString().contains(surname));
 
         const HttpResult exact = m_sim.get(
-            QStringLiteral("/bus/customer?search_name=%1&pageNum=1&pageSize=100").arg(encoded(fullName)), m_token);
+            QStringLiteral("/bus/customer?search_name=%1&pageNum=1&pageSize=100").arg(encoded(fullName)),
+            m_token);
         QVERIFY(exact.data().toObject().value(QLatin1String("total")).toInt() >= 1);
 
-        const HttpResult none = m_sim.get(
-            QStringLiteral("/bus/customer?search_name=%1&pageNum=1&pageSize=30").arg(encoded(QStringLiteral("不存在的人"))),
-            m_token);
+        const HttpResult none = m_sim.get(QStringLiteral("/bus/customer?search_name=%1&pageNum=1&pageSize=30")
+                                              .arg(encoded(QStringLiteral("不存在的人"))),
+                                          m_token);
         QCOMPARE(none.data().toObject().value(QLatin1String("total")).toInt(), 0);
         QCOMPARE(none.data().toObject().value(QLatin1String("records")).toArray().size(), 0);
     }
@@ -314,7 +327,8 @@ private slots:
     void saveAndLoadKeepUnknownFields()
     {
         QJsonObject record = validResident(QStringLiteral("测试 居民"));
-        record.insert(QStringLiteral("careNotes"), QJsonObject{{QStringLiteral("diet"), QStringLiteral("低盐")}});
+        record.insert(QStringLiteral("careNotes"),
+                      QJsonObject{{QStringLiteral("diet"), QStringLiteral("低盐")}});
         record.insert(QStringLiteral("tags"), QJsonArray{QStringLiteral("a"), 2});
         record.insert(QStringLiteral("extraNumber"), 3.5);
 
@@ -338,7 +352,8 @@ private slots:
         // Saved back whole, as the editor does: live fields and unknown fields included.
         stored.insert(QStringLiteral("name"), QStringLiteral("改名 居民"));
         QVERIFY(m_sim.json("PUT", QStringLiteral("/bus/customer"), stored, m_token).isOk());
-        const QJsonObject reloaded = m_sim.get(QStringLiteral("/bus/customer/%1").arg(id), m_token).data().toObject();
+        const QJsonObject reloaded =
+            m_sim.get(QStringLiteral("/bus/customer/%1").arg(id), m_token).data().toObject();
         QCOMPARE(reloaded.value(QLatin1String("name")).toString(), QStringLiteral("改名 居民"));
         QCOMPARE(reloaded.value(QLatin1String("careNotes")), record.value(QLatin1String("careNotes")));
         QCOMPARE(reloaded.value(QLatin1String("tags")), record.value(QLatin1String("tags")));
@@ -369,7 +384,8 @@ private slots:
         QJsonObject badSex = validResident(QStringLiteral("某人"));
         badSex.insert(QStringLiteral("sex"), QStringLiteral("男"));
         QJsonObject badLimit = validResident(QStringLiteral("某人"));
-        badLimit.insert(QStringLiteral("heartRateLimit"), QJsonObject{{QStringLiteral("max"), QStringLiteral("高")}});
+        badLimit.insert(QStringLiteral("heartRateLimit"),
+                        QJsonObject{{QStringLiteral("max"), QStringLiteral("高")}});
         QJsonObject badTime = validResident(QStringLiteral("某人"));
         badTime.insert(QStringLiteral("noonSleepBeginTime"), QStringLiteral("25:99"));
         QJsonObject noId = validResident(QStringLiteral("某人"));
@@ -380,30 +396,67 @@ private slots:
         firstWithoutLimit.insert(QStringLiteral("id"), 1);
         firstWithoutLimit.remove(QStringLiteral("breathLimit"));
 
-        QTest::newRow("not json") << QByteArray("POST") << QStringLiteral("/bus/customer") << QByteArray("{\"name\": ") << 200 << "400";
-        QTest::newRow("json array") << QByteArray("POST") << QStringLiteral("/bus/customer") << QByteArray("[1,2]") << 200 << "400";
-        QTest::newRow("empty body") << QByteArray("POST") << QStringLiteral("/bus/customer") << QByteArray() << 200 << "400";
-        QTest::newRow("missing name") << QByteArray("POST") << QStringLiteral("/bus/customer") << json(noName) << 200 << "400";
-        QTest::newRow("insert with id") << QByteArray("POST") << QStringLiteral("/bus/customer") << json(withId) << 200 << "400";
-        QTest::newRow("sex as text") << QByteArray("POST") << QStringLiteral("/bus/customer") << json(badSex) << 200 << "400";
-        QTest::newRow("limit as text") << QByteArray("POST") << QStringLiteral("/bus/customer") << json(badLimit) << 200 << "400";
-        QTest::newRow("bad rest time") << QByteArray("POST") << QStringLiteral("/bus/customer") << json(badTime) << 200 << "400";
-        QTest::newRow("update without id") << QByteArray("PUT") << QStringLiteral("/bus/customer") << json(noId) << 200 << "400";
-        QTest::newRow("update unknown id") << QByteArray("PUT") << QStringLiteral("/bus/customer") << json(unknownId) << 200 << "404";
-        QTest::newRow("update half record") << QByteArray("PUT") << QStringLiteral("/bus/customer") << json(firstWithoutLimit) << 200 << "400";
-        QTest::newRow("get unknown id") << QByteArray("GET") << QStringLiteral("/bus/customer/99999") << QByteArray() << 200 << "404";
-        QTest::newRow("get text id") << QByteArray("GET") << QStringLiteral("/bus/customer/abc") << QByteArray() << 200 << "404";
-        QTest::newRow("delete unknown id") << QByteArray("DELETE") << QStringLiteral("/bus/customer/99999") << QByteArray() << 200 << "404";
-        QTest::newRow("trend bad times") << QByteArray("GET") << QStringLiteral("/bus/customer/getSleep04Data?deviceCode=x&begin=yesterday&end=now") << QByteArray() << 200 << "400";
-        QTest::newRow("trend reversed") << QByteArray("GET") << QStringLiteral("/bus/customer/getSleep04Data?deviceCode=x&begin=2025-01-02%2000:00:00&end=2025-01-01%2000:00:00") << QByteArray() << 200 << "400";
-        QTest::newRow("trend no device") << QByteArray("GET") << QStringLiteral("/bus/customer/getSleep04Data?begin=2025-01-01%2000:00:00&end=2025-01-02%2000:00:00") << QByteArray() << 200 << "400";
-        QTest::newRow("sessions no device") << QByteArray("GET") << QStringLiteral("/bus/customer/getSleep05Data") << QByteArray() << 200 << "400";
-        QTest::newRow("snooze bad minutes") << QByteArray("PUT") << QStringLiteral("/bus/customer/updateNextAlarmTime?id=1&minute=abc") << QByteArray() << 200 << "400";
-        QTest::newRow("snooze unknown id") << QByteArray("PUT") << QStringLiteral("/bus/customer/updateNextAlarmTime?id=0&minute=5") << QByteArray() << 200 << "404";
-        QTest::newRow("save alarm not json") << QByteArray("POST") << QStringLiteral("/bus/customer/saveAlarm") << QByteArray("alarm") << 200 << "400";
-        QTest::newRow("user without name") << QByteArray("POST") << QStringLiteral("/rest/system/user") << QByteArray("{\"id\":\"\"}") << 200 << "400";
-        QTest::newRow("wrong method") << QByteArray("PATCH") << QStringLiteral("/bus/customer") << QByteArray() << 405 << "405";
-        QTest::newRow("unknown path") << QByteArray("GET") << QStringLiteral("/bus/nothing") << QByteArray() << 404 << "404";
+        QTest::newRow("not json") << QByteArray("POST") << QStringLiteral("/bus/customer")
+                                  << QByteArray("{\"name\": ") << 200 << "400";
+        QTest::newRow("json array") << QByteArray("POST") << QStringLiteral("/bus/customer")
+                                    << QByteArray("[1,2]") << 200 << "400";
+        QTest::newRow("empty body") << QByteArray("POST") << QStringLiteral("/bus/customer") << QByteArray()
+                                    << 200 << "400";
+        QTest::newRow("missing name")
+            << QByteArray("POST") << QStringLiteral("/bus/customer") << json(noName) << 200 << "400";
+        QTest::newRow("insert with id")
+            << QByteArray("POST") << QStringLiteral("/bus/customer") << json(withId) << 200 << "400";
+        QTest::newRow("sex as text") << QByteArray("POST") << QStringLiteral("/bus/customer") << json(badSex)
+                                     << 200 << "400";
+        QTest::newRow("limit as text")
+            << QByteArray("POST") << QStringLiteral("/bus/customer") << json(badLimit) << 200 << "400";
+        QTest::newRow("bad rest time")
+            << QByteArray("POST") << QStringLiteral("/bus/customer") << json(badTime) << 200 << "400";
+        QTest::newRow("update without id")
+            << QByteArray("PUT") << QStringLiteral("/bus/customer") << json(noId) << 200 << "400";
+        QTest::newRow("update unknown id")
+            << QByteArray("PUT") << QStringLiteral("/bus/customer") << json(unknownId) << 200 << "404";
+        QTest::newRow("update half record") << QByteArray("PUT") << QStringLiteral("/bus/customer")
+                                            << json(firstWithoutLimit) << 200 << "400";
+        QTest::newRow("get unknown id")
+            << QByteArray("GET") << QStringLiteral("/bus/customer/99999") << QByteArray() << 200 << "404";
+        QTest::newRow("get text id") << QByteArray("GET") << QStringLiteral("/bus/customer/abc")
+                                     << QByteArray() << 200 << "404";
+        QTest::newRow("delete unknown id")
+            << QByteArray("DELETE") << QStringLiteral("/bus/customer/99999") << QByteArray() << 200 << "404";
+        QTest::newRow("trend bad times")
+            << QByteArray("GET")
+            << QStringLiteral("/bus/customer/getSleep04Data?deviceCode=x&begin=yesterday&end=now")
+            << QByteArray() << 200 << "400";
+        QTest::newRow("trend reversed")
+            << QByteArray("GET")
+            << QStringLiteral(
+                   "/bus/customer/"
+                   "getSleep04Data?deviceCode=x&begin=2025-01-02%2000:00:00&end=2025-01-01%2000:00:00")
+            << QByteArray() << 200 << "400";
+        QTest::newRow("trend no device")
+            << QByteArray("GET")
+            << QStringLiteral(
+                   "/bus/customer/getSleep04Data?begin=2025-01-01%2000:00:00&end=2025-01-02%2000:00:00")
+            << QByteArray() << 200 << "400";
+        QTest::newRow("sessions no device")
+            << QByteArray("GET") << QStringLiteral("/bus/customer/getSleep05Data") << QByteArray() << 200
+            << "400";
+        QTest::newRow("snooze bad minutes")
+            << QByteArray("PUT") << QStringLiteral("/bus/customer/updateNextAlarmTime?id=1&minute=abc")
+            << QByteArray() << 200 << "400";
+        QTest::newRow("snooze unknown id")
+            << QByteArray("PUT") << QStringLiteral("/bus/customer/updateNextAlarmTime?id=0&minute=5")
+            << QByteArray() << 200 << "404";
+        QTest::newRow("save alarm not json")
+            << QByteArray("POST") << QStringLiteral("/bus/customer/saveAlarm") << QByteArray("alarm") << 200
+            << "400";
+        QTest::newRow("user without name") << QByteArray("POST") << QStringLiteral("/rest/system/user")
+                                           << QByteArray("{\"id\":\"\"}") << 200 << "400";
+        QTest::newRow("wrong method")
+            << QByteArray("PATCH") << QStringLiteral("/bus/customer") << QByteArray() << 405 << "405";
+        QTest::newRow("unknown path")
+            << QByteArray("GET") << QStringLiteral("/bus/nothing") << QByteArray() << 404 << "404";
     }
 
     void malformedRequests()
@@ -415,7 +468,8 @@ private slots:
         QFETCH(QString, code);
         const QJsonObject before = m_sim.get(QStringLiteral("/bus/customer/1"), m_token).data().toObject();
 
-        const HttpResult r = m_sim.request(method, path, body, body.isEmpty() ? QByteArray() : "application/json", m_token);
+        const HttpResult r =
+            m_sim.request(method, path, body, body.isEmpty() ? QByteArray() : "application/json", m_token);
         QCOMPARE(r.status, status);
         QCOMPARE(r.code(), QJsonValue(code));
         QVERIFY(!r.message().isEmpty());
@@ -428,6 +482,71 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    void everyEndpointAnswersJunkWithAnEnvelope()
+    {
+        const QList<QPair<QByteArray, QString>> endpoints{
+            {"POST", QStringLiteral("/login")},
+            {"PUT", QStringLiteral("/updatePwd")},
+            {"GET", QStringLiteral("/rest/system/user")},
+            {"GET", QStringLiteral("/rest/system/user/%01")},
+            {"POST", QStringLiteral("/rest/system/user")},
+            {"PUT", QStringLiteral("/rest/system/user")},
+            {"DELETE", QStringLiteral("/rest/system/user/-1")},
+            {"GET", QStringLiteral("/bus/customer")},
+            {"GET", QStringLiteral("/bus/customer/1e99")},
+            {"POST", QStringLiteral("/bus/customer")},
+            {"PUT", QStringLiteral("/bus/customer")},
+            {"DELETE", QStringLiteral("/bus/customer/%E7%8E%8B")},
+            {"GET", QStringLiteral("/bus/customer/getAlarm")},
+            {"GET", QStringLiteral("/bus/customer/getSleep05Data")},
+            {"GET", QStringLiteral("/bus/customer/getSleep04Data")},
+            {"POST", QStringLiteral("/bus/customer/saveAlarm")},
+            {"PUT", QStringLiteral("/bus/customer/updateNextAlarmTime")},
+            {"POST", QStringLiteral("/sim/alarm")},
+            {"POST", QStringLiteral("/sim/tick")},
+            {"POST", QStringLiteral("/sim/fail")},
+        };
+        const QList<QByteArray> bodies{QByteArray(),
+                                       "{",
+                                       "[]",
+                                       "null",
+                                       "\"text\"",
+                                       "{\"id\":{},\"name\":[],\"customerId\":\"x\",\"count\":-5}",
+                                       "{\"id\":\"1\",\"rounds\":100000,\"count\":\"many\",\"mode\":7}",
+                                       QByteArray("\xff\xfe\x00\x01", 4),
+                                       "--x\r\nContent-Disposition: form-data\r\n\r\nv\r\n--x--\r\n"};
+        const QList<QString> queries{QString(), QStringLiteral("?pageNum=&pageSize=%00"),
+                                     QStringLiteral("?id=1&minute=-1&deviceCode=&begin=&end="),
+                                     QStringLiteral("?search_name=%25%26%23&pageNum=99999999999")};
+        const QByteArray admin = m_sim.adminToken();
+        for (const auto &[method, path] : endpoints) {
+            for (const QByteArray &body : bodies) {
+                for (const QString &query : queries) {
+                    for (const QByteArray &type :
+                         {QByteArray("application/json"), QByteArray("multipart/form-data; boundary=x")}) {
+                        const HttpResult r = m_sim.request(method, path + query, body, type, admin);
+                        QVERIFY2(QList<int>({200, 400, 404, 405}).contains(r.status),
+                                 qPrintable(QStringLiteral("%1 %2%3 -> %4")
+                                                .arg(QLatin1String(method), path, query)
+                                                .arg(r.status)));
+                        QVERIFY2(r.envelope.contains(QLatin1String("code")), r.body.constData());
+                        QVERIFY(r.envelope.contains(QLatin1String("message")));
+                        QVERIFY(r.envelope.contains(QLatin1String("data")));
+                    }
+                }
+            }
+        }
+        QCOMPARE(residentTotal(), 40);
+        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
+                     .isEmpty());
+        QCOMPARE(m_sim.get(QStringLiteral("/sim/state"), admin)
+                     .data()
+                     .toObject()
+                     .value(QLatin1String("failNext"))
+                     .toInt(),
+                 0);
+    }
+
     void passwordChangeWithOpensslCiphertext()
     {
         const QString newPassword = QStringLiteral("新的密码-Ω-42");
@@ -435,11 +554,12 @@ private slots:
         QVERIFY2(!cipher.isEmpty(), "openssl pkeyutl did not give a 256-byte ciphertext");
         QCOMPARE(cipher.size(), 344);
 
-        const HttpResult changed = m_sim.form("PUT", QStringLiteral("/updatePwd"),
-                                              {{QStringLiteral("uid"), QStringLiteral("2")},
-                                               {QStringLiteral("password"), cipher}});
+        const HttpResult changed =
+            m_sim.form("PUT", QStringLiteral("/updatePwd"),
+                       {{QStringLiteral("uid"), QStringLiteral("2")}, {QStringLiteral("password"), cipher}});
         QVERIFY2(changed.isOk(), changed.body.constData());
-        QVERIFY(m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword)).isEmpty());
+        QVERIFY(m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
+                    .isEmpty());
         QVERIFY(!m_sim.signIn(QStringLiteral("operator"), newPassword).isEmpty());
 
         // Without uid the signed-in user's password changes; this puts the old one back.
@@ -447,7 +567,8 @@ private slots:
             "PUT", QStringLiteral("/updatePwd"),
             {{QStringLiteral("password"), opensslEncrypt(QByteArray(SimPeer::OperatorPassword))}}, m_token);
         QVERIFY(back.isOk());
-        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword)).isEmpty());
+        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
+                     .isEmpty());
     }
 
     void passwordChangeRejects_data()
@@ -470,11 +591,13 @@ private slots:
         QFETCH(QString, password);
         QFETCH(int, status);
         QFETCH(QString, code);
-        const HttpResult r = m_sim.form("PUT", QStringLiteral("/updatePwd"),
-                                        {{QStringLiteral("uid"), uid}, {QStringLiteral("password"), password}});
+        const HttpResult r =
+            m_sim.form("PUT", QStringLiteral("/updatePwd"),
+                       {{QStringLiteral("uid"), uid}, {QStringLiteral("password"), password}});
         QCOMPARE(r.status, status);
         QCOMPARE(r.code(), QJsonValue(code));
-        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword)).isEmpty());
+        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
+                     .isEmpty());
     }
 
     void profileSaveChangesPassword()
@@ -488,9 +611,11 @@ private slots:
         user.insert(QStringLiteral("password"), QStringLiteral("temporary"));
         QVERIFY(m_sim.json("PUT", QStringLiteral("/rest/system/user"), user, admin).isOk());
         QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QStringLiteral("temporary")).isEmpty());
-        const QJsonObject reloaded = m_sim.get(QStringLiteral("/rest/system/user/2"), admin).data().toObject();
+        const QJsonObject reloaded =
+            m_sim.get(QStringLiteral("/rest/system/user/2"), admin).data().toObject();
         QCOMPARE(reloaded.value(QLatin1String("extra")).toString(), QStringLiteral("kept"));
-        QCOMPARE(reloaded.value(QLatin1String("roles")).toArray(), QJsonArray{QStringLiteral("ROLE_CUSTOMER")});
+        QCOMPARE(reloaded.value(QLatin1String("roles")).toArray(),
+                 QJsonArray{QStringLiteral("ROLE_CUSTOMER")});
 
         user.insert(QStringLiteral("password"), QString::fromLatin1(SimPeer::OperatorPassword));
         QVERIFY(m_sim.json("PUT", QStringLiteral("/rest/system/user"), user, admin).isOk());
@@ -514,12 +639,18 @@ private slots:
         }
 
         LiveClient byName;
-        byName.open(m_sim.wsUrl(QStringLiteral("/ws/customer?username=") + encoded(QStringLiteral("值班护士"))));
+        byName.open(
+            m_sim.wsUrl(QStringLiteral("/ws/customer?username=") + encoded(QStringLiteral("值班护士"))));
         LiveClient byToken;
         byToken.open(m_sim.wsUrl(QStringLiteral("/ws/customer?username=")), m_token);
         QTRY_VERIFY(byName.connected && byToken.connected);
         const QByteArray admin = m_sim.adminToken();
-        QTRY_COMPARE(m_sim.get(QStringLiteral("/sim/state"), admin).data().toObject().value(QLatin1String("subscribers")).toInt(), 2);
+        QTRY_COMPARE(m_sim.get(QStringLiteral("/sim/state"), admin)
+                         .data()
+                         .toObject()
+                         .value(QLatin1String("subscribers"))
+                         .toInt(),
+                     2);
         QVERIFY(!byName.closed && !byToken.closed);
 
         // A hook's body goes out exactly as given, valid or not.
@@ -532,7 +663,8 @@ private slots:
         byName.messages.clear();
 
         // One reading of every resident.
-        const HttpResult tick = m_sim.json("POST", QStringLiteral("/sim/tick"), QJsonObject{{QStringLiteral("rounds"), 1}}, admin);
+        const HttpResult tick = m_sim.json("POST", QStringLiteral("/sim/tick"),
+                                           QJsonObject{{QStringLiteral("rounds"), 1}}, admin);
         QVERIFY(tick.isOk());
         QTRY_COMPARE(byName.customerIds().size(), 40);
         for (const QJsonObject &m : byName.objects()) {
@@ -550,18 +682,29 @@ private slots:
 
         // An alarm raised by hand is pushed and recorded, newest first.
         byName.messages.clear();
-        const QString name = m_sim.get(QStringLiteral("/bus/customer/3"), m_token).data().toObject().value(QLatin1String("name")).toString();
-        QVERIFY(m_sim.json("POST", QStringLiteral("/sim/alarm"),
-                           QJsonObject{{QStringLiteral("customerId"), 3}, {QStringLiteral("message"), QStringLiteral("心率过高")}},
-                           admin).isOk());
+        const QString name = m_sim.get(QStringLiteral("/bus/customer/3"), m_token)
+                                 .data()
+                                 .toObject()
+                                 .value(QLatin1String("name"))
+                                 .toString();
+        QVERIFY(m_sim
+                    .json("POST", QStringLiteral("/sim/alarm"),
+                          QJsonObject{{QStringLiteral("customerId"), 3},
+                                      {QStringLiteral("message"), QStringLiteral("心率过高")}},
+                          admin)
+                    .isOk());
         QTRY_COMPARE(byName.objects().size(), 1);
         const QJsonObject alarm = byName.objects().constFirst();
         QCOMPARE(alarm.value(QLatin1String("isAlarm")).toBool(), true);
         QCOMPARE(alarm.value(QLatin1String("message")).toString(), QStringLiteral("心率过高"));
         QCOMPARE(alarm.value(QLatin1String("customer")).toObject().value(QLatin1String("id")).toInt(), 3);
-        QCOMPARE(alarm.value(QLatin1String("customer")).toObject().value(QLatin1String("name")).toString(), name);
+        QCOMPARE(alarm.value(QLatin1String("customer")).toObject().value(QLatin1String("name")).toString(),
+                 name);
 
-        const QJsonObject feed = m_sim.get(QStringLiteral("/bus/customer/getAlarm?pageNum=1&pageSize=20"), m_token).data().toObject();
+        const QJsonObject feed =
+            m_sim.get(QStringLiteral("/bus/customer/getAlarm?pageNum=1&pageSize=20"), m_token)
+                .data()
+                .toObject();
         QVERIFY(feed.value(QLatin1String("total")).toInt() >= 1);
         const QJsonObject newest = feed.value(QLatin1String("records")).toArray().first().toObject();
         QCOMPARE(newest.value(QLatin1String("content")).toString(), QStringLiteral("心率过高"));
@@ -570,14 +713,28 @@ private slots:
             QVERIFY(newest.value(QLatin1String(key)).isString());
 
         // saveAlarm records too; updateNextAlarmTime is accepted.
-        QVERIFY(m_sim.json("POST", QStringLiteral("/bus/customer/saveAlarm"),
-                           QJsonObject{{QStringLiteral("customerId"), 4}, {QStringLiteral("content"), QStringLiteral("离床超时")}},
-                           m_token).isOk());
-        const QJsonObject feed2 = m_sim.get(QStringLiteral("/bus/customer/getAlarm?pageNum=1&pageSize=1"), m_token).data().toObject();
-        QCOMPARE(feed2.value(QLatin1String("records")).toArray().first().toObject().value(QLatin1String("content")).toString(),
+        QVERIFY(m_sim
+                    .json("POST", QStringLiteral("/bus/customer/saveAlarm"),
+                          QJsonObject{{QStringLiteral("customerId"), 4},
+                                      {QStringLiteral("content"), QStringLiteral("离床超时")}},
+                          m_token)
+                    .isOk());
+        const QJsonObject feed2 =
+            m_sim.get(QStringLiteral("/bus/customer/getAlarm?pageNum=1&pageSize=1"), m_token)
+                .data()
+                .toObject();
+        QCOMPARE(feed2.value(QLatin1String("records"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QLatin1String("content"))
+                     .toString(),
                  QStringLiteral("离床超时"));
         QCOMPARE(feed2.value(QLatin1String("total")).toInt(), feed.value(QLatin1String("total")).toInt() + 1);
-        QVERIFY(m_sim.request("PUT", QStringLiteral("/bus/customer/updateNextAlarmTime?id=4&minute=10"), {}, {}, m_token).isOk());
+        QVERIFY(m_sim
+                    .request("PUT", QStringLiteral("/bus/customer/updateNextAlarmTime?id=4&minute=10"), {},
+                             {}, m_token)
+                    .isOk());
 
         const HttpResult dropped = m_sim.request("POST", QStringLiteral("/sim/drop-ws"), {}, {}, admin);
         QCOMPARE(dropped.data().toObject().value(QLatin1String("closed")).toInt(), 2);
@@ -596,12 +753,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QJsonValue>("code");
         QTest::newRow("envelope401") << QStringLiteral("envelope401") << 200 << QJsonValue(401);
-        QTest::newRow("envelope401-text") << QStringLiteral("envelope401-text") << 200 << QJsonValue(QStringLiteral("401"));
+        QTest::newRow("envelope401-text")
+            << QStringLiteral("envelope401-text") << 200 << QJsonValue(QStringLiteral("401"));
         QTest::newRow("http401") << QStringLiteral("http401") << 401 << QJsonValue(401);
-        QTest::newRow("http401-bare") << QStringLiteral("http401-bare") << 401 << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("http401-bare")
+            << QStringLiteral("http401-bare") << 401 << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("code10000") << QStringLiteral("code10000") << 200 << QJsonValue(10000);
-        QTest::newRow("code10000-text") << QStringLiteral("code10000-text") << 200 << QJsonValue(QStringLiteral("10000"));
-        QTest::newRow("envelope500") << QStringLiteral("envelope500") << 200 << QJsonValue(QStringLiteral("500"));
+        QTest::newRow("code10000-text")
+            << QStringLiteral("code10000-text") << 200 << QJsonValue(QStringLiteral("10000"));
+        QTest::newRow("envelope500") << QStringLiteral("envelope500") << 200
+                                     << QJsonValue(QStringLiteral("500"));
         QTest::newRow("http500") << QStringLiteral("http500") << 500 << QJsonValue(QStringLiteral("500"));
     }
 
@@ -611,12 +772,19 @@ private slots:
         QFETCH(int, status);
         QFETCH(QJsonValue, code);
         const QByteArray admin = m_sim.adminToken();
-        const HttpResult set = m_sim.json("POST", QStringLiteral("/sim/fail"),
-                                          QJsonObject{{QStringLiteral("count"), 2}, {QStringLiteral("mode"), mode}}, admin);
+        const HttpResult set =
+            m_sim.json("POST", QStringLiteral("/sim/fail"),
+                       QJsonObject{{QStringLiteral("count"), 2}, {QStringLiteral("mode"), mode}}, admin);
         QVERIFY(set.isOk());
         // Open paths and the hooks themselves are never failed on purpose.
-        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword)).isEmpty());
-        QCOMPARE(m_sim.get(QStringLiteral("/sim/state"), admin).data().toObject().value(QLatin1String("failNext")).toInt(), 2);
+        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
+                     .isEmpty());
+        QCOMPARE(m_sim.get(QStringLiteral("/sim/state"), admin)
+                     .data()
+                     .toObject()
+                     .value(QLatin1String("failNext"))
+                     .toInt(),
+                 2);
         for (int i = 0; i < 2; ++i) {
             const HttpResult r = m_sim.get(QStringLiteral("/bus/customer?pageNum=1&pageSize=1"), m_token);
             QCOMPARE(r.status, status);
@@ -625,8 +793,11 @@ private slots:
                 QVERIFY(r.body.isEmpty());
         }
         QVERIFY(m_sim.get(QStringLiteral("/bus/customer?pageNum=1&pageSize=1"), m_token).isOk());
-        QCOMPARE(m_sim.json("POST", QStringLiteral("/sim/fail"),
-                            QJsonObject{{QStringLiteral("count"), 1}, {QStringLiteral("mode"), QStringLiteral("bogus")}}, admin)
+        QCOMPARE(m_sim
+                     .json("POST", QStringLiteral("/sim/fail"),
+                           QJsonObject{{QStringLiteral("count"), 1},
+                                       {QStringLiteral("mode"), QStringLiteral("bogus")}},
+                           admin)
                      .code(),
                  BadRequest);
     }
@@ -636,7 +807,8 @@ private slots:
         int withSessions = 0;
         for (const QJsonObject &resident : allResidents()) {
             const QString device = resident.value(QLatin1String("deviceCode")).toString();
-            const HttpResult r = m_sim.get(QStringLiteral("/bus/customer/getSleep05Data?deviceCode=") + encoded(device), m_token);
+            const HttpResult r = m_sim.get(
+                QStringLiteral("/bus/customer/getSleep05Data?deviceCode=") + encoded(device), m_token);
             QVERIFY(r.isOk());
             const QJsonArray sessions = r.data().toArray();
             QVERIFY(sessions.size() <= 7);
@@ -651,18 +823,22 @@ private slots:
                 previousStart = start;
                 const int score = s.value(QLatin1String("score")).toInt(-1);
                 QVERIFY(score >= 0 && score <= 100);
-                QCOMPARE(s.value(QLatin1String("qdsmsc")).toInt() + s.value(QLatin1String("zdsmsc")).toInt()
-                             + s.value(QLatin1String("sdsmsc")).toInt(),
+                QCOMPARE(s.value(QLatin1String("qdsmsc")).toInt() + s.value(QLatin1String("zdsmsc")).toInt() +
+                             s.value(QLatin1String("sdsmsc")).toInt(),
                          s.value(QLatin1String("smzsc")).toInt());
                 for (const char *key : {"id", "tdcs", "qysc", "zcqxsc"})
                     QVERIFY(s.value(QLatin1String(key)).isDouble());
             }
-            QCOMPARE(m_sim.get(QStringLiteral("/bus/customer/getSleep05Data?deviceCode=") + encoded(device), m_token).data(),
+            QCOMPARE(m_sim
+                         .get(QStringLiteral("/bus/customer/getSleep05Data?deviceCode=") + encoded(device),
+                              m_token)
+                         .data(),
                      r.data());
         }
         QVERIFY(withSessions > 20);
         QVERIFY(withSessions < 40);
-        QCOMPARE(m_sim.get(QStringLiteral("/bus/customer/getSleep05Data?deviceCode=none"), m_token).data(), QJsonValue(QJsonArray()));
+        QCOMPARE(m_sim.get(QStringLiteral("/bus/customer/getSleep05Data?deviceCode=none"), m_token).data(),
+                 QJsonValue(QJsonArray()));
     }
 
     void vitalSeries()
@@ -671,9 +847,10 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
         const QDateTime begin(now.date().addDays(-2), QTime(0, 0));
-        const HttpResult r = m_sim.get(QStringLiteral("/bus/customer/getSleep04Data?deviceCode=%1&begin=%2&end=%3")
-                                           .arg(encoded(device), encoded(begin.toString(format)), encoded(now.toString(format))),
-                                       m_token);
+        const HttpResult r = m_sim.get(
+            QStringLiteral("/bus/customer/getSleep04Data?deviceCode=%1&begin=%2&end=%3")
+                .arg(encoded(device), encoded(begin.toString(format)), encoded(now.toString(format))),
+            m_token);
         QVERIFY(r.isOk());
         const QJsonObject series = r.data().toObject();
         const QJsonArray times = series.value(QLatin1String("time")).toArray();
@@ -692,14 +869,18 @@ private slots:
         }
 
         // Nothing before the device's history or for an unknown device.
-        const HttpResult old = m_sim.get(QStringLiteral("/bus/customer/getSleep04Data?deviceCode=%1&begin=2001-01-01%2000:00:00&end=2001-01-03%2000:00:00")
-                                             .arg(encoded(device)),
-                                         m_token);
+        const HttpResult old = m_sim.get(
+            QStringLiteral(
+                "/bus/customer/"
+                "getSleep04Data?deviceCode=%1&begin=2001-01-01%2000:00:00&end=2001-01-03%2000:00:00")
+                .arg(encoded(device)),
+            m_token);
         QVERIFY(old.isOk());
         QCOMPARE(old.data().toObject().value(QLatin1String("time")).toArray().size(), 0);
-        const HttpResult unknown = m_sim.get(QStringLiteral("/bus/customer/getSleep04Data?deviceCode=zz&begin=%1&end=%2")
-                                                 .arg(encoded(begin.toString(format)), encoded(now.toString(format))),
-                                             m_token);
+        const HttpResult unknown =
+            m_sim.get(QStringLiteral("/bus/customer/getSleep04Data?deviceCode=zz&begin=%1&end=%2")
+                          .arg(encoded(begin.toString(format)), encoded(now.toString(format))),
+                      m_token);
         QVERIFY(unknown.isOk());
         QCOMPARE(unknown.data().toObject().value(QLatin1String("xl")).toArray().size(), 0);
     }
@@ -712,7 +893,8 @@ private slots:
                             QStringLiteral("500"), QStringLiteral("--garbage")},
                            &error),
                  qPrintable(error));
-        const QByteArray token = sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+        const QByteArray token =
+            sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
         LiveClient client;
         client.open(sim.wsUrl(QStringLiteral("/ws/customer?username=operator")));
         QTRY_VERIFY_WITH_TIMEOUT(client.messages.size() >= 600, 10000);
@@ -755,11 +937,12 @@ private slots:
     {
         SimPeer sim;
         QString error;
-        QVERIFY2(sim.start({QStringLiteral("--interval"), QStringLiteral("0"), QStringLiteral("--drop-ws-after"),
-                            QStringLiteral("1")},
+        QVERIFY2(sim.start({QStringLiteral("--interval"), QStringLiteral("0"),
+                            QStringLiteral("--drop-ws-after"), QStringLiteral("1")},
                            &error),
                  qPrintable(error));
-        const QByteArray token = sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+        const QByteArray token =
+            sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
         LiveClient client;
         client.open(sim.wsUrl(QStringLiteral("/ws/customer?username=operator")));
         QTRY_VERIFY(client.connected);
@@ -777,13 +960,15 @@ private slots:
                             QStringLiteral("--fail-mode"), QStringLiteral("code10000-text")},
                            &error),
                  qPrintable(error));
-        const HttpResult login = sim.form("POST", QStringLiteral("/login"),
-                                          {{QStringLiteral("username"), QStringLiteral("admin")},
-                                           {QStringLiteral("password"), QString::fromLatin1(SimPeer::AdminPassword)}});
+        const HttpResult login =
+            sim.form("POST", QStringLiteral("/login"),
+                     {{QStringLiteral("username"), QStringLiteral("admin")},
+                      {QStringLiteral("password"), QString::fromLatin1(SimPeer::AdminPassword)}});
         QVERIFY(login.isOk());
         QVERIFY2(login.elapsedMs >= 380, qPrintable(QString::number(login.elapsedMs)));
         const QByteArray token = login.data().toString().toLatin1();
-        QCOMPARE(sim.get(QStringLiteral("/rest/system/user/me"), token).code(), QJsonValue(QStringLiteral("10000")));
+        QCOMPARE(sim.get(QStringLiteral("/rest/system/user/me"), token).code(),
+                 QJsonValue(QStringLiteral("10000")));
         QVERIFY(sim.get(QStringLiteral("/rest/system/user/me"), token).isOk());
         const HttpResult hook = sim.get(QStringLiteral("/sim/state"), token);
         QVERIFY(hook.isOk());
@@ -795,16 +980,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("sim.json"));
-        const QStringList args{QStringLiteral("--interval"), QStringLiteral("0"), QStringLiteral("--residents"),
-                               QStringLiteral("6"), QStringLiteral("--data"), file};
+        const QStringList args{QStringLiteral("--interval"),  QStringLiteral("0"),
+                               QStringLiteral("--residents"), QStringLiteral("6"),
+                               QStringLiteral("--data"),      file};
         QJsonObject record = validResident(QStringLiteral("留存 居民"));
-        record.insert(QStringLiteral("unknownField"), QJsonObject{{QStringLiteral("nested"), QJsonArray{1, 2}}});
+        record.insert(QStringLiteral("unknownField"),
+                      QJsonObject{{QStringLiteral("nested"), QJsonArray{1, 2}}});
         int id = 0;
         {
             SimPeer sim;
             QString error;
             QVERIFY2(sim.start(args, &error), qPrintable(error));
-            const QByteArray token = sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+            const QByteArray token =
+                sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
             const HttpResult inserted = sim.json("POST", QStringLiteral("/bus/customer"), record, token);
             QVERIFY(inserted.isOk());
             id = inserted.data().toObject().value(QLatin1String("id")).toInt();
@@ -820,15 +1008,19 @@ private slots:
 
         SimPeer again;
         QString error;
-        QVERIFY2(again.start(args + QStringList{QStringLiteral("--residents"), QStringLiteral("50")}, &error), qPrintable(error));
-        const QByteArray token = again.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+        QVERIFY2(again.start(args + QStringList{QStringLiteral("--residents"), QStringLiteral("50")}, &error),
+                 qPrintable(error));
+        const QByteArray token =
+            again.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
         const HttpResult page = again.get(QStringLiteral("/bus/customer?pageNum=1&pageSize=100"), token);
         QCOMPARE(page.data().toObject().value(QLatin1String("total")).toInt(), 6);
-        const QJsonObject reloaded = again.get(QStringLiteral("/bus/customer/%1").arg(id), token).data().toObject();
+        const QJsonObject reloaded =
+            again.get(QStringLiteral("/bus/customer/%1").arg(id), token).data().toObject();
         QCOMPARE(reloaded.value(QLatin1String("name")).toString(), QStringLiteral("留存 居民"));
         QCOMPARE(reloaded.value(QLatin1String("unknownField")), record.value(QLatin1String("unknownField")));
         QCOMPARE(again.get(QStringLiteral("/bus/customer/2"), token).code(), NotFound);
-        const HttpResult next = again.json("POST", QStringLiteral("/bus/customer"), validResident(QStringLiteral("新人")), token);
+        const HttpResult next =
+            again.json("POST", QStringLiteral("/bus/customer"), validResident(QStringLiteral("新人")), token);
         QVERIFY(next.data().toObject().value(QLatin1String("id")).toInt() > id);
     }
 
@@ -841,8 +1033,9 @@ private slots:
         broken.write("{ not json");
         broken.close();
         QProcess process;
-        process.start(QStringLiteral(MATTRESS_SIM_BINARY),
-                      {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), file});
+        process.start(
+            QStringLiteral(MATTRESS_SIM_BINARY),
+            {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), file});
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 1);
         QVERIFY(process.readAllStandardError().contains("broken.json"));
@@ -856,16 +1049,25 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
-        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("/bus/customer/getSleep04Data");
-        QTest::newRow("help hooks") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("POST   /sim/push");
-        QTest::newRow("help modes") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("http401-bare");
-        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("mattress-sim ");
-        QTest::newRow("bad listen") << QStringList{QStringLiteral("--listen"), QStringLiteral("nowhere")} << 2 << QStringLiteral("--listen");
-        QTest::newRow("bad residents") << QStringList{QStringLiteral("--residents"), QStringLiteral("many")} << 2 << QStringLiteral("--residents");
-        QTest::newRow("bad mode") << QStringList{QStringLiteral("--fail-mode"), QStringLiteral("x")} << 2 << QStringLiteral("envelope401");
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 2 << QStringLiteral("frobnicate");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("/bus/customer/getSleep04Data");
+        QTest::newRow("help hooks") << QStringList{QStringLiteral("--help")} << 0
+                                    << QStringLiteral("POST   /sim/push");
+        QTest::newRow("help modes") << QStringList{QStringLiteral("--help")} << 0
+                                    << QStringLiteral("http401-bare");
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("mattress-sim ");
+        QTest::newRow("bad listen") << QStringList{QStringLiteral("--listen"), QStringLiteral("nowhere")} << 2
+                                    << QStringLiteral("--listen");
+        QTest::newRow("bad residents") << QStringList{QStringLiteral("--residents"), QStringLiteral("many")}
+                                       << 2 << QStringLiteral("--residents");
+        QTest::newRow("bad mode") << QStringList{QStringLiteral("--fail-mode"), QStringLiteral("x")} << 2
+                                  << QStringLiteral("envelope401");
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--frobnicate")} << 2 << QStringLiteral("frobnicate");
         QTest::newRow("missing key") << QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                                    QStringLiteral("--private-key"), QStringLiteral("/nonexistent.pem")}
+                                                    QStringLiteral("--private-key"),
+                                                    QStringLiteral("/nonexistent.pem")}
                                      << 1 << QStringLiteral("nonexistent.pem");
     }
 
@@ -878,7 +1080,8 @@ private slots:
         process.start(QStringLiteral(MATTRESS_SIM_BINARY), arguments);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), exitCode);
-        const QString all = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        const QString all =
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
         QVERIFY2(all.contains(output), qPrintable(all));
     }
 };
