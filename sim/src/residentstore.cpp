@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QJsonValue>
-#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 

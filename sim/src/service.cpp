@@ -153,11 +153,11 @@ QList<Service::Route> Service::routes()
         r("PUT", "/updatePwd", A::Open, &Service::updatePassword),
         r("GET", "/rest/system/user/logout", A::SignedIn, &Service::logout),
         r("GET", "/rest/system/user/me", A::SignedIn, &Service::me),
-        r("GET", "/rest/system/user", A::SignedIn, &Service::userPage),
-        r("POST", "/rest/system/user", A::SignedIn, &Service::userInsert),
+        r("GET", "/rest/system/user", A::Admin, &Service::userPage),
+        r("POST", "/rest/system/user", A::Admin, &Service::userInsert),
         r("PUT", "/rest/system/user", A::SignedIn, &Service::userUpdate),
         r("GET", "/rest/system/user/{}", A::SignedIn, &Service::userGet),
-        r("DELETE", "/rest/system/user/{}", A::SignedIn, &Service::userDelete),
+        r("DELETE", "/rest/system/user/{}", A::Admin, &Service::userDelete),
         r("GET", "/bus/customer", A::SignedIn, &Service::customerPage),
         r("POST", "/bus/customer", A::SignedIn, &Service::customerInsert),
         r("PUT", "/bus/customer", A::SignedIn, &Service::customerUpdate),
@@ -232,7 +232,7 @@ Reply Service::handle(const HttpRequest &request)
     if (route->access != Access::Open && !account)
         return Reply::sessionInvalid();
     if (route->access == Access::Admin && !m_accounts.isAdmin(*account))
-        return Reply::failure(QLatin1String(Code::Forbidden), QStringLiteral("仅管理员可以使用测试接口"));
+        return Reply::failure(QLatin1String(Code::Forbidden), QStringLiteral("仅管理员可以使用此接口"));
     return (this->*route->handler)(Call{request, args, account});
 }
 
@@ -359,6 +359,8 @@ Reply Service::userGet(const Call &call)
     const auto id = ResidentStore::idOf(call.args.constFirst());
     if (!id || !m_accounts.find(*id))
         return Reply::notFound(QStringLiteral("用户不存在：%1").arg(call.args.constFirst()));
+    if (*id != *call.account && !m_accounts.isAdmin(*call.account))
+        return Reply::failure(QLatin1String(Code::Forbidden), QStringLiteral("只能查看自己的账号"));
     return Reply::ok(m_accounts.publicRecord(*id));
 }
 
@@ -396,12 +398,20 @@ Reply Service::userUpdate(const Call &call)
             QStringLiteral("用户不存在：%1").arg(record.value(QLatin1String("id")).toVariant().toString()));
     if (auto error = m_accounts.validate(record, id))
         return Reply::badRequest(*error);
+    const bool admin = m_accounts.isAdmin(*call.account);
+    if (*id != *call.account && !admin)
+        return Reply::failure(QLatin1String(Code::Forbidden), QStringLiteral("只能修改自己的账号"));
     if ((*id == AdminId || *id == OperatorId) &&
         record.value(QLatin1String("username")).toString() !=
             m_accounts.find(*id)->value(QLatin1String("username")).toString())
         return Reply::failure(QLatin1String(Code::Forbidden), QStringLiteral("内置账号的用户名不能修改"));
+    QJsonObject changed = record;
+    if (!admin) { // roles and permissions stay as they are
+        changed.remove(QStringLiteral("roles"));
+        changed.remove(QStringLiteral("permissions"));
+    }
     const QJsonObject before = m_accounts.toJson();
-    m_accounts.update(*id, record);
+    m_accounts.update(*id, changed);
     if (!commit()) {
         m_accounts.fromJson(before);
         return Reply::failure(QLatin1String(Code::StorageFailed),

@@ -55,7 +55,7 @@ Replies: JSON {"code", "message", "data"}; code "ok" on success. Failure codes:
   10000    missing or unknown lh-token header (HTTP 200)
   401      injected sign-out (see --fail-mode)
   "400"    malformed or incomplete input, bad paging, undecryptable password, wrong sign-in
-  "403"    not allowed (test hooks without an administrator, deleting oneself)
+  "403"    not allowed (administrators' paths and test hooks, deleting oneself)
   "404"    unknown record (HTTP 200) or unknown path (HTTP 404)
   "405"    method not offered on the path (HTTP 405)
   "90000"  password change for an unknown account (HTTP 400)
@@ -67,11 +67,12 @@ Service endpoints (lh-token header required unless marked open):
   GET    /rest/system/user/me                 userId, username, nickname, photo, roles, permissions
   PUT    /updatePwd                           open; multipart uid, password (RSA PKCS#1 v1.5, Base64);
                                               without uid the signed-in user's
-  GET    /rest/system/user                    pageNum, pageSize, username, nickname (contains)
-  GET    /rest/system/user/{id}               one account (password always "")
-  POST   /rest/system/user                    insert an account (JSON; id "" gets a new id)
-  PUT    /rest/system/user                    update an account (JSON; non-empty password changes it)
-  DELETE /rest/system/user/{id}               delete an account and end its sessions
+  GET    /rest/system/user                    administrators; pageNum, pageSize, username, nickname
+  GET    /rest/system/user/{id}               one account (password always ""); others' for administrators
+  POST   /rest/system/user                    administrators; insert an account (JSON, id "")
+  PUT    /rest/system/user                    update an account (JSON; non-empty password changes it);
+                                              others' and roles for administrators only
+  DELETE /rest/system/user/{id}               administrators; delete an account and end its sessions
   GET    /bus/customer                        search_name (name contains), pageNum, pageSize;
                                               data = records, total, size, current, pages
   GET    /bus/customer/{id}                   whole resident record, unknown fields kept

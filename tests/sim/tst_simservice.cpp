@@ -286,7 +286,7 @@ class TestSimService : public QObject
         QFETCH(QString, query);
         for (const QString &path : {QStringLiteral("/bus/customer"), QStringLiteral("/bus/customer/getAlarm"),
                                     QStringLiteral("/rest/system/user")}) {
-            const HttpResult r = m_sim.get(path + QLatin1Char('?') + query, m_token);
+            const HttpResult r = m_sim.get(path + QLatin1Char('?') + query, m_sim.adminToken());
             QCOMPARE(r.status, 200);
             QCOMPARE(r.code(), BadRequest);
             QVERIFY(r.message().contains(QStringLiteral("page")));
@@ -451,8 +451,13 @@ class TestSimService : public QObject
         QTest::newRow("save alarm not json")
             << QByteArray("POST") << QStringLiteral("/bus/customer/saveAlarm") << QByteArray("alarm") << 200
             << "400";
-        QTest::newRow("user without name") << QByteArray("POST") << QStringLiteral("/rest/system/user")
-                                           << QByteArray("{\"id\":\"\"}") << 200 << "400";
+        QTest::newRow("user without name") << QByteArray("PUT") << QStringLiteral("/rest/system/user")
+                                           << QByteArray("{\"id\":2}") << 200 << "400";
+        QTest::newRow("someone else's account")
+            << QByteArray("PUT") << QStringLiteral("/rest/system/user")
+            << QByteArray("{\"id\":1,\"username\":\"admin\"}") << 200 << "403";
+        QTest::newRow("account list")
+            << QByteArray("GET") << QStringLiteral("/rest/system/user") << QByteArray() << 200 << "403";
         QTest::newRow("wrong method")
             << QByteArray("PATCH") << QStringLiteral("/bus/customer") << QByteArray() << 405 << "405";
         QTest::newRow("unknown path")
@@ -617,8 +622,18 @@ class TestSimService : public QObject
         QCOMPARE(reloaded.value(QLatin1String("roles")).toArray(),
                  QJsonArray{QStringLiteral("ROLE_CUSTOMER")});
 
+        // The operator edits the own profile (as the profile editor does) but cannot take new roles.
         user.insert(QStringLiteral("password"), QString::fromLatin1(SimPeer::OperatorPassword));
-        QVERIFY(m_sim.json("PUT", QStringLiteral("/rest/system/user"), user, admin).isOk());
+        user.insert(QStringLiteral("roles"), QJsonArray{QStringLiteral("ROLE_ADMIN")});
+        QVERIFY(m_sim.get(QStringLiteral("/rest/system/user/2"), m_token).isOk());
+        QVERIFY(m_sim.json("PUT", QStringLiteral("/rest/system/user"), user, m_token).isOk());
+        QCOMPARE(m_sim.get(QStringLiteral("/rest/system/user/2"), m_token)
+                     .data()
+                     .toObject()
+                     .value(QLatin1String("roles")),
+                 QJsonValue(QJsonArray{QStringLiteral("ROLE_CUSTOMER")}));
+        QCOMPARE(m_sim.get(QStringLiteral("/rest/system/user/1"), m_token).code(),
+                 QJsonValue(QStringLiteral("403")));
         const HttpResult page = m_sim.get(QStringLiteral("/rest/system/user?pageNum=1&pageSize=10"), admin);
         QCOMPARE(page.data().toObject().value(QLatin1String("total")).toInt(), 2);
     }
