@@ -19,6 +19,9 @@
 
 namespace sim {
 
+/// The value of header @p name (compared without regard to case) in @p headers; empty when absent.
+QByteArray headerValue(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &name);
+
 /// @brief One HTTP request as the service sees it.
 struct HttpRequest
 {
@@ -28,8 +31,7 @@ struct HttpRequest
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
 
-    /// A header's value, its name compared without regard to case.
-    QByteArray header(const QByteArray &name) const;
+    QByteArray header(const QByteArray &name) const { return headerValue(headers, name); }
 };
 
 /// @brief What the service needs of the live channel's connections.

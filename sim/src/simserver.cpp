@@ -35,15 +35,6 @@ QByteArray methodName(QHttpServerRequest::Method method)
     }
 }
 
-QByteArray header(const QHttpServerRequest &request, const QByteArray &name)
-{
-    for (const auto &[key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
-}
-
 void write(QHttpServerResponder &responder, const Reply &reply)
 {
     responder.write(reply.body, {{"Content-Type", reply.contentType}, {"Cache-Control", "no-store"}},
@@ -72,13 +63,13 @@ void SimServer::log(const QString &line) const
 
 bool SimServer::isUpgrade(const QHttpServerRequest &request)
 {
-    return header(request, "upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+    return headerValue(request.headers(), "upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QString> SimServer::refusal(const QHttpServerRequest &request) const
 {
     QString reason;
-    if (m_service.acceptSubscription(request.url(), header(request, "lh-token"), &reason))
+    if (m_service.acceptSubscription(request.url(), headerValue(request.headers(), "lh-token"), &reason))
         return std::nullopt;
     return reason;
 }
