@@ -1,0 +1,174 @@
+#include "appcontext.h"
+#include "assets.h"
+#include "host.h"
+#include "interface.h"
+#include "localstore.h"
+#include "resourcetable.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "systeminfostore.h"
+#include "testpeer.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QList<QQuickItem *> itemsNamed(QQuickItem *under, const QString &name)
+{
+    QList<QQuickItem *> found;
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == name)
+            found << child;
+        found << itemsNamed(child, name);
+    }
+    return found;
+}
+
+QQuickItem *itemNamed(QQuickItem *under, const QString &name)
+{
+    const auto found = itemsNamed(under, name);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+/// The validation messages an operator can see below @p under.
+QStringList shownMessages(QQuickItem *under)
+{
+    QStringList out;
+    for (QQuickItem *item : itemsNamed(under, QStringLiteral("validationMessage"))) {
+        if (item->isVisible())
+            out << item->property("text").toString();
+    }
+    return out;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+/// The packed LoginPage in a real interface load, driven with the mouse and keyboard.
+class TestLoginPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStore> local;
+    std::unique_ptr<SessionStore> session;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<TestPeer> peer;
+    QQuickItem *page = nullptr;
+
+    QQuickWindow *window() const { return host->window(); }
+    QQuickItem *field(const QString &name) const { return itemNamed(page, name); }
+    QQuickItem *input(const QString &fieldName) const
+    {
+        QQuickItem *f = field(fieldName);
+        return f ? itemNamed(f, QStringLiteral("input")) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const ResourceTable &table = ResourceTable::builtIn();
+        Assets::setManifest(table.assets(),
+                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+        QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
+    }
+
+    void init()
+    {
+        peer = std::make_unique<TestPeer>();
+        QVERIFY(peer->isListening());
+        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("local.json")));
+        session = std::make_unique<SessionStore>();
+        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        QVERIFY(host->start());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        host->interface()->context()->stores()->systemInfo()->setBaseApiUrl(peer->base());
+
+        QQmlEngine *engine = host->interface()->engine();
+        const QUrl url(QStringLiteral("app://local") + ResourceTable::builtIn().assets().value(QStringLiteral("LoginPage.qml")));
+        QQmlComponent component(engine, url);
+        QTRY_VERIFY2(!component.isLoading(), "the page did not load");
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QObject *object = component.create(engine->rootContext());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        page = qobject_cast<QQuickItem *>(object);
+        QVERIFY(page);
+        QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+        page->setParentItem(window()->contentItem());
+        page->setSize(window()->size());
+        page->setZ(500);
+        QVERIFY(field(QStringLiteral("usernameField")));
+        QVERIFY(field(QStringLiteral("passwordField")));
+        QVERIFY(field(QStringLiteral("submitButton")));
+        QTest::qWait(50);
+    }
+
+    void cleanup()
+    {
+        delete page;
+        page = nullptr;
+        host.reset();
+        session.reset();
+        local.reset();
+        peer.reset();
+    }
+
+    void emptyPasswordShowsItsMessageOnceUnderTheField()
+    {
+        input(QStringLiteral("usernameField"))->setProperty("text", QStringLiteral("admin"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(field(QStringLiteral("submitButton"))));
+
+        QTRY_COMPARE(shownMessages(page), QStringList{QStringLiteral("请输入密码")});
+        QQuickItem *passwordField = field(QStringLiteral("passwordField"));
+        QCOMPARE(shownMessages(passwordField), QStringList{QStringLiteral("请输入密码")});
+        QCOMPARE(shownMessages(field(QStringLiteral("usernameField"))), QStringList());
+        // Under the field, not over it.
+        QQuickItem *message = itemNamed(passwordField, QStringLiteral("validationMessage"));
+        QVERIFY(message->mapToItem(passwordField, QPointF(0, 0)).y() >= passwordField->height());
+        QTest::qWait(100);
+        QVERIFY(peer->requests.isEmpty());
+    }
+
+    void leavingAnEmptyFieldShowsItsMessage()
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(input(QStringLiteral("usernameField"))));
+        QTRY_VERIFY(input(QStringLiteral("usernameField"))->hasActiveFocus());
+        QCOMPARE(shownMessages(page), QStringList());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(input(QStringLiteral("passwordField"))));
+        QTRY_COMPARE(shownMessages(page), QStringList{QStringLiteral("请输入用户名")});
+        QCOMPARE(shownMessages(field(QStringLiteral("usernameField"))), QStringList{QStringLiteral("请输入用户名")});
+    }
+
+    void enterInThePasswordFieldSignsIn()
+    {
+        input(QStringLiteral("usernameField"))->setProperty("text", QStringLiteral("admin"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(input(QStringLiteral("passwordField"))));
+        QTRY_VERIFY(input(QStringLiteral("passwordField"))->hasActiveFocus());
+        for (const char c : QByteArrayLiteral("pw-1"))
+            QTest::keyClick(window(), c);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!peer->requests.isEmpty());
+        QCOMPARE(peer->requests.first().path, QStringLiteral("/login"));
+        const auto parts = peer->requests.first().multipartParts();
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts.at(2).second, QByteArray("pw-1"));
+        QCOMPARE(shownMessages(page), QStringList());
+    }
+};
+
+QTEST_MAIN(TestLoginPage)
+#include "tst_loginpage.moc"
