@@ -37,14 +37,17 @@ LiveChannel::~LiveChannel()
 QUrl LiveChannel::address(const QString &baseWsUrl, const QString &username)
 {
     QString base = baseWsUrl.trimmed();
+    const QUrl baseUrl(base, QUrl::StrictMode);
+    const QString scheme = baseUrl.scheme().toLower();
+    if (!baseUrl.isValid() || baseUrl.host().isEmpty()
+        || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
+        return {};
     if (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const QUrl url(base + QStringLiteral("/ws/customer?username=") + QString::fromLatin1(QUrl::toPercentEncoding(username)),
+    const QUrl url(base + QStringLiteral("/ws/customer?username=")
+                       + QString::fromLatin1(QUrl::toPercentEncoding(username)),
                    QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
-        return {};
-    return url;
+    return url.isValid() ? url : QUrl();
 }
 
 int LiveChannel::retryDelayMs(int attempt, const Timing &timing, double unit)

@@ -22,3 +22,4 @@ struct StatusMessage
     static std::optional<StatusMessage> parse(QByteArrayView utf8);
     static std::optional<StatusMessage> fromJson(const QJsonObject &o);
 };
+Q_DECLARE_METATYPE(StatusMessage)

@@ -6,6 +6,7 @@
 #include "editorfield.h"
 #include "editortexts.h"
 #include "notifier.h"
+#include "serviceclient.h"
 #include "operatetype.h"
 
 #include <QJsonDocument>
@@ -207,8 +208,9 @@ void EditorController::openDialog(int type, const QVariantMap &record)
     const QJsonValue id = QJsonValue::fromVariant(record.value(QStringLiteral("id")));
     CustomerApi(m_context->client())
         .getById(id)
-        .then(this,
-              [this, opening](const Envelope &envelope) {
+        .then(m_context->client(), [this, self = QPointer<EditorController>(this), opening](const Envelope &envelope) {
+                  if (!self)
+                      return;
                   if (opening != m_opening)
                       return;
                   replaceRecord(envelope.data.toObject());
@@ -218,7 +220,9 @@ void EditorController::openDialog(int type, const QVariantMap &record)
                   if (birthday.isString() && !birthday.toString().isEmpty())
                       applyBirthday(birthday);
               })
-        .onFailed(this, [this, opening] {
+        .onFailed(m_context->client(), [this, self = QPointer<EditorController>(this), opening] {
+            if (!self)
+                return;
             if (opening != m_opening)
                 return;
             qCInfo(lcEditor) << "the record to edit could not be fetched";
@@ -329,8 +333,9 @@ bool EditorController::onSubmit()
     setState(true, false, true);
     CustomerApi(m_context->client())
         .save(body, insert ? HttpMethodEnum::POST : HttpMethodEnum::PUT)
-        .then(this,
-              [this, opening](const Envelope &) {
+        .then(m_context->client(), [this, self = QPointer<EditorController>(this), opening](const Envelope &) {
+                  if (!self)
+                      return;
                   setState(m_ready, m_loadFailed, false);
                   emit refresh();
                   if (opening == m_opening)
@@ -338,7 +343,9 @@ bool EditorController::onSubmit()
                   if (m_context)
                       m_context->notifier()->success(EditorTexts::Saved);
               })
-        .onFailed(this, [this] {
+        .onFailed(m_context->client(), [this, self = QPointer<EditorController>(this)] {
+            if (!self)
+                return;
             // The service client has shown whatever the failure calls for; the values stay.
             setState(m_ready, m_loadFailed, false);
             emit saveFailed();

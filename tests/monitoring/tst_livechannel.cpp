@@ -1,0 +1,318 @@
+// The live status channel against real loopback peers: messages, loss, reconnection, half-open links.
+#include "livechannel.h"
+
+#include <QCryptographicHash>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QUrlQuery>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace {
+
+LiveChannel::Timing fastTiming()
+{
+    LiveChannel::Timing t;
+    t.firstRetryMs = 50;
+    t.maxRetryMs = 200;
+    t.jitter = 0;
+    t.pingIntervalMs = 60000;
+    t.pongTimeoutMs = 60000;
+    return t;
+}
+
+/// A WebSocket peer on 127.0.0.1 that keeps the sockets it accepted and the handshakes' token headers.
+struct Peer
+{
+    QWebSocketServer server{QStringLiteral("peer"), QWebSocketServer::NonSecureMode};
+    QList<QWebSocket *> sockets;
+    QList<QByteArray> tokens;
+
+    Peer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QWebSocketServer::newConnection, &server, [this] {
+            while (QWebSocket *s = server.nextPendingConnection()) {
+                sockets << s;
+                tokens << s->request().rawHeader("lh-token");
+            }
+        });
+    }
+    QUrl url(const QString &name = QStringLiteral("值班员")) const
+    {
+        return LiveChannel::address(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort()), name);
+    }
+};
+
+/// Accepts the WebSocket handshake by hand and then never answers anything, pings included.
+struct SilentPeer
+{
+    QTcpServer server;
+    QList<QTcpSocket *> sockets;
+
+    SilentPeer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            QTcpSocket *s = server.nextPendingConnection();
+            sockets << s;
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                const QByteArray request = s->readAll();
+                if (!request.contains("Sec-WebSocket-Key:"))
+                    return;
+                QByteArray key = request.mid(request.indexOf("Sec-WebSocket-Key:") + 18);
+                key = key.left(key.indexOf("\r\n")).trimmed();
+                const QByteArray accept =
+                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                        .toBase64();
+                s->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                         "Sec-WebSocket-Accept: "
+                         + accept + "\r\n\r\n");
+                QObject::disconnect(s, &QTcpSocket::readyRead, nullptr, nullptr);
+            });
+        });
+    }
+};
+
+} // namespace
+
+class TestLiveChannel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void address_data();
+    void address();
+    void retryDelay_data();
+    void retryDelay();
+    void malformedMessagesNeverStopLaterOnes();
+    void reconnectsAfterLossAndSaysSo();
+    void noReconnectionWhileSignedOut();
+    void halfOpenConnectionIsDetected();
+    void unusableAddressLeavesBoardWithoutChannel();
+    void closingStopsForGood();
+    void reconnectsAgainstTheSimulator();
+};
+
+void TestLiveChannel::address_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("host and port") << "ws://127.0.0.1:6601" << "admin" << "ws://127.0.0.1:6601/ws/customer?username=admin";
+    QTest::newRow("trailing slash") << "ws://127.0.0.1:6601/" << "a" << "ws://127.0.0.1:6601/ws/customer?username=a";
+    QTest::newRow("name encoded") << "wss://127.0.0.1" << "值班 a&b#c"
+                                  << "wss://127.0.0.1/ws/customer?username=%E5%80%BC%E7%8F%AD%20a%26b%23c";
+    QTest::newRow("empty base") << "" << "a" << "";
+    QTest::newRow("http base is no channel address") << "http://127.0.0.1:6601" << "a" << "";
+    QTest::newRow("malformed base") << "ws://" << "a" << "";
+}
+
+void TestLiveChannel::address()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    const QUrl url = LiveChannel::address(base, name);
+    QCOMPARE(url.isValid(), !expected.isEmpty());
+    if (url.isValid()) {
+        QCOMPARE(url.toString(QUrl::FullyEncoded), expected);
+        QCOMPARE(QUrlQuery(url).queryItemValue("username", QUrl::FullyDecoded), name);
+    }
+}
+
+void TestLiveChannel::retryDelay_data()
+{
+    QTest::addColumn<int>("attempt");
+    QTest::addColumn<double>("unit");
+    QTest::addColumn<int>("expected");
+    // unit 0.5 is the nominal wait; 0 and 1 are the ends of the ±20 % jitter.
+    QTest::newRow("first") << 0 << 0.5 << 1000;
+    QTest::newRow("second") << 1 << 0.5 << 2000;
+    QTest::newRow("fifth") << 4 << 0.5 << 16000;
+    QTest::newRow("capped") << 5 << 0.5 << 30000;
+    QTest::newRow("stays capped") << 40 << 0.5 << 30000;
+    QTest::newRow("jitter low") << 0 << 0.0 << 800;
+    QTest::newRow("jitter high") << 2 << 1.0 << 4800;
+    QTest::newRow("jitter never above the cap") << 9 << 1.0 << 30000;
+    QTest::newRow("jitter below the cap") << 9 << 0.0 << 24000;
+}
+
+void TestLiveChannel::retryDelay()
+{
+    QFETCH(int, attempt);
+    QFETCH(double, unit);
+    QFETCH(int, expected);
+    QCOMPARE(LiveChannel::retryDelayMs(attempt, LiveChannel::Timing{}, unit), expected);
+}
+
+void TestLiveChannel::malformedMessagesNeverStopLaterOnes()
+{
+    Peer peer;
+    LiveChannel channel;
+    channel.setTiming(fastTiming());
+    channel.setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
+    QSignalSpy received(&channel, &LiveChannel::statusReceived);
+    channel.open(peer.url());
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    QTRY_COMPARE(peer.sockets.size(), 1);
+    QWebSocket *s = peer.sockets.first();
+    s->sendTextMessage("not json");
+    s->sendTextMessage(R"({"heartRate":70})");
+    s->sendTextMessage(R"({"customer":5})");
+    s->sendBinaryMessage(R"({"customer":{"id":1}})");
+    s->sendTextMessage(R"({"customer":{"id":7,"bedAlarmStatus":1},"isAlarm":true,"message":"离床"})");
+    s->sendTextMessage(R"({"customer":{"id":8}})");
+    QTRY_COMPARE(received.size(), 2);
+    const auto first = received.at(0).at(0).value<StatusMessage>();
+    QCOMPARE(first.customer.value("id").toInt(), 7);
+    QVERIFY(first.isAlarm);
+    QCOMPARE(first.message, "离床");
+    QCOMPARE(received.at(1).at(0).value<StatusMessage>().customer.value("id").toInt(), 8);
+    QCOMPARE(channel.state(), LiveChannel::Connected);
+    QCOMPARE(peer.tokens.first(), QByteArray("tok"));
+}
+
+void TestLiveChannel::reconnectsAfterLossAndSaysSo()
+{
+    Peer peer;
+    LiveChannel channel;
+    channel.setTiming(fastTiming());
+    channel.setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
+    QSignalSpy reconnected(&channel, &LiveChannel::reconnected);
+    channel.open(peer.url());
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    QCOMPARE(reconnected.size(), 0); // the first connection is no reconnection
+    QVERIFY(!channel.lostSince().isValid());
+
+    QTRY_COMPARE(peer.sockets.size(), 1);
+    peer.server.pauseAccepting();
+    peer.sockets.first()->close();
+    QTRY_COMPARE(channel.state(), LiveChannel::Reconnecting);
+    const QDateTime lost = channel.lostSince();
+    QVERIFY(lost.isValid());
+    // Refused attempts keep backing off and keep the time of the loss.
+    QTest::qWait(300);
+    QCOMPARE(channel.state(), LiveChannel::Reconnecting);
+    QCOMPARE(channel.lostSince(), lost);
+    peer.server.resumeAccepting();
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    QCOMPARE(reconnected.size(), 1);
+    QVERIFY(!channel.lostSince().isValid());
+    QTRY_VERIFY(peer.sockets.size() >= 2);
+    QCOMPARE(peer.tokens.last(), QByteArray("tok"));
+}
+
+void TestLiveChannel::noReconnectionWhileSignedOut()
+{
+    Peer peer;
+    LiveChannel channel;
+    channel.setTiming(fastTiming());
+    std::optional<QString> token = QStringLiteral("tok");
+    channel.setTokenSource([&token] { return token; });
+    channel.open(peer.url());
+    QTRY_COMPARE(peer.sockets.size(), 1);
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    token.reset();
+    peer.sockets.first()->close();
+    QTRY_COMPARE(channel.state(), LiveChannel::Closed);
+    QTest::qWait(300);
+    QCOMPARE(peer.sockets.size(), 1);
+    QCOMPARE(channel.pendingRetryMs(), -1);
+}
+
+void TestLiveChannel::halfOpenConnectionIsDetected()
+{
+    SilentPeer peer;
+    LiveChannel channel;
+    LiveChannel::Timing timing = fastTiming();
+    timing.pingIntervalMs = 100;
+    timing.pongTimeoutMs = 100;
+    timing.firstRetryMs = 10000; // stay in the lost state long enough to look at it
+    timing.maxRetryMs = 10000;
+    channel.setTiming(timing);
+    channel.setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
+    channel.open(LiveChannel::address(QStringLiteral("ws://127.0.0.1:%1").arg(peer.server.serverPort()), "a"));
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    // The peer never closes the connection; only the missing pong can tell it is dead.
+    QTRY_COMPARE_WITH_TIMEOUT(channel.state(), LiveChannel::Reconnecting, 2000);
+    QCOMPARE(channel.pendingRetryMs(), 10000);
+}
+
+void TestLiveChannel::unusableAddressLeavesBoardWithoutChannel()
+{
+    LiveChannel channel;
+    channel.open(LiveChannel::address(QString(), "a"));
+    QCOMPARE(channel.state(), LiveChannel::Unavailable);
+    QCOMPARE(channel.pendingRetryMs(), -1);
+}
+
+void TestLiveChannel::closingStopsForGood()
+{
+    Peer peer;
+    auto *channel = new LiveChannel;
+    channel->setTiming(fastTiming());
+    channel->setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
+    channel->open(peer.url());
+    QTRY_COMPARE(channel->state(), LiveChannel::Connected);
+    QTRY_COMPARE(peer.sockets.size(), 1);
+    QSignalSpy gone(peer.sockets.first(), &QWebSocket::disconnected);
+    delete channel; // the board going away
+    QTRY_COMPARE(gone.size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(peer.sockets.size(), 1);
+}
+
+void TestLiveChannel::reconnectsAgainstTheSimulator()
+{
+#ifndef MATTRESS_SIM
+    QSKIP("the simulator is not part of this build");
+#else
+    QProcess sim;
+    sim.start(QStringLiteral(MATTRESS_SIM), {"--listen", "127.0.0.1:0", "--interval", "0", "--drop-ws-after", "1"});
+    QVERIFY(sim.waitForStarted());
+    QVERIFY(sim.waitForReadyRead(10000));
+    const QString line = QString::fromUtf8(sim.readLine()).trimmed();
+    const QString hostPort = line.section(' ', -1);
+    QVERIFY2(line.startsWith("mattress-sim listening on"), qPrintable(line));
+
+    // Sign in for a token, as the login screen would.
+    QNetworkAccessManager http;
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const QList<std::pair<QByteArray, QByteArray>> fields{
+        {"baseUrl", "http://" + hostPort.toUtf8()}, {"username", "admin"}, {"password", "admin123"}};
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + "\"");
+        part.setBody(value);
+        form->append(part);
+    }
+    QNetworkReply *reply = http.post(QNetworkRequest(QUrl("http://" + hostPort + "/login")), form);
+    form->setParent(reply);
+    QTRY_VERIFY(reply->isFinished());
+    const QString token = QJsonDocument::fromJson(reply->readAll()).object().value("data").toString();
+    QVERIFY(!token.isEmpty());
+
+    LiveChannel channel;
+    channel.setTiming(fastTiming());
+    channel.setTokenSource([token] { return std::optional<QString>(token); });
+    QSignalSpy reconnected(&channel, &LiveChannel::reconnected);
+    QList<LiveChannel::State> states;
+    connect(&channel, &LiveChannel::stateChanged, this, [&] { states << channel.state(); });
+    channel.open(LiveChannel::address("ws://" + hostPort, "admin"));
+    QTRY_COMPARE_WITH_TIMEOUT(reconnected.size(), 2, 10000);
+    QVERIFY(states.contains(LiveChannel::Reconnecting));
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    sim.kill();
+    sim.waitForFinished();
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestLiveChannel)
+#include "tst_livechannel.moc"
