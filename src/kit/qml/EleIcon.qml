@@ -50,7 +50,9 @@ Canvas {
                 ctx.fill();
             } else {
                 ctx.strokeStyle = ink;
-                ctx.lineWidth = part.w !== undefined ? part.w : 1.8;
+                // Never thinner than about 1.3 device pixels, so small icons do not fade out.
+                const minimum = 1.3 * 24 / Math.max(1, Math.min(width, height));
+                ctx.lineWidth = Math.max(part.w !== undefined ? part.w : 1.8, minimum);
                 ctx.stroke();
             }
         }

@@ -76,7 +76,7 @@ FocusScope {
         input.forceActiveFocus();
     }
 
-    readonly property int iconSize: size === "small" ? 12 : 14
+    readonly property int iconSize: size === "large" ? 16 : size === "small" ? 12 : 14
     readonly property int sidePadding: size === "large" ? 15 : size === "small" ? 7 : 11
     readonly property bool showClear: clearable && !input.readOnly && input.enabled && input.text.length > 0
                                       && (hover.hovered || input.activeFocus)

@@ -150,7 +150,7 @@ Item {
             KitCheckBox {
                 id: rememberBox
                 objectName: "rememberMe"
-                Layout.topMargin: 16
+                Layout.topMargin: 18
                 size: "default"
                 text: "记住密码"
                 checked: controller.isRememberMe
@@ -161,7 +161,7 @@ Item {
                 id: submitButton
                 objectName: "submitButton"
                 Layout.fillWidth: true
-                Layout.topMargin: 10
+                Layout.topMargin: 8
                 size: "large"
                 type: "primary"
                 baseColor: "#409eff"

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core
+import Mattress.Core as Core
+
+// The month calendar inside the kit's date pickers: year and month arrows, weekday row, day grid.
+// dayClicked(date) reports a day; `selected` is marked.
+Column {
+    id: root
+
+    property date selected: new Date(NaN)
+    property int month: (isNaN(selected.getTime()) ? new Date() : selected).getMonth()
+    property int year: (isNaN(selected.getTime()) ? new Date() : selected).getFullYear()
+
+    signal dayClicked(date day)
+
+    function shift(months) {
+        let m = month + months;
+        let y = year + Math.floor(m / 12);
+        m = ((m % 12) + 12) % 12;
+        year = y;
+        month = m;
+    }
+
+    spacing: 6
+    width: 7 * 36
+
+    Item {
+        width: parent.width
+        height: 30
+        Row {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Repeater {
+                model: [{ icon: "DArrowLeft", months: -12, name: "前一年" }, { icon: "ArrowLeft", months: -1, name: "上个月" }]
+                delegate: navButton
+            }
+        }
+        Text {
+            anchors.centerIn: parent
+            text: root.year + " 年 " + (root.month + 1) + " 月"
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: 16
+            color: Core.Palette.textRegular
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Repeater {
+                model: [{ icon: "ArrowRight", months: 1, name: "下个月" }, { icon: "DArrowRight", months: 12, name: "后一年" }]
+                delegate: navButton
+            }
+        }
+    }
+
+    Component {
+        id: navButton
+        Item {
+            required property var modelData
+            width: 24
+            height: 24
+            EleIcon {
+                anchors.centerIn: parent
+                name: parent.modelData.icon
+                size: 14
+                color: navArea.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
+            }
+            MouseArea {
+                id: navArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.shift(parent.modelData.months)
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.name
+        }
+    }
+
+    T.DayOfWeekRow {
+        width: parent.width
+        locale: Qt.locale("zh_CN")
+        delegate: Text {
+            required property string shortName
+            text: shortName.replace("周", "")
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: 14
+            color: Core.Palette.textRegular
+        }
+    }
+
+    T.MonthGrid {
+        id: grid
+        width: parent.width
+        month: root.month
+        year: root.year
+        locale: Qt.locale("zh_CN")
+        spacing: 0
+        delegate: Item {
+            id: day
+            required property var model
+            readonly property bool isSelected: !isNaN(root.selected.getTime())
+                                               && model.year === root.selected.getFullYear()
+                                               && model.month === root.selected.getMonth()
+                                               && model.day === root.selected.getDate()
+            implicitWidth: 36
+            implicitHeight: 32
+            Rectangle {
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                radius: 12
+                color: day.isSelected ? Core.Palette.primary : "transparent"
+            }
+            Text {
+                anchors.centerIn: parent
+                text: day.model.day
+                font.family: Core.Palette.fontFamily
+                font.pixelSize: 12
+                font.bold: day.model.today
+                color: day.isSelected ? "#ffffff"
+                       : day.model.today ? Core.Palette.primary
+                       : day.model.month === grid.month ? Core.Palette.textRegular : Core.Palette.textPlaceholder
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.dayClicked(day.model.date)
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: day.model.year + "-" + (day.model.month + 1) + "-" + day.model.day
+        }
+    }
+}
