@@ -1,0 +1,171 @@
+#include "passwordcontroller.h"
+
+#include "accountservice.h"
+#include "appcontext.h"
+#include "loadingscreen.h"
+#include "notifier.h"
+#include "serviceclient.h"
+#include "passwordtexts.h"
+#include "router.h"
+#include "rsaencode.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcPassword, "mattress.password")
+
+namespace {
+const QString NewField = QStringLiteral("newPassword");
+const QString ConfirmField = QStringLiteral("confirmPassword");
+} // namespace
+
+PasswordController::PasswordController(QObject *parent) : PasswordController(nullptr, parent) {}
+
+PasswordController::PasswordController(AppContext *context, QObject *parent) : QObject(parent), m_context(context) {}
+
+void PasswordController::classBegin()
+{
+    if (!m_context)
+        m_context = AppContext::of(qmlEngine(this));
+    if (auto *router = m_context ? m_context->part<Router>(QStringLiteral("router")) : nullptr) {
+        const QVariantMap query = router->query();
+        if (query.contains(QStringLiteral("uid")))
+            m_uid = query.value(QStringLiteral("uid"));
+    }
+}
+
+void PasswordController::componentComplete()
+{
+    mount();
+}
+
+void PasswordController::mount()
+{
+    if (!m_context)
+        return;
+    if (auto *loading = m_context->part<LoadingScreen>(QStringLiteral("loading")))
+        loading->done(0);
+}
+
+void PasswordController::setNewPassword(const QString &value)
+{
+    if (value == m_newPassword)
+        return;
+    m_newPassword = value;
+    emit formChanged();
+}
+
+void PasswordController::setConfirmPassword(const QString &value)
+{
+    if (value == m_confirmPassword)
+        return;
+    m_confirmPassword = value;
+    emit formChanged();
+}
+
+void PasswordController::setLoading(bool value)
+{
+    if (value == m_loading)
+        return;
+    m_loading = value;
+    emit loadingChanged();
+}
+
+QString PasswordController::messageFor(const QString &field) const
+{
+    if (field == NewField)
+        return m_newPassword.isEmpty() ? PasswordTexts::NewRequired : QString();
+    if (field == ConfirmField) {
+        if (m_confirmPassword.isEmpty())
+            return PasswordTexts::ConfirmRequired;
+        if (m_confirmPassword != m_newPassword)
+            return PasswordTexts::ConfirmMismatch;
+    }
+    return {};
+}
+
+void PasswordController::setError(const QString &field, const QString &message)
+{
+    QString &slot = field == NewField ? m_newError : m_confirmError;
+    if (slot == message)
+        return;
+    slot = message;
+    emit errorsChanged();
+}
+
+bool PasswordController::validateField(const QString &field)
+{
+    const QString message = messageFor(field);
+    setError(field, message);
+    return message.isEmpty();
+}
+
+bool PasswordController::validate()
+{
+    const bool newOk = validateField(NewField);
+    const bool confirmOk = validateField(ConfirmField);
+    return newOk && confirmOk;
+}
+
+bool PasswordController::asksToSignInAgain(const ServiceFailure &failure)
+{
+    if (failure.kind() != ServiceFailure::TransportFailure || failure.httpStatus() == 0)
+        return false;
+    const QJsonValue code = failure.body().value(QStringLiteral("code"));
+    return code.isString() && code.toString() == PasswordTexts::SignInAgainCode;
+}
+
+void PasswordController::goToLogin()
+{
+    if (auto *router = m_context ? m_context->part<Router>(QStringLiteral("router")) : nullptr)
+        router->navigate(QStringLiteral("/login"));
+}
+
+bool PasswordController::submit()
+{
+    if (m_loading || !validate() || !m_context)
+        return false;
+    auto *account = m_context->part<AccountService>(QStringLiteral("account"));
+    if (!account)
+        return false;
+
+    setLoading(true);
+    const std::optional<QString> encrypted = RsaEncode::rsaEncode(m_newPassword);
+    if (!encrypted) {
+        // Sending the password in clear is not an option; the operator must choose a shorter one.
+        m_context->notifier()->error(PasswordTexts::TooLong);
+        setLoading(false);
+        return false;
+    }
+    FieldList form;
+    if (m_uid.isValid())
+        form.append({QStringLiteral("uid"), m_uid.toString()});
+    form.append({QStringLiteral("password"), *encrypted});
+
+    qCInfo(lcPassword) << "sending a password change";
+    account->updatePassword(form)
+        .then(m_context->client(), [this, self = QPointer<PasswordController>(this)](const Envelope &) {
+                  if (!self)
+                      return;
+                  setLoading(false);
+                  if (m_context)
+                      m_context->notifier()->success(PasswordTexts::Changed);
+                  goToLogin();
+                  emit changed();
+              })
+        .onFailed(m_context->client(), [this, self = QPointer<PasswordController>(this)](const ServiceFailure &failure) {
+                      if (!self)
+                          return;
+                      setLoading(false);
+                      if (asksToSignInAgain(failure))
+                          goToLogin();
+                      emit failed();
+                  })
+        .onFailed(m_context->client(), [this, self = QPointer<PasswordController>(this)] {
+            if (!self)
+                return;
+            setLoading(false);
+            emit failed();
+        });
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class AppContext;
+class ServiceFailure;
+
+/**
+ * @brief The change-password screen: the two fields and their rules, and the submission that
+ * encrypts the new password and sends it with the route's `uid`.
+ *
+ * Created by the page in QML (the route's `uid` is read from the router then), or in C++ with the
+ * load's AppContext and setUid().
+ */
+class PasswordController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY formChanged)
+    Q_PROPERTY(QString confirmPassword READ confirmPassword WRITE setConfirmPassword NOTIFY formChanged)
+    Q_PROPERTY(QString newPasswordError READ newPasswordError NOTIFY errorsChanged)
+    Q_PROPERTY(QString confirmPasswordError READ confirmPasswordError NOTIFY errorsChanged)
+    /// The request is in flight; the button shows it is busy.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+public:
+    explicit PasswordController(QObject *parent = nullptr);
+    explicit PasswordController(AppContext *context, QObject *parent = nullptr);
+
+    /// The user whose password changes; an invalid value leaves the `uid` part out.
+    void setUid(const QVariant &uid) { m_uid = uid; }
+    QVariant uid() const { return m_uid; }
+
+    QString newPassword() const { return m_newPassword; }
+    void setNewPassword(const QString &value);
+    QString confirmPassword() const { return m_confirmPassword; }
+    void setConfirmPassword(const QString &value);
+    QString newPasswordError() const { return m_newError; }
+    QString confirmPasswordError() const { return m_confirmError; }
+    bool loading() const { return m_loading; }
+
+    /// Checks one field ("newPassword" or "confirmPassword") and shows or hides its message.
+    Q_INVOKABLE bool validateField(const QString &field);
+    Q_INVOKABLE bool validate();
+    /// The button: validates, encrypts and sends. False when nothing was sent.
+    Q_INVOKABLE bool submit();
+    /// Hides the loading screen; runs by itself when the page is created.
+    Q_INVOKABLE void mount();
+
+    /// True for a failure that came with an HTTP error reply whose body has the code "90000".
+    static bool asksToSignInAgain(const ServiceFailure &failure);
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void formChanged();
+    void errorsChanged();
+    void loadingChanged();
+    /// The service took the new password; the login screen has been asked for.
+    void changed();
+    /// The request failed (the service client has shown what it shows).
+    void failed();
+
+private:
+    QString messageFor(const QString &field) const;
+    void setError(const QString &field, const QString &message);
+    void setLoading(bool value);
+    void goToLogin();
+
+    QPointer<AppContext> m_context;
+    QVariant m_uid;
+    QString m_newPassword;
+    QString m_confirmPassword;
+    QString m_newError;
+    QString m_confirmError;
+    bool m_loading = false;
+};

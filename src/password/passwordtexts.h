@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+/// The change-password screen's texts, kept together.
+namespace PasswordTexts {
+inline const QString Title = QStringLiteral("修 改 密 码");
+inline const QString NewPlaceholder = QStringLiteral("请输入新密码");
+inline const QString ConfirmPlaceholder = QStringLiteral("请输入确认密码");
+inline const QString NewRequired = QStringLiteral("请输入新密码");
+inline const QString ConfirmRequired = QStringLiteral("请输入确认密码");
+inline const QString ConfirmMismatch = QStringLiteral("确认密码输入有误");
+inline const QString Changed = QStringLiteral("修改成功，请重新登录");
+inline const QString TooLong = QStringLiteral("新密码过长，无法加密发送，请缩短后重试");
+/// The failure code with which the service refuses the change for an unknown or expired account.
+inline const QString SignInAgainCode = QStringLiteral("90000");
+} // namespace PasswordTexts

@@ -1,0 +1,557 @@
+// The resident editor: defaults, required rules, numbers, the midday chooser, birth date and age,
+// and what its saves send to a real HTTP peer on loopback.
+
+#include "appcontext.h"
+#include "birthdayage.h"
+#include "editorcontroller.h"
+#include "editorfield.h"
+#include "localstore.h"
+#include "notifier.h"
+#include "operatetype.h"
+#include "serviceclient.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "systeminfostore.h"
+#include "testpeer.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Load
+{
+    explicit Load(const QString &base)
+    {
+        session.setToken(QStringLiteral("t"));
+        context = std::make_unique<AppContext>(&local, &session, nullptr);
+        context->stores()->systemInfo()->setBaseApiUrl(base);
+        editor.attach(context.get());
+        editor.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(14, 5, 9)); });
+    }
+
+    QTemporaryDir dir;
+    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
+    SessionStore session;
+    std::unique_ptr<AppContext> context;
+    EditorController editor;
+};
+
+bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return condition();
+}
+
+QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
+{
+    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QString()},
+            {QStringLiteral("data"), data}};
+}
+
+QJsonObject bodyOf(const RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+/// A stored resident as the service sends it, with fields the editor does not know.
+QJsonObject storedResident()
+{
+    QJsonObject r = EditorController::defaultRecord();
+    r.insert(QStringLiteral("id"), 41);
+    r.insert(QStringLiteral("name"), QStringLiteral("王秀英"));
+    r.insert(QStringLiteral("deviceCode"), QStringLiteral("DEV-41"));
+    r.insert(QStringLiteral("roomCode"), QStringLiteral("301"));
+    r.insert(QStringLiteral("bedCode"), QStringLiteral("2"));
+    r.insert(QStringLiteral("sex"), 1);
+    r.insert(QStringLiteral("status"), QStringLiteral("ts"));
+    r.insert(QStringLiteral("birthday"), QStringLiteral("1940-05-01"));
+    r.insert(QStringLiteral("age"), 84);
+    r.insert(QStringLiteral("heartRateLimit"), QJsonObject{{QStringLiteral("max"), 110}, {QStringLiteral("min"), 45}});
+    r.insert(QStringLiteral("bedAlarmStatus"), 2);
+    r.insert(QStringLiteral("networkStatus"), QStringLiteral("online"));
+    r.insert(QStringLiteral("monitor"), QJsonObject{{QStringLiteral("heartRate"), 71}, {QStringLiteral("breathRate"), 16},
+                                                    {QStringLiteral("motionStatus"), 1}});
+    r.insert(QStringLiteral("nurseNote"), QStringLiteral("夜间需翻身"));
+    return r;
+}
+
+void answerRecord(TestPeer &peer, const QJsonObject &record)
+{
+    peer.handler = [record](const RecordedRequest &r, QHttpServerResponder &responder) {
+        TestPeer::replyJson(responder, r.method == "GET" ? ok(record) : ok());
+    };
+}
+
+} // namespace
+
+class TestEditorController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insertShowsTheDefaults_data();
+    void insertShowsTheDefaults();
+    void requiredFieldShowsItsOwnMessage_data();
+    void requiredFieldShowsItsOwnMessage();
+    void numberBoxKeepsWholeNumbers_data();
+    void numberBoxKeepsWholeNumbers();
+    void noonEndDisablesUpToTheStart();
+    void ageFromBirthday_data();
+    void ageFromBirthday();
+    void birthdayInTheControllerForm_data();
+    void birthdayInTheControllerForm();
+
+    void insertSendsPostWithEmptyId();
+    void updateSendsEveryLoadedField();
+    void insertAfterUpdateShowsTheDefaults();
+    void updateFormHoldsNothingUntilTheRecordArrives();
+    void lateReplyOfAnEarlierOpeningIsDropped();
+    void failedFetchCannotBeSaved();
+    void secondPressWhileSavingSendsNothing();
+    void failedSaveKeepsTheDialogAndValues();
+    void missingThresholdPairMustBeFilled();
+    void cancelKeepsTheForm();
+};
+
+void TestEditorController::insertShowsTheDefaults_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("name") << "name" << QVariant(QString());
+    QTest::newRow("sex") << "sex" << QVariant(0);
+    QTest::newRow("status") << "status" << QVariant(QStringLiteral("zc"));
+    QTest::newRow("age") << "age" << QVariant(QStringLiteral("0"));
+    QTest::newRow("birthday") << "birthday" << QVariant(QString());
+    QTest::newRow("noon begin") << "noonSleepBeginTime" << QVariant(QStringLiteral("12:00"));
+    QTest::newRow("noon end") << "noonSleepEndTime" << QVariant(QStringLiteral("14:00"));
+    QTest::newRow("night begin") << "nightSleepBeginTime" << QVariant(QStringLiteral("22:00"));
+    QTest::newRow("night end") << "nightSleepEndTime" << QVariant(QStringLiteral("07:00"));
+    QTest::newRow("breath delay") << "breathInterval" << QVariant(30);
+    QTest::newRow("heart delay") << "heartInterval" << QVariant(30);
+    QTest::newRow("heart max") << "heartRateLimit.max" << QVariant(130);
+    QTest::newRow("heart min") << "heartRateLimit.min" << QVariant(50);
+    QTest::newRow("breath max") << "breathLimit.max" << QVariant(40);
+    QTest::newRow("breath min") << "breathLimit.min" << QVariant(12);
+    QTest::newRow("out-of-bed delay, first") << "leaveBedLimit.min" << QVariant(15);
+    QTest::newRow("out-of-bed delay, second") << "leaveBedLimit.max" << QVariant(30);
+    QTest::newRow("out-of-bed interval, first") << "leaveBedInterval.min" << QVariant(8);
+    QTest::newRow("out-of-bed interval, second") << "leaveBedInterval.max" << QVariant(15);
+}
+
+void TestEditorController::insertShowsTheDefaults()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, expected);
+    Load load(QStringLiteral("http://127.0.0.1:9"));
+    // Leave validation marks behind, then open anew.
+    load.editor.openDialog(OperateType::INSERT);
+    load.editor.setValue(QStringLiteral("name"), QString());
+    QVERIFY(!load.editor.validate());
+    load.editor.close();
+
+    load.editor.openDialog(OperateType::INSERT);
+    QVERIFY(load.editor.isShowDialog());
+    QCOMPARE(load.editor.title(), QStringLiteral("新增"));
+    QVERIFY(load.editor.errors().isEmpty());
+    QVERIFY(load.editor.canSave());
+    const QVariant shown = load.editor.form().value(key);
+    if (expected.typeId() == QMetaType::Int)
+        QCOMPARE(shown.toLongLong(), expected.toLongLong());
+    else
+        QCOMPARE(shown.toString(), expected.toString());
+}
+
+void TestEditorController::requiredFieldShowsItsOwnMessage_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name") << "name" << "请输入用户姓名";
+    QTest::newRow("deviceCode") << "deviceCode" << "请输入设备号";
+    QTest::newRow("roomCode") << "roomCode" << "请输入房号";
+    QTest::newRow("bedCode") << "bedCode" << "请输入床号";
+    QTest::newRow("sex") << "sex" << "请选择性别";
+    QTest::newRow("status") << "status" << "请选择身体状态";
+    QTest::newRow("breathInterval") << "breathInterval" << "请输入呼吸报警延时";
+    QTest::newRow("heartInterval") << "heartInterval" << "请输入心率报警延时";
+    QTest::newRow("heart max") << "heartRateLimit.max" << "请输入心率预警上限";
+    QTest::newRow("heart min") << "heartRateLimit.min" << "请输入心率预警下限";
+    QTest::newRow("breath max") << "breathLimit.max" << "请输入呼吸预警上限";
+    QTest::newRow("breath min") << "breathLimit.min" << "请输入呼吸预警下限";
+    QTest::newRow("out-of-bed delay, first") << "leaveBedLimit.min" << "请输入离床超时延时";
+    QTest::newRow("out-of-bed delay, second") << "leaveBedLimit.max" << "请输入离床过久延时";
+    QTest::newRow("out-of-bed interval, first") << "leaveBedInterval.min" << "请输入离床超时间隔";
+    QTest::newRow("out-of-bed interval, second") << "leaveBedInterval.max" << "请输入离床过久间隔";
+}
+
+void TestEditorController::requiredFieldShowsItsOwnMessage()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, message);
+    TestPeer peer;
+    Load load(peer.base());
+    load.editor.openDialog(OperateType::INSERT);
+    for (const char *filled : {"name", "deviceCode", "roomCode", "bedCode"})
+        load.editor.setValue(QString::fromLatin1(filled), QStringLiteral("x"));
+    QVERIFY(load.editor.validate());
+
+    load.editor.setValue(key, QString());
+    QVERIFY(!load.editor.validateField(key));
+    QCOMPARE(load.editor.errors(), (QVariantMap{{key, message}}));
+    QVERIFY(!load.editor.onSubmit());
+    QCOMPARE(load.editor.errors(), (QVariantMap{{key, message}}));
+    QTest::qWait(50);
+    QVERIFY(peer.requests.isEmpty());
+}
+
+void TestEditorController::numberBoxKeepsWholeNumbers_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QVariant>("stored"); // invalid: no value
+    QTest::newRow("fraction up") << QVariant(QStringLiteral("72.6")) << QVariant(73);
+    QTest::newRow("fraction down") << QVariant(QStringLiteral("72.4")) << QVariant(72);
+    QTest::newRow("number") << QVariant(72.6) << QVariant(73);
+    QTest::newRow("zero is a value") << QVariant(QStringLiteral("0")) << QVariant(0);
+    QTest::newRow("negative") << QVariant(QStringLiteral("-4")) << QVariant(-4);
+    QTest::newRow("emptied") << QVariant(QString()) << QVariant();
+    QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << QVariant();
+    QTest::newRow("nothing") << QVariant() << QVariant();
+}
+
+void TestEditorController::numberBoxKeepsWholeNumbers()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(QVariant, stored);
+    Load load(QStringLiteral("http://127.0.0.1:9"));
+    load.editor.openDialog(OperateType::INSERT);
+    load.editor.setValue(QStringLiteral("leaveBedLimit.min"), typed);
+    const QJsonValue value = load.editor.valueAt(QStringLiteral("leaveBedLimit.min"));
+    if (stored.isValid()) {
+        QCOMPARE(value.toInteger(-999), stored.toLongLong());
+        QVERIFY(load.editor.validateField(QStringLiteral("leaveBedLimit.min")));
+    } else {
+        QVERIFY(value.isUndefined());
+        QVERIFY(!load.editor.form().value(QStringLiteral("leaveBedLimit.min")).isValid());
+        QVERIFY(!load.editor.validateField(QStringLiteral("leaveBedLimit.min")));
+        // The other member of the pair is untouched.
+        QCOMPARE(load.editor.valueAt(QStringLiteral("leaveBedLimit.max")).toInt(), 30);
+    }
+}
+
+void TestEditorController::noonEndDisablesUpToTheStart()
+{
+    Load load(QStringLiteral("http://127.0.0.1:9"));
+    load.editor.openDialog(OperateType::INSERT);
+    load.editor.setValue(QStringLiteral("noonSleepBeginTime"), QStringLiteral("13:30"));
+    QCOMPARE(load.editor.noonEndDisabledThrough(), 13 * 60 + 30);
+
+    int disabled = 0;
+    for (int m = 0; m < 24 * 60; ++m) {
+        const QString entry = QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        if (load.editor.isNoonEndDisabled(entry))
+            ++disabled;
+    }
+    QCOMPARE(disabled, 13 * 60 + 31);
+    QVERIFY(load.editor.isNoonEndDisabled(QStringLiteral("00:00")));
+    QVERIFY(load.editor.isNoonEndDisabled(QStringLiteral("13:30")));
+    QVERIFY(!load.editor.isNoonEndDisabled(QStringLiteral("13:31")));
+
+    // A cleared start limits nothing, and leaves the field out of the record.
+    load.editor.setValue(QStringLiteral("noonSleepBeginTime"), QString());
+    QCOMPARE(load.editor.noonEndDisabledThrough(), -1);
+    QVERIFY(!load.editor.isNoonEndDisabled(QStringLiteral("00:00")));
+    QVERIFY(!load.editor.record().contains(QStringLiteral("noonSleepBeginTime")));
+}
+
+void TestEditorController::ageFromBirthday_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("age"); // -1: not accepted
+    QTest::newRow("born today") << QDate(2025, 3, 16) << QDate(2025, 3, 16) << 0;
+    QTest::newRow("tomorrow") << QDate(2025, 3, 17) << QDate(2025, 3, 16) << -1;
+    QTest::newRow("day before birthday") << QDate(1950, 3, 17) << QDate(2025, 3, 16) << 74;
+    QTest::newRow("on birthday") << QDate(1950, 3, 16) << QDate(2025, 3, 16) << 75;
+    QTest::newRow("29 Feb, 28 Feb of a common year") << QDate(2020, 2, 29) << QDate(2023, 2, 28) << 3;
+    QTest::newRow("29 Feb, 27 Feb of a common year") << QDate(2020, 2, 29) << QDate(2023, 2, 27) << 2;
+    QTest::newRow("29 Feb, 28 Feb of a leap year") << QDate(2020, 2, 29) << QDate(2024, 2, 28) << 3;
+    QTest::newRow("29 Feb, 29 Feb of a leap year") << QDate(2020, 2, 29) << QDate(2024, 2, 29) << 4;
+    QTest::newRow("31 Dec to 1 Jan") << QDate(2024, 12, 31) << QDate(2025, 1, 1) << 0;
+}
+
+void TestEditorController::ageFromBirthday()
+{
+    QFETCH(QDate, birth);
+    QFETCH(QDate, today);
+    QFETCH(int, age);
+    const std::optional<int> got = BirthdayAge::ageOn(birth, today);
+    if (age < 0)
+        QVERIFY(!got.has_value());
+    else
+        QCOMPARE(got, std::optional<int>(age));
+}
+
+void TestEditorController::birthdayInTheControllerForm_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("birthday");
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<bool>("toast");
+    // The clock reads 2025-03-16 14:05:09.
+    QTest::newRow("today") << "2025-03-16" << "2025-03-16" << "0" << false;
+    QTest::newRow("tomorrow") << "2025-03-17" << "" << "" << true;
+    QTest::newRow("earlier") << "1944-03-17" << "1944-03-17" << "80" << false;
+    QTest::newRow("cleared") << "" << "" << "" << false;
+}
+
+void TestEditorController::birthdayInTheControllerForm()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, birthday);
+    QFETCH(QString, age);
+    QFETCH(bool, toast);
+    Load load(QStringLiteral("http://127.0.0.1:9"));
+    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    load.editor.openDialog(OperateType::INSERT);
+    load.editor.setValue(QStringLiteral("birthday"), QStringLiteral("1990-01-01"));
+    load.editor.setValue(QStringLiteral("birthday"), picked);
+    QCOMPARE(load.editor.form().value(QStringLiteral("birthday")).toString(), birthday);
+    QCOMPARE(load.editor.form().value(QStringLiteral("age")).toString(), age);
+    QCOMPARE(toasts.size(), toast ? 1 : 0);
+    if (toast) {
+        QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Error);
+        QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("出生日期不能小于今天"));
+    }
+    if (picked.isEmpty())
+        QVERIFY(load.editor.record().value(QStringLiteral("birthday")).isNull());
+}
+
+void TestEditorController::insertSendsPostWithEmptyId()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    QSignalSpy refresh(&load.editor, &EditorController::refresh);
+    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    load.editor.openDialog(OperateType::INSERT);
+    load.editor.setValue(QStringLiteral("name"), QStringLiteral("李建国"));
+    load.editor.setValue(QStringLiteral("deviceCode"), QStringLiteral("D 1&2"));
+    load.editor.setValue(QStringLiteral("roomCode"), QStringLiteral("101"));
+    load.editor.setValue(QStringLiteral("bedCode"), QStringLiteral("3"));
+    load.editor.setValue(QStringLiteral("heartRateLimit.max"), QStringLiteral("120.6"));
+    load.editor.setValue(QStringLiteral("nightSleepEndTime"), QString());
+    QVERIFY(load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return refresh.size() == 1; }));
+
+    QCOMPARE(peer.requests.size(), 1);
+    const RecordedRequest &sent = peer.requests.first();
+    QCOMPARE(sent.method, QByteArray("POST"));
+    QCOMPARE(sent.path, QStringLiteral("/bus/customer"));
+    QVERIFY(sent.header("Content-Type").startsWith("application/json"));
+    QJsonObject expected = EditorController::defaultRecord();
+    expected.insert(QStringLiteral("name"), QStringLiteral("李建国"));
+    expected.insert(QStringLiteral("deviceCode"), QStringLiteral("D 1&2"));
+    expected.insert(QStringLiteral("roomCode"), QStringLiteral("101"));
+    expected.insert(QStringLiteral("bedCode"), QStringLiteral("3"));
+    expected.insert(QStringLiteral("heartRateLimit"), QJsonObject{{QStringLiteral("max"), 121}, {QStringLiteral("min"), 50}});
+    expected.remove(QStringLiteral("nightSleepEndTime"));
+    QCOMPARE(bodyOf(sent), expected);
+    QCOMPARE(bodyOf(sent).value(QStringLiteral("id")), QJsonValue(QString()));
+
+    QVERIFY(!load.editor.isShowDialog());
+    QVERIFY(!load.editor.saving());
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("保存成功"));
+}
+
+void TestEditorController::updateSendsEveryLoadedField()
+{
+    TestPeer peer;
+    const QJsonObject stored = storedResident();
+    answerRecord(peer, stored);
+    Load load(peer.base());
+    QSignalSpy refresh(&load.editor, &EditorController::refresh);
+    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}, {QStringLiteral("name"), QStringLiteral("旧名")}});
+    QCOMPARE(load.editor.title(), QStringLiteral("修改"));
+    QVERIFY(load.editor.isShowDialog());
+    QVERIFY(waitFor([&] { return load.editor.ready(); }));
+    QCOMPARE(peer.requests.first().method, QByteArray("GET"));
+    QCOMPARE(peer.requests.first().path, QStringLiteral("/bus/customer/41"));
+    QCOMPARE(load.editor.form().value(QStringLiteral("name")).toString(), QStringLiteral("王秀英"));
+    QCOMPARE(load.editor.form().value(QStringLiteral("age")).toString(), QStringLiteral("84"));
+
+    load.editor.setValue(QStringLiteral("bedCode"), QStringLiteral("5"));
+    QVERIFY(load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return refresh.size() == 1; }));
+    QCOMPARE(peer.requests.size(), 2);
+    const RecordedRequest &sent = peer.requests.at(1);
+    QCOMPARE(sent.method, QByteArray("PUT"));
+    QCOMPARE(sent.path, QStringLiteral("/bus/customer"));
+    QJsonObject expected = stored;
+    expected.insert(QStringLiteral("bedCode"), QStringLiteral("5"));
+    QCOMPARE(bodyOf(sent), expected);
+}
+
+void TestEditorController::insertAfterUpdateShowsTheDefaults()
+{
+    TestPeer peer;
+    answerRecord(peer, storedResident());
+    Load load(peer.base());
+    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
+    QVERIFY(waitFor([&] { return load.editor.ready(); }));
+    load.editor.setValue(QStringLiteral("name"), QString());
+    QVERIFY(!load.editor.validate());
+    load.editor.close();
+
+    load.editor.openDialog(OperateType::INSERT);
+    QCOMPARE(load.editor.title(), QStringLiteral("新增"));
+    QCOMPARE(load.editor.record(), EditorController::defaultRecord());
+    QVERIFY(load.editor.errors().isEmpty());
+
+    QSignalSpy refresh(&load.editor, &EditorController::refresh);
+    for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
+        load.editor.setValue(QString::fromLatin1(key), QStringLiteral("新"));
+    QVERIFY(load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return refresh.size() == 1; }));
+    const QJsonObject sent = bodyOf(peer.requests.last());
+    QVERIFY(!sent.contains(QStringLiteral("monitor")));
+    QVERIFY(!sent.contains(QStringLiteral("nurseNote")));
+    QCOMPARE(sent.keys(), EditorController::defaultRecord().keys());
+}
+
+void TestEditorController::updateFormHoldsNothingUntilTheRecordArrives()
+{
+    TestPeer peer;
+    answerRecord(peer, storedResident());
+    Load load(peer.base());
+    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
+    QVERIFY(waitFor([&] { return load.editor.ready(); }));
+    load.editor.close();
+
+    peer.holdReplies();
+    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 42}});
+    QVERIFY(load.editor.isShowDialog());
+    QVERIFY(!load.editor.ready());
+    QVERIFY(!load.editor.canSave());
+    QCOMPARE(load.editor.form().value(QStringLiteral("name")).toString(), QString());
+    load.editor.setValue(QStringLiteral("name"), QStringLiteral("x"));
+    QVERIFY(load.editor.record().isEmpty());
+    QVERIFY(!load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
+    QCOMPARE(peer.requests.size(), 2);
+}
+
+void TestEditorController::lateReplyOfAnEarlierOpeningIsDropped()
+{
+    TestPeer peer;
+    peer.holdReplies();
+    Load load(peer.base());
+    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
+    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
+    load.editor.close();
+    load.editor.openDialog(OperateType::INSERT);
+
+    TestPeer::replyJson(*peer.held.front(), ok(storedResident()));
+    QTest::qWait(200);
+    QCOMPARE(load.editor.record(), EditorController::defaultRecord());
+    QCOMPARE(load.editor.title(), QStringLiteral("新增"));
+}
+
+void TestEditorController::failedFetchCannotBeSaved()
+{
+    TestPeer peer;
+    peer.answerJson({{QStringLiteral("code"), QStringLiteral("404")}, {QStringLiteral("message"), QStringLiteral("无此用户")}});
+    Load load(peer.base());
+    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 99}});
+    QVERIFY(waitFor([&] { return load.editor.loadFailed(); }));
+    QVERIFY(load.editor.isShowDialog());
+    QVERIFY(!load.editor.canSave());
+    QVERIFY(!load.editor.onSubmit());
+    QTest::qWait(50);
+    QCOMPARE(peer.requests.size(), 1);
+}
+
+void TestEditorController::secondPressWhileSavingSendsNothing()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    load.editor.openDialog(OperateType::INSERT);
+    for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
+        load.editor.setValue(QString::fromLatin1(key), QStringLiteral("a"));
+    peer.holdReplies();
+    QVERIFY(load.editor.onSubmit());
+    QVERIFY(load.editor.saving());
+    QVERIFY(!load.editor.canSave());
+    QVERIFY(!load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
+    QTest::qWait(100);
+    QCOMPARE(peer.requests.size(), 1);
+
+    QSignalSpy refresh(&load.editor, &EditorController::refresh);
+    TestPeer::replyJson(*peer.held.front(), ok());
+    QVERIFY(waitFor([&] { return refresh.size() == 1; }));
+    QVERIFY(!load.editor.saving());
+}
+
+void TestEditorController::failedSaveKeepsTheDialogAndValues()
+{
+    TestPeer peer;
+    peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")}, {QStringLiteral("message"), QStringLiteral("失败")}});
+    Load load(peer.base());
+    QSignalSpy refresh(&load.editor, &EditorController::refresh);
+    QSignalSpy failed(&load.editor, &EditorController::saveFailed);
+    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    load.editor.openDialog(OperateType::INSERT);
+    for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
+        load.editor.setValue(QString::fromLatin1(key), QStringLiteral("b"));
+    QVERIFY(load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return failed.size() == 1; }));
+    QVERIFY(load.editor.isShowDialog());
+    QCOMPARE(refresh.size(), 0);
+    QCOMPARE(load.editor.form().value(QStringLiteral("name")).toString(), QStringLiteral("b"));
+    for (const QList<QVariant> &toast : toasts)
+        QVERIFY(toast.at(1).toString() != QStringLiteral("保存成功"));
+    QVERIFY(load.editor.canSave());
+}
+
+void TestEditorController::missingThresholdPairMustBeFilled()
+{
+    TestPeer peer;
+    QJsonObject stored = storedResident();
+    stored.remove(QStringLiteral("breathLimit"));
+    answerRecord(peer, stored);
+    Load load(peer.base());
+    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
+    QVERIFY(waitFor([&] { return load.editor.ready(); }));
+    QVERIFY(!load.editor.form().value(QStringLiteral("breathLimit.max")).isValid());
+    QVERIFY(!load.editor.onSubmit());
+    QCOMPARE(load.editor.errors(), (QVariantMap{{QStringLiteral("breathLimit.max"), QStringLiteral("请输入呼吸预警上限")},
+                                                {QStringLiteral("breathLimit.min"), QStringLiteral("请输入呼吸预警下限")}}));
+    load.editor.setValue(QStringLiteral("breathLimit.max"), 30);
+    load.editor.setValue(QStringLiteral("breathLimit.min"), 10);
+    QVERIFY(load.editor.errors().isEmpty());
+    QVERIFY(load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return peer.requests.size() == 2; }));
+    QCOMPARE(bodyOf(peer.requests.at(1)).value(QStringLiteral("breathLimit")).toObject(),
+             (QJsonObject{{QStringLiteral("max"), 30}, {QStringLiteral("min"), 10}}));
+}
+
+void TestEditorController::cancelKeepsTheForm()
+{
+    Load load(QStringLiteral("http://127.0.0.1:9"));
+    load.editor.openDialog(OperateType::INSERT);
+    load.editor.setValue(QStringLiteral("name"), QStringLiteral("留着"));
+    load.editor.close();
+    QVERIFY(!load.editor.isShowDialog());
+    QCOMPARE(load.editor.form().value(QStringLiteral("name")).toString(), QStringLiteral("留着"));
+}
+
+QTEST_GUILESS_MAIN(TestEditorController)
+#include "tst_editorcontroller.moc"
