@@ -48,3 +48,8 @@ QObject *AppContext::expose(QObject *object)
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     return object;
 }
+
+AppContext *AppContext::create(QQmlEngine *, QJSEngine *engine)
+{
+    return static_cast<AppContext *>(expose(of(engine)));
+}

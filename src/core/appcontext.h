@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
@@ -22,7 +23,12 @@ class Notifier;
 class AppContext : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
 public:
+    /// The context of the interface load that owns @p engine (the singleton `App`).
+    static AppContext *create(QQmlEngine *, QJSEngine *engine);
+
     AppContext(LocalStore *local, SessionStore *session, CredentialStore *credentials,
                QObject *parent = nullptr);
     ~AppContext() override;
@@ -47,6 +53,9 @@ public:
     static AppContext *of(const QJSEngine *engine);
     /// Hands @p object to QML without letting the engine take ownership.
     static QObject *expose(QObject *object);
+
+    /// Rebuilds the whole interface (the no-permission page, the settings reset).
+    Q_INVOKABLE void reload() { emit reloadRequested(); }
 
 signals:
     /// Somebody asked for the whole interface to be rebuilt (sign-out, expired session, settings reset).

@@ -3,6 +3,10 @@
 #include "appcontext.h"
 #include "appnetworkaccess.h"
 #include "resourcetable.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "tagsviewroutesstore.h"
+#include "themeconfigstore.h"
 
 #include <QEventLoop>
 #include <QLoggingCategory>
@@ -13,6 +17,7 @@
 
 #if __has_include("coreparts.h")
 #include "coreparts.h"
+#include "router.h"
 #define MATTRESS_HAVE_CORE_PARTS 1
 #endif
 #if __has_include("themeparts.h")
@@ -36,6 +41,21 @@ Interface::~Interface()
     }
     delete m_engine;
     delete m_context;
+}
+
+void Interface::start()
+{
+    StoreContainer *stores = m_context->stores();
+    // The saved appearance record replaces the defaults; the tag full-screen flag survives reloads.
+    stores->themeConfig()->restoreFromLocal(m_storages.local);
+    if (const auto full = m_storages.session ? m_storages.session->get(QStringLiteral("isTagsViewCurrenFull")) : std::nullopt;
+        full && full->toBool())
+        stores->tagsViewRoutes()->setCurrenFullscreen(true);
+#ifdef MATTRESS_HAVE_CORE_PARTS
+    // The first navigation of this load passes through the guard like any other.
+    if (auto *router = m_context->part<Router>(QStringLiteral("router")))
+        router->navigate(QStringLiteral("/"));
+#endif
 }
 
 bool Interface::load(const QString &mainPage)
@@ -82,5 +102,6 @@ bool Interface::load(const QString &mainPage)
     connect(m_window->contentItem(), &QQuickItem::widthChanged, m_root, fit);
     connect(m_window->contentItem(), &QQuickItem::heightChanged, m_root, fit);
     fit();
+    start();
     return true;
 }

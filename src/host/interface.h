@@ -49,6 +49,8 @@ signals:
     void reloadRequested();
 
 private:
+    void start();
+
     QQuickWindow *m_window;
     const ResourceTable &m_table;
     Storages m_storages;

@@ -26,7 +26,7 @@ public:
     std::optional<QJsonValue> get(const QString &key) const;
     void remove(const QString &key);
     /// Drops the token first, then every other entry.
-    void clear();
+    Q_INVOKABLE void clear();
 
     std::optional<QString> token() const { return m_token; }
     void setToken(const QString &token);

@@ -1,30 +1,38 @@
 import QtQuick
-import Mattress.Core
+import Mattress.Core as Core
 
-// The application root: the page outlet plus the hosts that draw what the C++ side asks for
-// (toasts, boxes, corner notifications, loading screen, navigation progress).
+// The application root: sets the language and control size for everything inside, shows the page of
+// the current route and hosts what the C++ side asks to draw (toasts, boxes, corner notifications,
+// the loading screen and the navigation progress bar).
 Item {
     id: root
 
-    readonly property string pageFile: (typeof Router !== "undefined" && Router.pageFile) ? Router.pageFile : ""
-    readonly property url pageUrl: pageFile !== "" && Assets.has(pageFile) ? Assets.url(pageFile)
-                                                                          : Assets.url("PlaceholderPage.qml")
+    readonly property var theme: Core.Stores.themeConfig
+    // The page outlet is hidden while the lock screen is on and its countdown has run out.
+    readonly property bool locked: theme.isLockScreen && theme.lockScreenTime <= 1
+    readonly property string componentSize: theme.componentSize()
 
-    function optional(name) {
-        return Assets.has(name) ? Assets.url(name) : ""
+    function viewUrl(file) {
+        return file !== "" && Core.Assets.has(file) ? Core.Assets.url(file) : ""
     }
 
     Loader {
         id: outlet
         objectName: "pageOutlet"
         anchors.fill: parent
-        source: root.pageUrl
-        asynchronous: false
+        visible: !root.locked
+        source: Core.Router.component === "" ? ""
+              : (root.viewUrl(Core.Router.component) || root.viewUrl("PlaceholderPage.qml"))
     }
 
-    Loader { anchors.fill: parent; source: root.optional("NineSquareLoading.qml"); z: 900 }
-    Loader { anchors.fill: parent; source: root.optional("NotificationHost.qml"); z: 950 }
-    Loader { anchors.fill: parent; source: root.optional("AlertHost.qml"); z: 980 }
-    Loader { anchors.fill: parent; source: root.optional("ToastHost.qml"); z: 990 }
-    Loader { anchors.left: parent.left; anchors.right: parent.right; source: root.optional("NavProgressBar.qml"); z: 1000 }
+    Loader { anchors.fill: parent; z: 900; source: root.viewUrl("NineSquareLoading.qml") }
+    Loader { anchors.fill: parent; z: 950; source: root.viewUrl("NotificationHost.qml") }
+    Loader { anchors.fill: parent; z: 980; source: root.viewUrl("AlertHost.qml") }
+    Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
+    Loader {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        z: 1000
+        source: root.viewUrl("NavProgressBar.qml")
+    }
 }
