@@ -50,6 +50,18 @@ QStringList shownMessages(QQuickItem *under)
     return out;
 }
 
+QQuickItem *buttonWithText(QQuickItem *under, const QString &text)
+{
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        if (child->inherits("QQuickAbstractButton") && child->property("text").toString() == text)
+            return child;
+        if (QQuickItem *found = buttonWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
 QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -151,6 +163,30 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(input(QStringLiteral("passwordField"))));
         QTRY_COMPARE(shownMessages(page), QStringList{QStringLiteral("请输入用户名")});
         QCOMPARE(shownMessages(field(QStringLiteral("usernameField"))), QStringList{QStringLiteral("请输入用户名")});
+    }
+
+    // The gear opens the dialog; what is typed there is the form's address at once, and "取消" keeps it.
+    void cancellingTheServerDialogKeepsTheEditedAddress()
+    {
+        QObject *controller = page->findChild<QObject *>(QStringLiteral("loginController"));
+        QVERIFY(controller);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(itemNamed(page, QStringLiteral("serverSettings"))));
+        QTRY_VERIFY(controller->property("dialogVisible").toBool());
+        QQuickItem *overlay = window()->contentItem();
+        QTRY_VERIFY(itemNamed(overlay, QStringLiteral("serverAddressField")));
+        QQuickItem *address = itemNamed(itemNamed(overlay, QStringLiteral("serverAddressField")), QStringLiteral("input"));
+        QCOMPARE(address->property("text").toString(), peer->base());
+        address->setProperty("text", QStringLiteral("https://10.1.2.3:8443/care"));
+        QCOMPARE(controller->property("baseUrl").toString(), QStringLiteral("https://10.1.2.3:8443/care"));
+
+        QQuickItem *cancel = buttonWithText(overlay, QStringLiteral("取消"));
+        QVERIFY(cancel);
+        QTRY_VERIFY(cancel->isVisible() && cancel->width() > 0);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(cancel));
+        QTRY_VERIFY(!controller->property("dialogVisible").toBool());
+        QCOMPARE(controller->property("baseUrl").toString(), QStringLiteral("https://10.1.2.3:8443/care"));
+        // Nothing is stored until the operator signs in.
+        QCOMPARE(host->interface()->context()->stores()->systemInfo()->baseApiUrl(), peer->base());
     }
 
     void enterInThePasswordFieldSignsIn()
