@@ -12,7 +12,12 @@ namespace sim {
 
 namespace {
 
-constexpr int TickMs = 5;
+/// Readings are taken in batches every 5 to 50 ms: short ticks keep big bursts small, long ones keep an
+/// idle demo server from waking up hundreds of times a second.
+constexpr int MinTickMs = 5;
+constexpr int MaxTickMs = 50;
+/// Readings per tick aimed at when choosing the tick length.
+constexpr double ReadingsPerTick = 200;
 /// Most readings taken in one timer tick; a deficit beyond it is dropped rather than caught up.
 constexpr int MaxBatch = 2000;
 
@@ -30,7 +35,6 @@ LiveFeed::LiveFeed(const ResidentStore &store, const Config &config, Clock clock
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
       m_rng(config.seed ^ 0x5eed1ee5u)
 {
-    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &LiveFeed::onTimer);
     sync();
 }
@@ -47,8 +51,13 @@ void LiveFeed::start()
 {
     if (m_config.rate <= 0 && m_config.intervalMs <= 0)
         return;
+    const double perSecond =
+        m_config.rate > 0 ? m_config.rate : 1000.0 * double(m_order.size()) / double(m_config.intervalMs);
+    const int tick =
+        std::clamp(int(1000.0 * ReadingsPerTick / std::max(perSecond, 1.0)), MinTickMs, MaxTickMs);
+    m_timer.setTimerType(tick < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
     m_elapsed.start();
-    m_timer.start(TickMs);
+    m_timer.start(tick);
 }
 
 LiveFeed::Track LiveFeed::newTrack(ResidentId id, const QJsonObject &record, const QDateTime &now) const
