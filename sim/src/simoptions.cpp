@@ -86,7 +86,17 @@ Service endpoints (lh-token header required unless marked open):
   POST   /bus/customer/saveAlarm              JSON {customerId, content}; recorded when both are given
   PUT    /bus/customer/updateNextAlarmTime    id, minute; no alarm for that resident for minute minutes
   GET    /ws/customer?username=NAME           live channel; NAME is the sign-in name or nickname of a
-                                              signed-in account, or a valid lh-token header is sent
+                                              signed-in account, or a valid lh-token header is sent;
+                                              otherwise the handshake is refused with HTTP 403
+
+Live messages (JSON text, server to client only):
+  {"customer": {id, name, roomCode, bedCode, deviceCode, bedAlarmStatus}, "networkStatus",
+   "heartRate", "breathRate", "motionStatus", "isAlarm", "message"}
+  bedAlarmStatus 0 in bed, 1 out of bed, 2 out longer than leaveBedLimit.max minutes. Readings of 0
+  and an empty networkStatus come now and then. Alarms, from each resident's own thresholds:
+  心率过高, 心率过低, 呼吸过快, 呼吸过慢 (beyond a limit for heartInterval / breathInterval seconds),
+  离床超时, 离床过久 (out of bed leaveBedLimit.min / .max minutes inside a rest period, repeated
+  every leaveBedInterval.min / .max minutes).
 
 Test hooks (administrator's lh-token required; never delayed and never failed on purpose):
   POST   /sim/push                            body broadcast as-is to every live subscriber
