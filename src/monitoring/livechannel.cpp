@@ -31,6 +31,8 @@ LiveChannel::LiveChannel(QObject *parent) : QObject(parent)
 
 LiveChannel::~LiveChannel()
 {
+    // Whoever listens may already be half gone; nothing is announced from here.
+    blockSignals(true);
     close();
 }
 

@@ -299,11 +299,11 @@ void TestLiveChannel::reconnectsAgainstTheSimulator()
     const QString token = QJsonDocument::fromJson(reply->readAll()).object().value("data").toString();
     QVERIFY(!token.isEmpty());
 
+    QList<LiveChannel::State> states;
     LiveChannel channel;
     channel.setTiming(fastTiming());
     channel.setTokenSource([token] { return std::optional<QString>(token); });
     QSignalSpy reconnected(&channel, &LiveChannel::reconnected);
-    QList<LiveChannel::State> states;
     connect(&channel, &LiveChannel::stateChanged, this, [&] { states << channel.state(); });
     channel.open(LiveChannel::address("ws://" + hostPort, "admin"));
     QTRY_COMPARE_WITH_TIMEOUT(reconnected.size(), 2, 10000);

@@ -353,6 +353,13 @@ bool EditorController::onSubmit()
     return true;
 }
 
+QString EditorController::statusText() const
+{
+    if (m_ready)
+        return {};
+    return m_loadFailed ? EditorTexts::LoadFailed : EditorTexts::Loading;
+}
+
 bool EditorController::isNoonEndDisabled(const QString &entry) const
 {
     const int through = noonEndDisabledThrough();

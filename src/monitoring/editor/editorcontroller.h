@@ -43,6 +43,8 @@ class EditorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY stateChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY stateChanged)
+    /// What the form says while it holds no record ("正在加载...", or that the fetch failed); else empty.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
     /// Rows of the form (see EditorField::toVariantMap), in order.
     Q_PROPERTY(QVariantList fields READ fields CONSTANT)
     /// Minute of the day of the midday start ("13:30" → 810); the end chooser disables every entry up
@@ -90,6 +92,7 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     bool saving() const { return m_saving; }
     bool canSave() const { return m_ready && !m_saving; }
+    QString statusText() const;
     QVariantList fields() const;
     int noonEndDisabledThrough() const;
     QVariantList statusOptions() const;

@@ -1,0 +1,239 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Monitoring
+
+// The resident editor ("新增" / "修改"). The board opens it with openDialog(type, record) and reloads
+// its page on refresh(). Every rule lives in the EditorController; this view lays the form out.
+KitDialog {
+    id: dialog
+
+    readonly property alias editor: editor
+    /// A save succeeded.
+    signal refresh()
+
+    /// @p type: OperateType.INSERT (no record) or OperateType.UPDATE with the card's record.
+    function openDialog(type, record) {
+        editor.openDialog(type, record ? record : ({}));
+    }
+
+    title: editor.title
+    width: Math.min(869, (parent ? parent.width : 869) - 16)
+    topShare: 0.05
+    closeOnClickModal: true
+    padding: 20
+    topPadding: 10
+    bottomPadding: 10
+
+    EditorController {
+        id: editor
+        onRefresh: dialog.refresh()
+        onIsShowDialogChanged: editor.isShowDialog ? dialog.open() : dialog.close()
+    }
+    onClosed: editor.close()
+
+    readonly property int labelWidth: 140
+    readonly property real windowWidth: Window.window ? Window.window.width : 1024
+
+    contentItem: Flickable {
+        id: scroller
+        implicitHeight: Math.min(form.layoutHeight + 10,
+                                 (dialog.parent ? dialog.parent.height : 800) * 0.9 - 140)
+        contentHeight: form.layoutHeight + 10
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        T.ScrollBar.vertical: T.ScrollBar {
+            width: 6
+            contentItem: Rectangle { radius: 3; color: Core.Palette.borderLight }
+        }
+
+        KitGridRow {
+            id: form
+            width: scroller.width - 10
+            gutter: 35
+            breakpointWidth: dialog.windowWidth
+            enabled: editor.ready
+            opacity: editor.ready ? 1 : 0.4
+
+            Repeater {
+                model: editor.fields
+                delegate: KitGridCol {
+                    id: cell
+                    required property var modelData
+                    readonly property string key: modelData.key
+                    span: 24
+                    md: modelData.fullRow ? 24 : 12
+                    cellHeight: Core.Palette.controlHeight + 25
+
+                    Text {
+                        id: label
+                        width: dialog.labelWidth
+                        height: Core.Palette.controlHeight
+                        rightPadding: 12
+                        horizontalAlignment: Text.AlignRight
+                        verticalAlignment: Text.AlignVCenter
+                        textFormat: Text.StyledText
+                        text: (cell.modelData.required ? "<font color=\"" + Core.Palette.danger + "\">*</font> " : "")
+                              + cell.modelData.label
+                        font.family: Core.Palette.fontFamily
+                        font.pixelSize: Core.Palette.fontSize
+                        color: Core.Palette.textRegular
+                        elide: Text.ElideLeft
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: cell.modelData.label
+                    }
+                    Loader {
+                        x: dialog.labelWidth
+                        width: cell.width - dialog.labelWidth
+                        sourceComponent: cell.modelData.control === "number" ? numberControl
+                                         : cell.modelData.control === "radio" ? radioControl
+                                         : cell.modelData.control === "select" ? selectControl
+                                         : cell.modelData.control === "date" ? dateControl
+                                         : cell.modelData.control === "timeRange" ? timeControl
+                                         : cell.modelData.control === "age" ? ageControl : textControl
+                    }
+
+                    Component {
+                        id: textControl
+                        KitTextField {
+                            text: editor.form[cell.key] !== undefined ? editor.form[cell.key] : ""
+                            placeholderText: cell.modelData.placeholder
+                            accessibleName: cell.modelData.label
+                            clearable: true
+                            rules: []
+                            errorMessage: editor.errors[cell.key] !== undefined ? editor.errors[cell.key] : ""
+                            onTextEdited: editor.setValue(cell.key, text)
+                            onEditingFinished: editor.validateField(cell.key)
+                        }
+                    }
+                    Component {
+                        id: ageControl
+                        KitTextField {
+                            text: editor.form.age !== undefined ? editor.form.age : ""
+                            placeholderText: cell.modelData.placeholder
+                            accessibleName: cell.modelData.label
+                            enabled: false
+                        }
+                    }
+                    Component {
+                        id: radioControl
+                        KitRadioGroup {
+                            model: editor.sexOptions
+                            value: editor.form[cell.key]
+                            errorMessage: editor.errors[cell.key] !== undefined ? editor.errors[cell.key] : ""
+                            onPicked: (v) => { editor.setValue(cell.key, v); editor.validateField(cell.key); }
+                        }
+                    }
+                    Component {
+                        id: selectControl
+                        KitSelect {
+                            model: editor.statusOptions
+                            value: editor.form[cell.key] ? editor.form[cell.key] : undefined
+                            placeholderText: cell.modelData.placeholder
+                            accessibleName: cell.modelData.label
+                            errorMessage: editor.errors[cell.key] !== undefined ? editor.errors[cell.key] : ""
+                            onPicked: (v) => { editor.setValue(cell.key, v === undefined ? "" : v); editor.validateField(cell.key); }
+                        }
+                    }
+                    Component {
+                        id: dateControl
+                        Item {
+                            height: Core.Palette.controlHeight
+                            KitDatePicker {
+                                width: 240
+                                date: editor.form.birthday !== undefined ? editor.form.birthday : ""
+                                placeholderText: cell.modelData.placeholder
+                                onDatePicked: (d) => editor.setValue(cell.key, d)
+                            }
+                        }
+                    }
+                    Component {
+                        id: timeControl
+                        Row {
+                            spacing: 0
+                            KitTimeChooser {
+                                width: 100
+                                time: editor.form[cell.key] !== undefined ? editor.form[cell.key] : ""
+                                placeholderText: cell.modelData.placeholder
+                                accessibleName: cell.modelData.placeholder
+                                onTimePicked: (t) => editor.setValue(cell.key, t)
+                            }
+                            Text {
+                                text: " - "
+                                height: Core.Palette.controlHeight
+                                verticalAlignment: Text.AlignVCenter
+                                color: Core.Palette.textRegular
+                                font.family: Core.Palette.fontFamily
+                                font.pixelSize: 14
+                            }
+                            KitTimeChooser {
+                                width: 100
+                                time: editor.form[cell.modelData.endKey] !== undefined ? editor.form[cell.modelData.endKey] : ""
+                                placeholderText: cell.modelData.endPlaceholder
+                                accessibleName: cell.modelData.endPlaceholder
+                                // Only the midday period must end after it begins; the night runs past midnight.
+                                disabledThrough: cell.modelData.endKey === "noonSleepEndTime" ? editor.noonEndDisabledThrough : -1
+                                onTimePicked: (t) => editor.setValue(cell.modelData.endKey, t)
+                            }
+                        }
+                    }
+                    Component {
+                        id: numberControl
+                        Row {
+                            spacing: 10
+                            KitNumberBox {
+                                width: 180
+                                value: editor.form[cell.key]
+                                unit: cell.modelData.unit
+                                accessibleName: cell.modelData.label
+                                errorMessage: editor.errors[cell.key] !== undefined ? editor.errors[cell.key] : ""
+                                onValueEdited: (v) => editor.setValue(cell.key, v === undefined ? "" : v)
+                                onBlurred: editor.validateField(cell.key)
+                            }
+                            Repeater {
+                                model: cell.modelData.arrows === "up2" ? 2 : cell.modelData.arrows === "" ? 0 : 1
+                                delegate: Text {
+                                    height: Core.Palette.controlHeight
+                                    verticalAlignment: Text.AlignVCenter
+                                    text: cell.modelData.arrows === "down" ? "\u2193" : "\u2191"
+                                    color: cell.modelData.arrows === "down" ? "#1949e4" : "#DB2828"
+                                    font.pixelSize: 20
+                                    font.bold: true
+                                    Accessible.ignored: true
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 40
+            visible: !editor.ready
+            text: editor.statusText
+            color: editor.loadFailed ? Core.Palette.danger : Core.Palette.textSecondary
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: 16
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    buttons: [
+        KitButton {
+            text: "取 消"
+            onClicked: editor.close()
+        },
+        KitButton {
+            text: "保 存"
+            type: "primary"
+            busy: editor.saving
+            enabled: editor.ready
+            onClicked: editor.onSubmit()
+        }
+    ]
+}
