@@ -79,7 +79,7 @@ Column {
         }
     }
 
-    T.DayOfWeekRow {
+    T.AbstractDayOfWeekRow {
         width: parent.width
         locale: Qt.locale("zh_CN")
         delegate: Text {
@@ -93,7 +93,7 @@ Column {
         }
     }
 
-    T.MonthGrid {
+    T.AbstractMonthGrid {
         id: grid
         width: parent.width
         month: root.month

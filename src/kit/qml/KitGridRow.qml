@@ -78,6 +78,6 @@ Item {
     }
     Component.onCompleted: relayout()
 
-    function relayoutLater() { pending.restart(); }
+    function relayoutLater() { if (pending) pending.restart(); }
     Timer { id: pending; interval: 0; onTriggered: root.relayout() }
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -35,7 +34,8 @@ KitDialog {
     onClosed: editor.close()
 
     readonly property int labelWidth: 140
-    readonly property real windowWidth: Window.window ? Window.window.width : 1024
+    // A popup has no window of its own: its parent is the window-wide overlay.
+    readonly property real windowWidth: parent ? parent.width : 1024
 
     contentItem: Flickable {
         id: scroller
@@ -46,6 +46,7 @@ KitDialog {
         boundsBehavior: Flickable.StopAtBounds
         T.ScrollBar.vertical: T.ScrollBar {
             width: 6
+            visible: scroller.contentHeight > scroller.height
             contentItem: Rectangle { radius: 3; color: Core.Palette.borderLight }
         }
 

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core
+import Mattress.Core as Core
+
+// Date picker for one day: shows and reports the date as "YYYY-MM-DD"; clearable.
+// datePicked(text) reports the choice, "" when cleared; `date` follows its binding.
+FocusScope {
+    id: root
+
+    property string date: ""
+    property string placeholderText: ""
+    property string size: Core.Palette.componentSize
+    property bool clearable: true
+    property string errorMessage: ""
+
+    signal datePicked(string date)
+
+    function pad(n) { return (n < 10 ? "0" : "") + n; }
+    function format(d) { return d.getFullYear() + "-" + pad(d.getMonth() + 1) + "-" + pad(d.getDate()); }
+    function parse(text) {
+        const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
+        return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : new Date(NaN);
+    }
+
+    implicitWidth: 240
+    implicitHeight: Core.Palette.controlHeightFor(size)
+
+    Rectangle {
+        id: box
+        anchors.fill: parent
+        radius: 4
+        color: Core.Palette.backgroundBase
+        border.width: 1
+        border.color: root.errorMessage.length > 0 ? Core.Palette.danger
+                      : (popup.opened || root.activeFocus) ? Core.Palette.primary
+                      : hover.hovered ? Core.Palette.textDisabled : Core.Palette.border
+
+        EleIcon {
+            id: calendarIcon
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            name: "Calendar"
+            size: 14
+            color: Core.Palette.textPlaceholder
+        }
+        Text {
+            anchors.left: calendarIcon.right
+            anchors.leftMargin: 8
+            anchors.right: clear.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.date.length > 0 ? root.date : root.placeholderText
+            color: root.date.length > 0 ? Core.Palette.textRegular : Core.Palette.textPlaceholder
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: Core.Palette.fontSizeFor(root.size)
+            elide: Text.ElideRight
+        }
+        Item {
+            id: clear
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 14
+            height: 14
+            readonly property bool shown: root.clearable && root.date.length > 0 && hover.hovered
+            EleIcon {
+                anchors.centerIn: parent
+                visible: clear.shown
+                name: "CircleClose"
+                size: 14
+                color: Core.Palette.textPlaceholder
+            }
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -4
+                enabled: clear.shown
+                z: 2
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.datePicked("")
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: "清空"
+            Accessible.ignored: !shown
+        }
+        MouseArea {
+            anchors.fill: parent
+            anchors.rightMargin: 30
+            cursorShape: Qt.PointingHandCursor
+            onClicked: { root.forceActiveFocus(); popup.opened ? popup.close() : popup.open(); }
+        }
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.placeholderText
+        Accessible.description: root.date
+    }
+    HoverHandler { id: hover }
+    activeFocusOnTab: true
+    Keys.onReturnPressed: popup.open()
+    Keys.onSpacePressed: popup.open()
+
+    T.Popup {
+        id: popup
+        y: root.height + 4
+        padding: 12
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        background: Rectangle { color: Core.Palette.backgroundBase; border.color: Core.Palette.borderLight; radius: 4 }
+        contentItem: KitCalendarPanel {
+            selected: root.parse(root.date)
+            onDayClicked: (day) => { popup.close(); root.datePicked(root.format(day)); }
+        }
+    }
+
+    Text {
+        anchors.top: parent.bottom
+        anchors.topMargin: 2
+        visible: root.errorMessage.length > 0
+        text: root.errorMessage
+        color: Core.Palette.danger
+        font.family: Core.Palette.fontFamily
+        font.pixelSize: 12
+    }
+}

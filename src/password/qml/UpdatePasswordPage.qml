@@ -1,0 +1,120 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Password
+
+// The change-password screen of the route "/updatePwd" (the user's key in the query field `uid`).
+Item {
+    id: page
+
+    PasswordController { id: screen }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#ffffff"
+    }
+    Image {
+        width: parent.width
+        fillMode: Image.PreserveAspectFit
+        source: Assets.url("login-bg")
+        asynchronous: true
+        Accessible.ignored: true
+    }
+
+    RectangularGlow {
+        anchors.fill: card
+        glowRadius: 34
+        spread: 0.02
+        cornerRadius: card.radius + glowRadius
+        color: "#094a67"
+    }
+
+    Rectangle {
+        id: card
+        anchors.centerIn: parent
+        width: 650
+        height: 380
+        radius: 10
+        color: "#ffffff"
+        border.width: 1
+        border.color: Core.Palette.primaryLight3
+
+        Item {
+            id: band
+            width: parent.width
+            height: 130
+            Text {
+                id: heading
+                anchors.centerIn: parent
+                text: "修 改 密 码"
+                font.family: Core.Palette.fontFamily
+                font.pixelSize: 27
+                font.bold: true
+                font.letterSpacing: 3
+                color: Core.Palette.textPrimary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+                // Pops in as the login title does.
+                scale: 0.3
+                opacity: 0
+                Component.onCompleted: popIn.start()
+                ParallelAnimation {
+                    id: popIn
+                    NumberAnimation { target: heading; property: "scale"; to: 1; duration: 500; easing.type: Easing.OutBack }
+                    NumberAnimation { target: heading; property: "opacity"; to: 1; duration: 300 }
+                }
+            }
+        }
+
+        Column {
+            anchors.top: band.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 50
+            anchors.rightMargin: 50
+            spacing: 22
+
+            KitPasswordField {
+                id: newField
+                width: parent.width
+                size: "large"
+                placeholderText: "请输入新密码"
+                text: screen.newPassword
+                errorMessage: screen.newPasswordError
+                validateOnBlur: false
+                onTextEdited: screen.newPassword = text
+                onEditingFinished: screen.validateField("newPassword")
+                onAccepted: confirmField.forceInputFocus()
+                KeyNavigation.tab: confirmField.input
+            }
+            KitPasswordField {
+                id: confirmField
+                width: parent.width
+                size: "large"
+                placeholderText: "请输入确认密码"
+                text: screen.confirmPassword
+                errorMessage: screen.confirmPasswordError
+                validateOnBlur: false
+                onTextEdited: screen.confirmPassword = text
+                onEditingFinished: screen.validateField("confirmPassword")
+                onAccepted: screen.submit()
+            }
+            KitButton {
+                id: submit
+                width: parent.width
+                size: "large"
+                type: "primary"
+                text: "修 改 密 码"
+                busy: screen.loading
+                onClicked: screen.submit()
+                background: Rectangle {
+                    radius: 4
+                    color: submit.down ? Qt.darker("#24485E", 1.2)
+                           : submit.hovered && !submit.busy ? Qt.lighter("#24485E", 1.25) : "#24485E"
+                    opacity: submit.busy ? 0.75 : 1
+                }
+            }
+        }
+    }
+}
