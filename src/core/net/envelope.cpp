@@ -48,3 +48,10 @@ ServiceFailure ServiceFailure::transport(const QString &text, int httpStatus, co
     f.m_body = body;
     return f;
 }
+
+ServiceFailure ServiceFailure::canceled()
+{
+    ServiceFailure f = transport(QStringLiteral("canceled"));
+    f.m_canceled = true;
+    return f;
+}

@@ -32,6 +32,9 @@ public:
 
     static ServiceFailure fromEnvelope(const Envelope &envelope);
     static ServiceFailure transport(const QString &text, int httpStatus = 0, const QJsonObject &body = {});
+    /// A request ended by ServiceClient::abortAll() (the interface is being torn down): a transport
+    /// failure that nobody should report or act on.
+    static ServiceFailure canceled();
 
     Kind kind() const { return m_kind; }
     const Envelope &envelope() const { return m_envelope; }
@@ -41,6 +44,7 @@ public:
     const QJsonObject &body() const { return m_body; }
     /// "Request failed with status code N", "timeout of 60000ms exceeded", "Network Error".
     QString transportText() const { return m_text; }
+    bool isCanceled() const { return m_canceled; }
 
     void raise() const override { throw *this; }
     ServiceFailure *clone() const override { return new ServiceFailure(*this); }
@@ -51,4 +55,5 @@ private:
     int m_httpStatus = 0;
     QJsonObject m_body;
     QString m_text;
+    bool m_canceled = false;
 };

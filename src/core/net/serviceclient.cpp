@@ -1,62 +1,523 @@
-// Placeholder until the HTTP implementation lands; every request fails with a transport error.
 #include "serviceclient.h"
 
+#include "jsontext.h"
+#include "notifier.h"
+#include "sessionstore.h"
+#include "systeminfostore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPromise>
+#include <QSequentialIterable>
+#include <QUrl>
+#include <cmath>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcNet, "mattress.net", QtInfoMsg)
+
+namespace {
+
+// The operator-facing texts of this client, in one place.
+const QString SignedOutTitle = QStringLiteral("提示");
+const QString SignedOutText = QStringLiteral("您已被登出，请重新登录！");
+const QString ServiceFaultText = QStringLiteral("服务异常");
+const QString NetworkErrorText = QStringLiteral("Network Error");
+
+QString statusText(int status)
+{
+    return QStringLiteral("Request failed with status code %1").arg(status);
+}
+
+QString timeoutText()
+{
+    return QStringLiteral("timeout of %1ms exceeded").arg(ServiceClient::DefaultTimeoutMs);
+}
+
+QString encode(const QString &text)
+{
+    // Leaves exactly the RFC 3986 unreserved characters (ALPHA DIGIT - . _ ~) as they are.
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+/// Numbers as JavaScript prints them: integral values without a fraction, others shortest round-trip.
+QString numberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+bool isNullValue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Nullptr || value.isNull();
+}
+
+/// Text of a scalar value for a query pair or a multipart part.
+QString scalarText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberText(value.toDouble());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.toUTC().toString(Qt::ISODateWithMs);
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+void appendPairs(QStringList &out, const QString &key, const QVariant &value);
+
+void appendFields(QStringList &out, const QString &prefix, const FieldList &fields)
+{
+    for (const auto &[name, value] : fields)
+        appendPairs(out, prefix.isEmpty() ? name : prefix + QLatin1Char('.') + name, value);
+}
+
+void appendJson(QStringList &out, const QString &key, const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Undefined:
+        return;
+    case QJsonValue::Null:
+        out << encode(key) + QLatin1Char('=');
+        return;
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            appendJson(out, key + QLatin1Char('.') + it.key(), it.value());
+        return;
+    }
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            appendJson(out, key + QStringLiteral("[%1]").arg(i), array.at(i));
+        return;
+    }
+    case QJsonValue::Double:
+        out << encode(key) + QLatin1Char('=') + encode(numberText(value.toDouble()));
+        return;
+    default:
+        appendPairs(out, key, value.toVariant());
+        return;
+    }
+}
+
+void appendPairs(QStringList &out, const QString &key, const QVariant &value)
+{
+    if (!value.isValid())
+        return; // a field without a value is left out
+    const int type = value.typeId();
+    if (type == qMetaTypeId<FieldList>()) {
+        appendFields(out, key, value.value<FieldList>());
+        return;
+    }
+    if (type == QMetaType::QJsonValue) {
+        appendJson(out, key, value.toJsonValue());
+        return;
+    }
+    if (type == QMetaType::QJsonObject || type == QMetaType::QJsonArray || type == QMetaType::QJsonDocument) {
+        appendJson(out, key, QJsonValue::fromVariant(value));
+        return;
+    }
+    if (isNullValue(value)) {
+        out << encode(key) + QLatin1Char('=');
+        return;
+    }
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+        const QVariantMap map = value.toMap(); // sorted by key
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            appendPairs(out, key + QLatin1Char('.') + it.key(), it.value());
+        return;
+    }
+    if (type == QMetaType::QDateTime && !value.toDateTime().isValid())
+        return; // no ISO form exists for an invalid date
+    const bool textLike = type == QMetaType::QString || type == QMetaType::QByteArray;
+    if (!textLike && value.canConvert<QSequentialIterable>()) {
+        const QSequentialIterable list = value.value<QSequentialIterable>();
+        int index = 0;
+        for (const QVariant &item : list)
+            appendPairs(out, key + QStringLiteral("[%1]").arg(index++), item);
+        return;
+    }
+    out << encode(key) + QLatin1Char('=') + encode(scalarText(value));
+}
+
+/// Text of one multipart field; no value for fields that are left out.
+std::optional<QString> partText(const QVariant &value)
+{
+    if (!value.isValid() || isNullValue(value))
+        return std::nullopt;
+    const int type = value.typeId();
+    if (type == QMetaType::QJsonValue) {
+        const QJsonValue json = value.toJsonValue();
+        if (json.isNull() || json.isUndefined())
+            return std::nullopt;
+        if (json.isString())
+            return json.toString();
+        return jsonText(json);
+    }
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QStringList ||
+        type == QMetaType::QJsonObject || type == QMetaType::QJsonArray)
+        return jsonText(QJsonValue::fromVariant(value));
+    return scalarText(value);
+}
+
+/// The caller's value of a header, matched without regard to case.
+std::optional<QString> headerValue(const QHash<QString, QString> &headers, QLatin1String name)
+{
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return std::nullopt;
+}
+
+QJsonObject parseObject(const QByteArray &bytes)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+} // namespace
 
 struct ServiceClient::Private
 {
+    struct Pending
+    {
+        QPromise<Envelope> promise;
+        QString method;
+        QString path;
+        bool aborting = false;
+    };
+
+    QNetworkAccessManager *manager = nullptr;
+    bool closing = false;
+    QPointer<SessionStore> session;
+    QPointer<SystemInfoStore> systemInfo;
+    QPointer<Notifier> notifier;
+    QHash<QNetworkReply *, std::shared_ptr<Pending>> pending;
+    /// Id of the sign-out alert on screen, so several expired requests ask the operator only once.
+    int signedOutAlert = 0;
 };
 
-ServiceClient::ServiceClient(SessionStore *, SystemInfoStore *, Notifier *, QObject *parent)
+ServiceClient::ServiceClient(SessionStore *session, SystemInfoStore *systemInfo, Notifier *notifier,
+                             QObject *parent)
     : QObject(parent), d(new Private)
 {
+    d->manager = new QNetworkAccessManager(this);
+    d->session = session;
+    d->systemInfo = systemInfo;
+    d->notifier = notifier;
 }
 
 ServiceClient::~ServiceClient()
 {
+    d->closing = true;
+    abortAll();
     delete d;
 }
 
-QFuture<Envelope> ServiceClient::request(const QString &, const QString &, const FieldList &, const RequestBody &,
-                                         const QHash<QString, QString> &)
+QString ServiceClient::baseAddress() const
 {
-    QPromise<Envelope> promise;
-    promise.start();
-    promise.setException(ServiceFailure::transport(QStringLiteral("Network Error")));
-    promise.finish();
-    return promise.future();
+    if (d->systemInfo) {
+        const QString stored = d->systemInfo->baseApiUrl().trimmed();
+        if (!stored.isEmpty())
+            return stored;
+    }
+    return QStringLiteral(MATTRESS_DEFAULT_SERVER);
+}
+
+QString ServiceClient::joinUrl(const QString &base, const QString &path)
+{
+    QString left = base;
+    if (left.endsWith(QLatin1Char('/')))
+        left.chop(1);
+    QString right = path;
+    if (right.startsWith(QLatin1Char('/')))
+        right.remove(0, 1);
+    return left + QLatin1Char('/') + right;
+}
+
+QString ServiceClient::serializeQuery(const FieldList &query)
+{
+    QStringList pairs;
+    appendFields(pairs, QString(), query);
+    return pairs.join(QLatin1Char('&'));
+}
+
+QFuture<Envelope> ServiceClient::request(const QString &method, const QString &path, const FieldList &query,
+                                         const RequestBody &body, const QHash<QString, QString> &headers)
+{
+    auto pending = std::make_shared<Private::Pending>();
+    pending->method = method.toUpper();
+    pending->path = path;
+    pending->promise.start();
+    QFuture<Envelope> future = pending->promise.future();
+    if (d->closing) {
+        // A continuation run by the final abort asked for more: the interface is going away.
+        pending->promise.setException(ServiceFailure::canceled());
+        pending->promise.finish();
+        return future;
+    }
+
+    QString address = joinUrl(baseAddress(), path);
+    const QString queryText = serializeQuery(query);
+    if (!queryText.isEmpty())
+        address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + queryText;
+
+    QNetworkRequest req{QUrl(address, QUrl::TolerantMode)};
+    req.setTransferTimeout(m_timeoutMs);
+    // The browser never sent the service's cookies cross-origin: the token header is the only credential.
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Redirects are followed only within the service's origin, so the token header never leaves it.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) != 0)
+            req.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    }
+    if (d->session) {
+        const auto token = d->session->token();
+        if (token && !token->isEmpty())
+            req.setRawHeader("lh-token", token->toUtf8());
+    }
+    req.setRawHeader("client-type", "customer");
+    req.setRawHeader("Accept", "application/json, text/plain, */*");
+
+    const QByteArray verb = pending->method.toLatin1();
+    const std::optional<QString> callerType = headerValue(headers, QLatin1String("Content-Type"));
+    const bool multipartWanted = callerType && callerType->trimmed().startsWith(
+                                                   QLatin1String("multipart/form-data"), Qt::CaseInsensitive);
+
+    // A flat JSON object sent with the multipart content type is sent as a multipart form too.
+    const MultipartBody *multipart = std::get_if<MultipartBody>(&body);
+    MultipartBody converted;
+    if (!multipart && multipartWanted) {
+        if (const QJsonValue *json = std::get_if<QJsonValue>(&body); json && json->isObject()) {
+            const QJsonObject object = json->toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                converted.fields.append({it.key(), QVariant::fromValue(it.value())});
+            multipart = &converted;
+        }
+    }
+
+    QNetworkReply *reply = nullptr;
+    if (multipart) {
+        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto &[name, value] : multipart->fields) {
+            const auto text = partText(value);
+            if (!text)
+                continue;
+            QHttpPart part;
+            QString escaped = name;
+            escaped.replace(QLatin1Char('"'), QLatin1String("%22"));
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"").arg(escaped));
+            part.setBody(text->toUtf8());
+            form->append(part);
+        }
+        req.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=") + form->boundary());
+        reply = d->manager->sendCustomRequest(req, verb, form);
+        form->setParent(reply);
+    } else if (std::holds_alternative<std::monostate>(body) ||
+               (std::holds_alternative<QJsonValue>(body) && std::get<QJsonValue>(body).isUndefined())) {
+        reply = verb == "GET" ? d->manager->get(req) : d->manager->sendCustomRequest(req, verb);
+    } else {
+        QByteArray bytes;
+        if (const auto *text = std::get_if<TextBody>(&body)) {
+            bytes = text->text.toUtf8();
+        } else {
+            const QJsonValue json = std::get<QJsonValue>(body);
+            if (json.isObject())
+                bytes = QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact);
+            else if (json.isArray())
+                bytes = QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
+            else
+                bytes = jsonText(json).toUtf8();
+        }
+        req.setHeader(QNetworkRequest::ContentTypeHeader,
+                      callerType ? callerType->toUtf8() : QByteArray("application/json"));
+        reply = d->manager->sendCustomRequest(req, verb, bytes);
+    }
+
+    qCDebug(lcNet) << "request" << pending->method << path;
+    d->pending.insert(reply, pending);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    return future;
+}
+
+void ServiceClient::onReplyFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    const std::shared_ptr<Private::Pending> pending = d->pending.take(reply);
+    if (!pending)
+        return;
+    QPromise<Envelope> &promise = pending->promise;
+
+    auto fail = [&promise](const ServiceFailure &failure) {
+        promise.setException(failure);
+        promise.finish();
+    };
+
+    if (pending->aborting) {
+        qCDebug(lcNet) << "aborted" << pending->method << pending->path;
+        fail(ServiceFailure::canceled());
+        return;
+    }
+
+    const QNetworkReply::NetworkError error = reply->error();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+
+    // The transfer time-out aborts the reply; only this client aborts otherwise, and it marks those.
+    if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError) {
+        qCInfo(lcNet) << "time-out" << pending->method << pending->path << error;
+        showError(timeoutText());
+        fail(ServiceFailure::transport(timeoutText()));
+        return;
+    }
+    // Connection, proxy and TLS errors (codes below 200) mean no usable answer, even after a status line.
+    if (status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
+        qCInfo(lcNet) << "no connection" << pending->method << pending->path << error;
+        showError(NetworkErrorText);
+        fail(ServiceFailure::transport(NetworkErrorText));
+        return;
+    }
+
+    const QByteArray bytes = reply->readAll();
+    if (status < 200 || status > 299) {
+        const QJsonObject body = parseObject(bytes);
+        const ServiceFailure failure = ServiceFailure::transport(statusText(status), status, body);
+        const QJsonValue message = body.value(QStringLiteral("message"));
+        const QString bodyMessage = message.isString() ? message.toString() : QString();
+        qCInfo(lcNet) << "HTTP" << status << pending->method << pending->path;
+        if (status == 401) {
+            signOut(bodyMessage);
+        } else {
+            showError(!bodyMessage.isEmpty() ? bodyMessage : failure.transportText());
+        }
+        fail(failure);
+        return;
+    }
+
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Not an envelope (plain text, binary data, an empty body): delivered whole as success.
+        Envelope envelope;
+        if (parseError.error == QJsonParseError::NoError && doc.isArray())
+            envelope.data = doc.array();
+        else
+            envelope.data = QString::fromUtf8(bytes);
+        promise.addResult(envelope);
+        promise.finish();
+        return;
+    }
+
+    const Envelope envelope = Envelope::fromJson(doc.object());
+    if (envelope.isOk()) {
+        promise.addResult(envelope);
+        promise.finish();
+        return;
+    }
+    qCInfo(lcNet) << "failure code" << envelope.code.toVariant().toString() << pending->method
+                  << pending->path;
+    if (envelope.codeIs(10000)) {
+        if (d->session)
+            d->session->clear();
+        showError(!envelope.message.isEmpty() ? envelope.message : SignedOutText);
+    } else if (envelope.codeIs(401)) {
+        signOut(envelope.message);
+    }
+    fail(ServiceFailure::fromEnvelope(envelope));
+}
+
+void ServiceClient::showError(const QString &text)
+{
+    if (d->notifier)
+        d->notifier->error(!text.isEmpty() ? text : ServiceFaultText);
+}
+
+void ServiceClient::signOut(const QString &message)
+{
+    if (d->session)
+        d->session->clear();
+    if (!d->notifier)
+        return;
+    // Several requests may expire together; the operator answers one alert for all of them.
+    if (d->signedOutAlert != 0 && d->notifier->isPending(d->signedOutAlert))
+        return;
+    QPointer<ServiceClient> self(this);
+    d->signedOutAlert = d->notifier->alert(SignedOutTitle, !message.isEmpty() ? message : SignedOutText,
+                                           [self](bool accepted) {
+                                               if (!self)
+                                                   return;
+                                               self->d->signedOutAlert = 0;
+                                               if (accepted)
+                                                   emit self->reloadRequested();
+                                           });
 }
 
 QFuture<Envelope> ServiceClient::get(const QString &path, const FieldList &query)
 {
     return request(QStringLiteral("GET"), path, query);
 }
+
 QFuture<Envelope> ServiceClient::del(const QString &path)
 {
     return request(QStringLiteral("DELETE"), path);
 }
-QFuture<Envelope> ServiceClient::post(const QString &path, const RequestBody &body, const QHash<QString, QString> &h)
+
+QFuture<Envelope> ServiceClient::post(const QString &path, const RequestBody &body,
+                                      const QHash<QString, QString> &headers)
 {
-    return request(QStringLiteral("POST"), path, {}, body, h);
+    return request(QStringLiteral("POST"), path, {}, body, headers);
 }
-QFuture<Envelope> ServiceClient::put(const QString &path, const RequestBody &body, const QHash<QString, QString> &h)
+
+QFuture<Envelope> ServiceClient::put(const QString &path, const RequestBody &body,
+                                     const QHash<QString, QString> &headers)
 {
-    return request(QStringLiteral("PUT"), path, {}, body, h);
+    return request(QStringLiteral("PUT"), path, {}, body, headers);
 }
-QString ServiceClient::baseAddress() const
+
+void ServiceClient::abortAll()
 {
-    return QStringLiteral(MATTRESS_DEFAULT_SERVER);
+    // Aborting finishes a reply synchronously, which removes it from the table: work on a copy.
+    const auto replies = d->pending.keys();
+    for (QNetworkReply *reply : replies) {
+        const auto it = d->pending.constFind(reply);
+        if (it == d->pending.cend())
+            continue;
+        it.value()->aborting = true;
+        reply->abort();
+        // abort() normally reports finished() at once; make sure the promise is settled either way.
+        if (d->pending.contains(reply))
+            onReplyFinished(reply);
+    }
 }
-QString ServiceClient::joinUrl(const QString &base, const QString &path)
-{
-    return base + path;
-}
-QString ServiceClient::serializeQuery(const FieldList &)
-{
-    return {};
-}
-void ServiceClient::abortAll() {}
+
 int ServiceClient::inFlight() const
 {
-    return 0;
+    return int(d->pending.size());
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -65,7 +66,8 @@ public:
     static QString joinUrl(const QString &base, const QString &path);
     static QString serializeQuery(const FieldList &query);
 
-    /// Ends every request still in flight (their results fail with a transport error, silently).
+    /// Ends every request still in flight: their results fail with ServiceFailure::canceled() and
+    /// nothing is shown. Continuations run synchronously inside this call.
     void abortAll();
     int inFlight() const;
 
@@ -77,6 +79,12 @@ signals:
     void reloadRequested();
 
 private:
+    void onReplyFinished(QNetworkReply *reply);
+    /// One error toast; "服务异常" when there is no text.
+    void showError(const QString &text);
+    /// Clears the session and shows the sign-out alert (once while one is on screen).
+    void signOut(const QString &message);
+
     struct Private;
     Private *d;
     int m_timeoutMs = DefaultTimeoutMs;

@@ -1,0 +1,251 @@
+#include "accountservice.h"
+
+#include "appcontext.h"
+#include "jsontext.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "userinfostore.h"
+
+#include <QDateTime>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAccount, "mattress.account", QtInfoMsg)
+
+namespace {
+const QHash<QString, QString> MultipartHeaders{
+    {QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data")}};
+
+QVariantList textList(const QJsonValue &value)
+{
+    QVariantList out;
+    if (!value.isArray())
+        return out;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &item : array)
+        out << (item.isString() ? item.toString() : item.toVariant().toString());
+    return out;
+}
+} // namespace
+
+AccountService::AccountService(AppContext *context, QObject *parent) : QObject(parent), m_context(context) {}
+
+AccountService *AccountService::create(QQmlEngine *, QJSEngine *engine)
+{
+    auto *context = AppContext::of(engine);
+    auto *service = context ? context->part<AccountService>(QStringLiteral("account")) : nullptr;
+    if (service)
+        service->m_engine = engine;
+    return static_cast<AccountService *>(AppContext::expose(service));
+}
+
+QFuture<Envelope> AccountService::login(const FieldList &form)
+{
+    return m_context->client()
+        ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
+        .then(this, [this](const Envelope &envelope) {
+            SessionStore *session = m_context->session();
+            // A record cached for an earlier sign-in must not stand for the new one.
+            session->remove(QLatin1String(UserInfoKey));
+            session->setToken(envelope.data.isString() ? envelope.data.toString() : jsonText(envelope.data));
+            qCInfo(lcAccount) << "signed in";
+            return envelope;
+        });
+}
+
+QFuture<Envelope> AccountService::logout()
+{
+    return m_context->client()
+        ->get(QStringLiteral("/rest/system/user/logout"))
+        .then(this,
+              [this](const Envelope &envelope) {
+                  m_context->session()->clear();
+                  qCInfo(lcAccount) << "signed out";
+                  // Queued: the caller's continuations run before the interface is torn down.
+                  QPointer<AppContext> context = m_context;
+                  QMetaObject::invokeMethod(
+                      m_context,
+                      [context] {
+                          if (context)
+                              emit context->reloadRequested();
+                      },
+                      Qt::QueuedConnection);
+                  return envelope;
+              })
+        .onFailed(this, []() -> Envelope { throw false; });
+}
+
+QFuture<QVariantMap> AccountService::setUserInfo()
+{
+    const auto cached = m_context->session()->get(QLatin1String(UserInfoKey));
+    if (cached && cached->isObject()) {
+        const QVariantMap info = cached->toObject().toVariantMap();
+        m_context->stores()->userInfo()->setUserInfo(info);
+        return QtFuture::makeReadyFuture(info);
+    }
+    return getApiUserInfo().then(this, [this](const QVariantMap &info) {
+        m_context->stores()->userInfo()->setUserInfo(info);
+        return info;
+    });
+}
+
+QFuture<QVariantMap> AccountService::getApiUserInfo()
+{
+    return m_context->client()
+        ->get(QStringLiteral("/rest/system/user/me"))
+        .then(this, [this](const Envelope &envelope) {
+            const QVariantMap info = userInfoFromReply(envelope.data, QDateTime::currentMSecsSinceEpoch());
+            m_context->session()->set(QLatin1String(UserInfoKey), QJsonObject::fromVariantMap(info));
+            return info;
+        });
+}
+
+QFuture<Envelope> AccountService::updatePassword(const FieldList &form)
+{
+    return m_context->client()->put(QStringLiteral("/updatePwd"), MultipartBody{form}, MultipartHeaders);
+}
+
+QVariantMap AccountService::userInfoFromReply(const QJsonValue &data, qint64 nowMs)
+{
+    const QJsonObject object = data.toObject();
+    auto text = [&object](const char *key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        return value.isString()   ? value.toString()
+               : value.isDouble() ? value.toVariant().toString()
+                                  : QString();
+    };
+    const QJsonValue userId = object.value(QStringLiteral("userId"));
+    return {
+        {QStringLiteral("userId"),
+         userId.isUndefined() || userId.isNull() ? QVariant(QString()) : userId.toVariant()},
+        {QStringLiteral("username"), text("nickname")},
+        {QStringLiteral("photo"), text("photo")},
+        {QStringLiteral("time"), nowMs},
+        {QStringLiteral("roles"), textList(object.value(QStringLiteral("roles")))},
+        {QStringLiteral("permissions"), textList(object.value(QStringLiteral("permissions")))},
+    };
+}
+
+QVariantMap AccountService::envelopeToMap(const Envelope &envelope)
+{
+    return {{QStringLiteral("code"), envelope.code.toVariant()},
+            {QStringLiteral("message"), envelope.message},
+            {QStringLiteral("data"), envelope.data.toVariant()}};
+}
+
+QVariantMap AccountService::failureToMap(const ServiceFailure &failure)
+{
+    QVariantMap map;
+    if (failure.kind() == ServiceFailure::EnvelopeFailure) {
+        map = envelopeToMap(failure.envelope());
+        map.insert(QStringLiteral("kind"), QStringLiteral("envelope"));
+    } else {
+        map.insert(QStringLiteral("kind"), QStringLiteral("transport"));
+        map.insert(QStringLiteral("text"), failure.transportText());
+        map.insert(QStringLiteral("httpStatus"), failure.httpStatus());
+        map.insert(QStringLiteral("code"), failure.body().value(QStringLiteral("code")).toVariant());
+        map.insert(QStringLiteral("message"), failure.body().value(QStringLiteral("message")).toVariant());
+        map.insert(QStringLiteral("data"), failure.body().value(QStringLiteral("data")).toVariant());
+    }
+    return map;
+}
+
+FieldList AccountService::orderedFields(const QVariantMap &form, const QStringList &order)
+{
+    FieldList fields;
+    for (const QString &key : order) {
+        if (form.contains(key))
+            fields.append({key, form.value(key)});
+    }
+    for (auto it = form.cbegin(); it != form.cend(); ++it) {
+        if (!order.contains(it.key()))
+            fields.append({it.key(), it.value()});
+    }
+    return fields;
+}
+
+void AccountService::callBack(const QJSValue &callback, bool ok, const QVariant &payload)
+{
+    if (!callback.isCallable())
+        return;
+    QJSEngine *engine = m_engine ? m_engine.data() : qjsEngine(this);
+    if (!engine)
+        return; // the engine that gave the callback is gone with its interface load
+    QJSValue function = callback;
+    function.call({QJSValue(ok), engine->toScriptValue(payload)});
+}
+
+void AccountService::signIn(const QVariantMap &form, const QJSValue &callback)
+{
+    const FieldList fields = orderedFields(
+        form, {QStringLiteral("baseUrl"), QStringLiteral("username"), QStringLiteral("password")});
+    login(fields)
+        .then(this,
+              [this, callback](const Envelope &envelope) {
+                  const QVariantMap result = envelopeToMap(envelope);
+                  emit loginFinished(true, result);
+                  callBack(callback, true, result);
+              })
+        .onFailed(this,
+                  [this, callback](const ServiceFailure &failure) {
+                      const QVariantMap result = failureToMap(failure);
+                      emit loginFinished(false, result);
+                      callBack(callback, false, result);
+                  })
+        .onFailed(this, [this, callback] {
+            emit loginFinished(false, {});
+            callBack(callback, false, QVariantMap());
+        });
+}
+
+void AccountService::signOut(const QJSValue &callback)
+{
+    logout()
+        .then(this,
+              [this, callback](const Envelope &) {
+                  emit logoutFinished(true);
+                  callBack(callback, true, QVariant());
+              })
+        .onFailed(this, [this, callback] {
+            emit logoutFinished(false);
+            callBack(callback, false, false);
+        });
+}
+
+void AccountService::loadUserInfo(const QJSValue &callback)
+{
+    setUserInfo()
+        .then(this,
+              [this, callback](const QVariantMap &info) {
+                  emit userInfoLoaded(true, info);
+                  callBack(callback, true, info);
+              })
+        .onFailed(this, [this, callback] {
+            emit userInfoLoaded(false, {});
+            callBack(callback, false, QVariantMap());
+        });
+}
+
+void AccountService::changePassword(const QVariantMap &form, const QJSValue &callback)
+{
+    const FieldList fields = orderedFields(form, {QStringLiteral("uid"), QStringLiteral("password")});
+    updatePassword(fields)
+        .then(this,
+              [this, callback](const Envelope &envelope) {
+                  const QVariantMap result = envelopeToMap(envelope);
+                  emit passwordUpdated(true, result);
+                  callBack(callback, true, result);
+              })
+        .onFailed(this,
+                  [this, callback](const ServiceFailure &failure) {
+                      const QVariantMap result = failureToMap(failure);
+                      emit passwordUpdated(false, result);
+                      callBack(callback, false, result);
+                  })
+        .onFailed(this, [this, callback] {
+            emit passwordUpdated(false, {});
+            callBack(callback, false, QVariantMap());
+        });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "serviceclient.h"
+
+#include <QFuture>
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class AppContext;
+class QQmlEngine;
+class QJSEngine;
+
+/**
+ * @brief Sign-in, sign-out, the signed-in user's record and the password change: the one place
+ * where the session begins and ends.
+ *
+ * C++ callers use the future-returning operations; QML uses the Q_INVOKABLE entry points, which report
+ * through the signals below and an optional JS callback `function(ok, payload)`.
+ */
+class AccountService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static constexpr auto UserInfoKey = "userInfo";
+
+    explicit AccountService(AppContext *context, QObject *parent = nullptr);
+    /// The account service of the interface load that owns @p engine.
+    static AccountService *create(QQmlEngine *, QJSEngine *engine);
+
+    /// POST "/login" with @p form (baseUrl, username, password) as a multipart form; on success the
+    /// envelope's `data` becomes the token. Fails with the client's ServiceFailure.
+    QFuture<Envelope> login(const FieldList &form);
+    /// GET "/rest/system/user/logout"; on success clears the session store and asks for a reload.
+    /// On failure nothing is cleared and the future fails with the value `false` (a thrown bool).
+    QFuture<Envelope> logout();
+    /// Fills the `userInfo` store from the session cache, else from exactly one request.
+    QFuture<QVariantMap> setUserInfo();
+    /// GET "/rest/system/user/me": builds the record, caches it in the session store (only after
+    /// success) and delivers it. Fails with the client's ServiceFailure.
+    QFuture<QVariantMap> getApiUserInfo();
+    /// PUT "/updatePwd" with @p form (uid, password) as a multipart form.
+    QFuture<Envelope> updatePassword(const FieldList &form);
+
+    /// The `userInfo` record built from the `data` of "/rest/system/user/me", loaded at @p nowMs.
+    static QVariantMap userInfoFromReply(const QJsonValue &data, qint64 nowMs);
+    /// An envelope as a map for QML: code, message, data.
+    static QVariantMap envelopeToMap(const Envelope &envelope);
+    /// A failure value as a map for QML: kind ("envelope"/"transport"), code, message, data, httpStatus,
+    /// text.
+    static QVariantMap failureToMap(const ServiceFailure &failure);
+
+    // QML entry points. Forms are maps; their parts are sent in the order the service expects
+    // (sign-in: baseUrl, username, password; password change: uid, password), other keys after them.
+    Q_INVOKABLE void signIn(const QVariantMap &form, const QJSValue &callback = QJSValue());
+    Q_INVOKABLE void signOut(const QJSValue &callback = QJSValue());
+    Q_INVOKABLE void loadUserInfo(const QJSValue &callback = QJSValue());
+    Q_INVOKABLE void changePassword(const QVariantMap &form, const QJSValue &callback = QJSValue());
+
+signals:
+    /// @p result is the envelope on success, the failure map otherwise.
+    void loginFinished(bool ok, const QVariantMap &result);
+    void logoutFinished(bool ok);
+    void userInfoLoaded(bool ok, const QVariantMap &userInfo);
+    void passwordUpdated(bool ok, const QVariantMap &result);
+
+private:
+    void callBack(const QJSValue &callback, bool ok, const QVariant &payload);
+    static FieldList orderedFields(const QVariantMap &form, const QStringList &order);
+
+    AppContext *m_context;
+    QPointer<QJSEngine> m_engine;
+};

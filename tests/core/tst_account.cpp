@@ -1,0 +1,406 @@
+// The account service against a real HTTP peer, and the loading-screen state.
+
+#include "accountservice.h"
+#include "appcontext.h"
+#include "coreparts.h"
+#include "loadingscreen.h"
+#include "localstore.h"
+#include "notifier.h"
+#include "serviceclient.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "systeminfostore.h"
+#include "testpeer.h"
+#include "userinfostore.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+extern void qml_register_types_Mattress_Core();
+
+namespace {
+
+struct Load
+{
+    explicit Load(const QString &base, SessionStore *sharedSession = nullptr)
+        : session(sharedSession ? sharedSession : &ownSession)
+    {
+        context = std::make_unique<AppContext>(&local, session, nullptr);
+        context->stores()->systemInfo()->setBaseApiUrl(base);
+        installCoreParts(context.get());
+    }
+    AccountService *account() const { return context->part<AccountService>(QStringLiteral("account")); }
+    LoadingScreen *loading() const { return context->part<LoadingScreen>(QStringLiteral("loading")); }
+
+    QTemporaryDir dir;
+    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
+    SessionStore ownSession;
+    SessionStore *session;
+    std::unique_ptr<AppContext> context;
+};
+
+template <typename T> bool waitFinished(const QFuture<T> &future, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return future.isFinished();
+}
+
+QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
+{
+    return {{QStringLiteral("code"), QStringLiteral("ok")},
+            {QStringLiteral("message"), QString()},
+            {QStringLiteral("data"), data}};
+}
+
+/// Answers by path; unknown paths get an ok envelope without data.
+void route(TestPeer &peer, const QHash<QString, QJsonObject> &byPath)
+{
+    peer.handler = [byPath](const RecordedRequest &r, QHttpServerResponder &responder) {
+        TestPeer::replyJson(responder, byPath.value(r.path, ok()));
+    };
+}
+
+const QJsonObject Me{{QStringLiteral("userId"), 7},
+                     {QStringLiteral("username"), QStringLiteral("admin")},
+                     {QStringLiteral("nickname"), QStringLiteral("护理站")},
+                     {QStringLiteral("photo"), QStringLiteral("/p.png")},
+                     {QStringLiteral("roles"), QJsonArray{QStringLiteral("ROLE_ADMIN")}},
+                     {QStringLiteral("permissions"), QJsonArray{QStringLiteral("btn.add")}}};
+
+} // namespace
+
+class TestAccount : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loginStoresTheTokenAndTheNextRequestCarriesIt();
+    void loginFailureLeavesTheTokenAlone();
+    void setUserInfoFromCacheMakesNoRequest();
+    void setUserInfoWithoutCacheMakesOneRequest();
+    void missingRolesAndPermissionsAreEmptyLists();
+    void failedUserInfoCachesNothing();
+    void logoutClearsAndReloads();
+    void failedLogoutClearsNothing();
+    void updatePasswordSendsUidThenPassword();
+    void qmlEntryPointsReportThroughCallbacks();
+
+    void loadingLayersStackAndUnstack();
+    void loadingDoneWaitsForTheDelay();
+    void loadingDoneWithoutLayerOnlySetsTheFlag();
+};
+
+void TestAccount::loginStoresTheTokenAndTheNextRequestCarriesIt()
+{
+    TestPeer peer;
+    route(peer, {{QStringLiteral("/login"), ok(QStringLiteral("token-abc"))}});
+    Load load(peer.base());
+    const FieldList form{{QStringLiteral("baseUrl"), peer.base()},
+                         {QStringLiteral("username"), QStringLiteral("admin")},
+                         {QStringLiteral("password"), QStringLiteral("secret")}};
+    auto f = load.account()->login(form);
+    QVERIFY(waitFinished(f));
+    QCOMPARE(f.result().data, QJsonValue(QStringLiteral("token-abc")));
+    QCOMPARE(load.session->token(), std::optional<QString>(QStringLiteral("token-abc")));
+
+    const RecordedRequest &signIn = peer.requests.first();
+    QCOMPARE(signIn.method, QByteArray("POST"));
+    QCOMPARE(signIn.path, QStringLiteral("/login"));
+    QVERIFY(!signIn.hasHeader("lh-token"));
+    QCOMPARE(signIn.header("client-type"), QByteArray("customer"));
+    const auto parts = signIn.multipartParts();
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts.at(0).first, QStringLiteral("baseUrl"));
+    QCOMPARE(parts.at(1).first, QStringLiteral("username"));
+    QCOMPARE(parts.at(2).first, QStringLiteral("password"));
+    QCOMPARE(parts.at(2).second, QByteArray("secret"));
+
+    auto next = load.context->client()->get(QStringLiteral("/bus/customer/page"));
+    QVERIFY(waitFinished(next));
+    QCOMPARE(peer.requests.last().header("lh-token"), QByteArray("token-abc"));
+}
+
+void TestAccount::loginFailureLeavesTheTokenAlone()
+{
+    TestPeer peer;
+    route(peer, {{QStringLiteral("/login"), QJsonObject{{"code", "500"}, {"message", "密码错误"}}}});
+    Load load(peer.base());
+    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    auto f = load.account()->login({{QStringLiteral("username"), QStringLiteral("a")}});
+    QVERIFY(waitFinished(f));
+    bool failed = false;
+    try {
+        f.waitForFinished();
+    } catch (const ServiceFailure &failure) {
+        failed = true;
+        QCOMPARE(failure.envelope().message, QStringLiteral("密码错误"));
+    }
+    QVERIFY(failed);
+    QVERIFY(!load.session->token());
+    QCOMPARE(toasts.size(), 0); // an operation's own code is for the caller to report
+}
+
+void TestAccount::setUserInfoFromCacheMakesNoRequest()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    const QJsonObject cached{{"userId", 3},
+                             {"username", QStringLiteral("缓存用户")},
+                             {"photo", ""},
+                             {"time", 1700000000000.0},
+                             {"roles", QJsonArray{"ROLE_CUSTOMER"}},
+                             {"permissions", QJsonArray{}}};
+    load.session->setToken(QStringLiteral("t"));
+    load.session->set(QStringLiteral("userInfo"), cached);
+    auto f = load.account()->setUserInfo();
+    QVERIFY(f.isFinished()); // served at once
+    QCOMPARE(f.result().value(QStringLiteral("username")).toString(), QStringLiteral("缓存用户"));
+    QCOMPARE(load.context->stores()->userInfo()->userInfo(), cached.toVariantMap());
+    QTest::qWait(50);
+    QCOMPARE(peer.requests.size(), 0);
+}
+
+void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
+{
+    TestPeer peer;
+    route(peer, {{QStringLiteral("/rest/system/user/me"), ok(Me)}});
+    Load load(peer.base());
+    load.session->setToken(QStringLiteral("t"));
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    auto f = load.account()->setUserInfo();
+    QVERIFY(waitFinished(f));
+    QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(peer.requests.first().method, QByteArray("GET"));
+    QCOMPARE(peer.requests.first().path, QStringLiteral("/rest/system/user/me"));
+
+    const QVariantMap info = load.context->stores()->userInfo()->userInfo();
+    QCOMPARE(info.value(QStringLiteral("username")).toString(),
+             QStringLiteral("护理站")); // nickname, not "admin"
+    QCOMPARE(info.value(QStringLiteral("userId")).toInt(), 7);
+    QCOMPARE(info.value(QStringLiteral("photo")).toString(), QStringLiteral("/p.png"));
+    QCOMPARE(info.value(QStringLiteral("roles")).toStringList(), QStringList{QStringLiteral("ROLE_ADMIN")});
+    QCOMPARE(info.value(QStringLiteral("permissions")).toStringList(),
+             QStringList{QStringLiteral("btn.add")});
+    const qint64 time = info.value(QStringLiteral("time")).toLongLong();
+    QVERIFY(time >= before && time <= QDateTime::currentMSecsSinceEpoch());
+
+    const auto cached = load.session->get(QStringLiteral("userInfo"));
+    QVERIFY(cached && cached->isObject());
+    QCOMPARE(cached->toObject().value(QStringLiteral("username")).toString(), QStringLiteral("护理站"));
+
+    // A second call is served from the cache.
+    auto again = load.account()->setUserInfo();
+    QVERIFY(waitFinished(again));
+    QTest::qWait(20);
+    QCOMPARE(peer.requests.size(), 1);
+}
+
+void TestAccount::missingRolesAndPermissionsAreEmptyLists()
+{
+    TestPeer peer;
+    route(peer,
+          {{QStringLiteral("/rest/system/user/me"), ok(QJsonObject{{"userId", "u-1"}, {"nickname", "N"}})}});
+    Load load(peer.base());
+    auto f = load.account()->getApiUserInfo();
+    QVERIFY(waitFinished(f));
+    const QVariantMap info = f.result();
+    QVERIFY(info.contains(QStringLiteral("roles")));
+    QCOMPARE(info.value(QStringLiteral("roles")).toList(), QVariantList());
+    QCOMPARE(info.value(QStringLiteral("permissions")).toList(), QVariantList());
+    QCOMPARE(info.value(QStringLiteral("userId")).toString(), QStringLiteral("u-1"));
+    QCOMPARE(info.value(QStringLiteral("photo")).toString(), QString());
+}
+
+void TestAccount::failedUserInfoCachesNothing()
+{
+    TestPeer peer;
+    peer.answerJson({{"message", "boom"}}, 500);
+    Load load(peer.base());
+    load.session->setToken(QStringLiteral("t"));
+    auto f = load.account()->setUserInfo();
+    QVERIFY(waitFinished(f));
+    bool failed = false;
+    try {
+        f.waitForFinished();
+    } catch (const ServiceFailure &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+    QCOMPARE(load.context->stores()->userInfo()->userInfo(), UserInfoStore::initialRecord());
+}
+
+void TestAccount::logoutClearsAndReloads()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    load.session->setToken(QStringLiteral("t"));
+    load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    QSignalSpy reloads(load.context.get(), &AppContext::reloadRequested);
+    auto f = load.account()->logout();
+    QVERIFY(waitFinished(f));
+    QCOMPARE(peer.requests.first().path, QStringLiteral("/rest/system/user/logout"));
+    QCOMPARE(peer.requests.first().header("lh-token"), QByteArray("t"));
+    QCOMPARE(f.result().code, QJsonValue(QStringLiteral("ok")));
+    QVERIFY(!load.session->token());
+    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+    QTRY_COMPARE(reloads.size(), 1);
+}
+
+void TestAccount::failedLogoutClearsNothing()
+{
+    TestPeer peer;
+    peer.answerJson({{"code", "500"}, {"message", "x"}});
+    Load load(peer.base());
+    load.session->setToken(QStringLiteral("t"));
+    load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    QSignalSpy reloads(load.context.get(), &AppContext::reloadRequested);
+    auto f = load.account()->logout();
+    QVERIFY(waitFinished(f));
+    std::optional<bool> failedWith;
+    try {
+        f.waitForFinished();
+    } catch (bool value) {
+        failedWith = value;
+    }
+    QCOMPARE(failedWith, std::optional<bool>(false));
+    QCOMPARE(load.session->token(), std::optional<QString>(QStringLiteral("t")));
+    QVERIFY(load.session->get(QStringLiteral("userInfo")));
+    QTest::qWait(20);
+    QCOMPARE(reloads.size(), 0);
+}
+
+void TestAccount::updatePasswordSendsUidThenPassword()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    auto f = load.account()->updatePassword({{QStringLiteral("uid"), QStringLiteral("42")},
+                                             {QStringLiteral("password"), QStringLiteral("ENC==")}});
+    QVERIFY(waitFinished(f));
+    const RecordedRequest &r = peer.requests.first();
+    QCOMPARE(r.method, QByteArray("PUT"));
+    QCOMPARE(r.path, QStringLiteral("/updatePwd"));
+    const auto parts = r.multipartParts();
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.at(0).first, QStringLiteral("uid"));
+    QCOMPARE(parts.at(1).first, QStringLiteral("password"));
+    QCOMPARE(parts.at(1).second, QByteArray("ENC=="));
+}
+
+void TestAccount::qmlEntryPointsReportThroughCallbacks()
+{
+    volatile auto registration = &qml_register_types_Mattress_Core;
+    Q_UNUSED(registration);
+
+    TestPeer peer;
+    route(peer, {{QStringLiteral("/login"), ok(QStringLiteral("tok-qml"))},
+                 {QStringLiteral("/rest/system/user/me"), ok(Me)}});
+    Load load(peer.base());
+    QQmlEngine engine;
+    load.context->attach(&engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Mattress.Core
+        QtObject {
+            property var loginResult
+            property bool userOk: false
+            property string nickname
+            property int layers: LoadingScreen.layers
+            property QtObject accountObject: AccountService
+            property QtObject loadingObject: LoadingScreen
+            function go(base) {
+                // Map keys come out sorted; the service must still send baseUrl, username, password.
+                AccountService.signIn({ password: "pw", username: "u", baseUrl: base }, function(ok, result) {
+                    loginResult = { ok: ok, data: result.data };
+                    AccountService.loadUserInfo(function(ok2, info) { userOk = ok2; nickname = info.username; });
+                });
+            }
+        })",
+                      QUrl(QStringLiteral("qrc:/test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    // The singletons are this load's parts, not instances of their own.
+    QCOMPARE(object->property("accountObject").value<QObject *>(), load.account());
+    QCOMPARE(object->property("loadingObject").value<QObject *>(), load.loading());
+    QSignalSpy finished(load.account(), &AccountService::loginFinished);
+    QMetaObject::invokeMethod(object.get(), "go", Q_ARG(QVariant, peer.base()));
+    QTRY_VERIFY(object->property("userOk").toBool());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    const QVariantMap result = object->property("loginResult").toMap();
+    QCOMPARE(result.value(QStringLiteral("ok")).toBool(), true);
+    QCOMPARE(result.value(QStringLiteral("data")).toString(), QStringLiteral("tok-qml"));
+    QCOMPARE(object->property("nickname").toString(), QStringLiteral("护理站"));
+    const auto parts = peer.requests.first().multipartParts();
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts.at(0).first, QStringLiteral("baseUrl"));
+    QCOMPARE(parts.at(1).first, QStringLiteral("username"));
+    QCOMPARE(parts.at(2).first, QStringLiteral("password"));
+
+    load.loading()->start();
+    QCOMPARE(object->property("layers").toInt(), 1);
+    object.reset();
+}
+
+void TestAccount::loadingLayersStackAndUnstack()
+{
+    LoadingScreen loading(nullptr);
+    QCOMPARE(loading.flag(), LoadingScreen::NeverSet);
+    QCOMPARE(loading.layers(), 0);
+    loading.start();
+    loading.start();
+    QCOMPARE(loading.layers(), 2);
+    QVERIFY(loading.isVisible());
+    QCOMPARE(loading.flag(), LoadingScreen::On);
+    loading.done();
+    QCOMPARE(loading.layers(), 2); // not before the current frame has been drawn
+    QTRY_COMPARE(loading.layers(), 1);
+    QCOMPARE(loading.flag(), LoadingScreen::Off);
+    loading.done();
+    QTRY_COMPARE(loading.layers(), 0);
+    QVERIFY(!loading.isVisible());
+}
+
+void TestAccount::loadingDoneWaitsForTheDelay()
+{
+    LoadingScreen loading(nullptr);
+    loading.start();
+    QElapsedTimer timer;
+    timer.start();
+    loading.done(200);
+    QTest::qWait(100);
+    QCOMPARE(loading.layers(), 1);
+    QTRY_COMPARE(loading.layers(), 0);
+    QVERIFY(timer.elapsed() >= 200);
+}
+
+void TestAccount::loadingDoneWithoutLayerOnlySetsTheFlag()
+{
+    LoadingScreen loading(nullptr);
+    QSignalSpy layers(&loading, &LoadingScreen::layersChanged);
+    loading.done();
+    QTRY_COMPARE(loading.flag(), LoadingScreen::Off);
+    QCOMPARE(loading.layers(), 0);
+    QCOMPARE(layers.size(), 0);
+    // More done() calls than layers remove nothing that is not there.
+    loading.start();
+    loading.done();
+    loading.done();
+    QTRY_COMPARE(loading.layers(), 0);
+    QTest::qWait(20);
+    QCOMPARE(loading.layers(), 0);
+}
+
+QTEST_MAIN(TestAccount)
+#include "tst_account.moc"

@@ -1,0 +1,521 @@
+// The service client against a real HTTP peer on loopback: addresses, headers, query and body
+// encoding, envelope unwrapping and the one message each failure shows.
+
+#include "appcontext.h"
+#include "localstore.h"
+#include "notifier.h"
+#include "serviceclient.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "systeminfostore.h"
+#include "testpeer.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+namespace {
+
+/// One interface load over fresh storages, pointed at @p base.
+struct Load
+{
+    explicit Load(const QString &base = {})
+    {
+        if (!base.isEmpty())
+            context.stores()->systemInfo()->setBaseApiUrl(base);
+    }
+    ServiceClient *client() const { return context.client(); }
+    Notifier *notifier() const { return context.notifier(); }
+
+    QTemporaryDir dir;
+    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
+    SessionStore session;
+    AppContext context{&local, &session, nullptr};
+};
+
+template <typename T> bool waitFinished(const QFuture<T> &future, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return future.isFinished();
+}
+
+template <typename T> std::optional<ServiceFailure> failureOf(QFuture<T> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const ServiceFailure &failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+QJsonObject envelope(const QJsonValue &code, const QString &message = {},
+                     const QJsonValue &data = QJsonValue::Null)
+{
+    QJsonObject o{{QStringLiteral("code"), code}, {QStringLiteral("data"), data}};
+    if (!message.isNull())
+        o.insert(QStringLiteral("message"), message);
+    return o;
+}
+
+FieldList fields(std::initializer_list<std::pair<QString, QVariant>> list)
+{
+    return FieldList(list);
+}
+
+} // namespace
+
+class TestServiceClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void joinUrl_data();
+    void joinUrl();
+    void serializeQuery_data();
+    void serializeQuery();
+
+    void baseAddressDefaultsAndFollowsTheStore();
+    void headersWithoutToken();
+    void headersWithToken();
+    void trailingSlashGivesNoDoubleSlash();
+    void queryOnTheWire();
+    void queryAppendsToAPathWithQuery();
+    void multipartPartsInFieldOrder();
+    void jsonAndTextBodies();
+
+    void envelopeBranches_data();
+    void envelopeBranches();
+    void signOutAlertReloadsOnlyWhenConfirmed();
+    void concurrentSignOutsShowOneAlert();
+    void timeoutNamesTheDefault();
+    void refusedConnectionIsNetworkError();
+    void abortAllIsSilent();
+};
+
+void TestServiceClient::joinUrl_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "http://h:6601"
+                           << "/login"
+                           << "http://h:6601/login";
+    QTest::newRow("base with slash") << "http://h:6601/"
+                                     << "/login"
+                                     << "http://h:6601/login";
+    QTest::newRow("path without slash") << "http://h:6601"
+                                        << "login"
+                                        << "http://h:6601/login";
+    QTest::newRow("both without") << "http://h:6601/"
+                                  << "login"
+                                  << "http://h:6601/login";
+    QTest::newRow("base with path") << "http://h:6601/api/"
+                                    << "/rest/system/user/me"
+                                    << "http://h:6601/api/rest/system/user/me";
+}
+
+void TestServiceClient::joinUrl()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(ServiceClient::joinUrl(base, path), expected);
+}
+
+void TestServiceClient::serializeQuery_data()
+{
+    QTest::addColumn<FieldList>("query");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("page query") << fields({{"search_name", QString()}, {"pageNum", 1}, {"pageSize", 30}})
+                                << "search_name=&pageNum=1&pageSize=30";
+    QTest::newRow("field order kept") << fields({{"z", 1}, {"a", 2}, {"m", 3}}) << "z=1&a=2&m=3";
+    QTest::newRow("nested field list") << fields({{"a", QVariant::fromValue(fields({{"b", 1}}))}}) << "a.b=1";
+    QTest::newRow("nested map") << fields({{"a", QVariantMap{{"b", 1}, {"c", "x"}}}}) << "a.b=1&a.c=x";
+    QTest::newRow("deeply nested")
+        << fields({{"a", QVariant::fromValue(fields({{"b", QVariantMap{{"c", true}}}}))}}) << "a.b.c=true";
+    QTest::newRow("list") << fields({{"a", QVariantList{1, 2}}}) << "a%5B0%5D=1&a%5B1%5D=2";
+    QTest::newRow("string list") << fields({{"ids", QStringList{"x", "y"}}}) << "ids%5B0%5D=x&ids%5B1%5D=y";
+    QTest::newRow("list of objects") << fields({{"a", QVariantList{QVariantMap{{"b", 1}}}}})
+                                     << "a%5B0%5D.b=1";
+    QTest::newRow("null gives empty value")
+        << fields({{"a", QVariant::fromValue(nullptr)}, {"b", 2}}) << "a=&b=2";
+    QTest::newRow("json null") << fields({{"a", QVariant::fromValue(QJsonValue())}}) << "a=";
+    QTest::newRow("no value left out") << fields({{"a", QVariant()}, {"b", 2}}) << "b=2";
+    QTest::newRow("empty list left out") << fields({{"a", QVariantList()}, {"b", 2}}) << "b=2";
+    QTest::newRow("chinese") << fields({{"name", QStringLiteral("张三")}}) << "name=%E5%BC%A0%E4%B8%89";
+    QTest::newRow("chinese key") << fields({{QStringLiteral("床位"), "1"}}) << "%E5%BA%8A%E4%BD%8D=1";
+    QTest::newRow("reserved") << fields({{"q", "a&b=c d+e/f?g#h%"}}) << "q=a%26b%3Dc%20d%2Be%2Ff%3Fg%23h%25";
+    QTest::newRow("sub-delims") << fields({{"q", "!*'();:@$,[]"}})
+                                << "q=%21%2A%27%28%29%3B%3A%40%24%2C%5B%5D";
+    QTest::newRow("unreserved kept") << fields({{"q", "Az09-._~"}}) << "q=Az09-._~";
+    QTest::newRow("booleans") << fields({{"t", true}, {"f", false}}) << "t=true&f=false";
+    QTest::newRow("numbers") << fields({{"i", 7}, {"d", 1.5}, {"w", 2.0}, {"n", -3}}) << "i=7&d=1.5&w=2&n=-3";
+    QTest::newRow("date") << fields({{"d", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC)}})
+                          << "d=2024-01-02T03%3A04%3A05.000Z";
+    QTest::newRow("json object") << fields({{"a", QJsonObject{{"b", 1}}}}) << "a.b=1";
+    QTest::newRow("empty") << FieldList() << "";
+}
+
+void TestServiceClient::serializeQuery()
+{
+    QFETCH(FieldList, query);
+    QFETCH(QString, expected);
+    QCOMPARE(ServiceClient::serializeQuery(query), expected);
+}
+
+void TestServiceClient::baseAddressDefaultsAndFollowsTheStore()
+{
+    TestPeer first;
+    TestPeer second;
+    QVERIFY(first.isListening() && second.isListening());
+    Load load;
+    QCOMPARE(load.client()->baseAddress(), QStringLiteral(MATTRESS_DEFAULT_SERVER));
+
+    load.context.stores()->systemInfo()->setBaseApiUrl(first.base());
+    QCOMPARE(load.client()->baseAddress(), first.base());
+    auto a = load.client()->get(QStringLiteral("/one"));
+    QVERIFY(waitFinished(a));
+    load.context.stores()->systemInfo()->setBaseApiUrl(second.base());
+    auto b = load.client()->get(QStringLiteral("/two"));
+    QVERIFY(waitFinished(b));
+    QCOMPARE(first.requests.size(), 1);
+    QCOMPARE(first.requests.first().path, QStringLiteral("/one"));
+    QCOMPARE(second.requests.size(), 1);
+    QCOMPARE(second.requests.first().path, QStringLiteral("/two"));
+}
+
+void TestServiceClient::headersWithoutToken()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    auto f = load.client()->get(QStringLiteral("/rest/system/user/me"));
+    QVERIFY(waitFinished(f));
+    QCOMPARE(peer.requests.size(), 1);
+    const RecordedRequest &r = peer.requests.first();
+    QCOMPARE(r.method, QByteArray("GET"));
+    QVERIFY(!r.hasHeader("lh-token"));
+    QCOMPARE(r.header("client-type"), QByteArray("customer"));
+    QCOMPARE(r.header("Accept"), QByteArray("application/json, text/plain, */*"));
+    QVERIFY(!r.hasHeader("Content-Type"));
+}
+
+void TestServiceClient::headersWithToken()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    load.session.setToken(QStringLiteral("tok-123"));
+    auto f = load.client()->post(QStringLiteral("/x"), QJsonValue(QJsonObject{{"a", 1}}));
+    QVERIFY(waitFinished(f));
+    const RecordedRequest &r = peer.requests.first();
+    QCOMPARE(r.header("lh-token"), QByteArray("tok-123"));
+    QCOMPARE(r.header("client-type"), QByteArray("customer"));
+    QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+}
+
+void TestServiceClient::trailingSlashGivesNoDoubleSlash()
+{
+    TestPeer peer;
+    Load load(peer.base() + QLatin1Char('/'));
+    auto f = load.client()->get(QStringLiteral("/bus/customer/page"));
+    QVERIFY(waitFinished(f));
+    QCOMPARE(peer.requests.first().path, QStringLiteral("/bus/customer/page"));
+}
+
+void TestServiceClient::queryOnTheWire()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    const FieldList query = fields({{"search_name", QString()},
+                                    {"pageNum", 1},
+                                    {"pageSize", 30},
+                                    {"a", QVariantMap{{"b", 1}}},
+                                    {"name", QStringLiteral("王 五&")},
+                                    {"ids", QVariantList{3, 4}}});
+    auto f = load.client()->get(QStringLiteral("/bus/customer/page"), query);
+    QVERIFY(waitFinished(f));
+    QCOMPARE(peer.requests.first().rawQuery,
+             QStringLiteral("search_name=&pageNum=1&pageSize=30&a.b=1&name=%E7%8E%8B%20%E4%BA%94%26"
+                            "&ids%5B0%5D=3&ids%5B1%5D=4"));
+}
+
+void TestServiceClient::queryAppendsToAPathWithQuery()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    auto f = load.client()->get(QStringLiteral("/list?x=1"), fields({{"a", 2}}));
+    QVERIFY(waitFinished(f));
+    QCOMPARE(peer.requests.first().path, QStringLiteral("/list"));
+    QCOMPARE(peer.requests.first().rawQuery, QStringLiteral("x=1&a=2"));
+}
+
+void TestServiceClient::multipartPartsInFieldOrder()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    const FieldList form = fields({{"baseUrl", peer.base()},
+                                   {"username", QStringLiteral("管理员")},
+                                   {"skipped", QVariant()},
+                                   {"alsoSkipped", QVariant::fromValue(nullptr)},
+                                   {"password", "p@ss word"}});
+    auto f = load.client()->post(QStringLiteral("/login"), MultipartBody{form},
+                                 {{QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data")}});
+    QVERIFY(waitFinished(f));
+    const RecordedRequest &r = peer.requests.first();
+    QCOMPARE(r.method, QByteArray("POST"));
+    QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    const auto parts = r.multipartParts();
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts.at(0).first, QStringLiteral("baseUrl"));
+    QCOMPARE(parts.at(0).second, peer.base().toUtf8());
+    QCOMPARE(parts.at(1).first, QStringLiteral("username"));
+    QCOMPARE(QString::fromUtf8(parts.at(1).second), QStringLiteral("管理员"));
+    QCOMPARE(parts.at(2).first, QStringLiteral("password"));
+    QCOMPARE(parts.at(2).second, QByteArray("p@ss word"));
+}
+
+void TestServiceClient::jsonAndTextBodies()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    auto a =
+        load.client()->put(QStringLiteral("/a"), QJsonValue(QJsonObject{{"name", QStringLiteral("李四")}}));
+    QVERIFY(waitFinished(a));
+    auto b = load.client()->post(QStringLiteral("/b"), TextBody{QStringLiteral("{\"z\":1,\"a\":2}")});
+    QVERIFY(waitFinished(b));
+    auto c = load.client()->post(QStringLiteral("/c"), TextBody{QStringLiteral("x=1")},
+                                 {{QStringLiteral("content-type"), QStringLiteral("text/plain")},
+                                  {QStringLiteral("X-Extra"), QStringLiteral("1")}});
+    QVERIFY(waitFinished(c));
+    auto d = load.client()->del(QStringLiteral("/d/5"));
+    QVERIFY(waitFinished(d));
+    QCOMPARE(peer.requests.size(), 4);
+    QCOMPARE(peer.requests.at(0).method, QByteArray("PUT"));
+    QCOMPARE(peer.requests.at(0).header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(QString::fromUtf8(peer.requests.at(0).body), QStringLiteral("{\"name\":\"李四\"}"));
+    QCOMPARE(peer.requests.at(1).body, QByteArray("{\"z\":1,\"a\":2}"));
+    QCOMPARE(peer.requests.at(1).header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(peer.requests.at(2).header("Content-Type"), QByteArray("text/plain"));
+    QCOMPARE(peer.requests.at(2).header("X-Extra"), QByteArray("1"));
+    QCOMPARE(peer.requests.at(3).method, QByteArray("DELETE"));
+    QVERIFY(!peer.requests.at(3).hasHeader("Content-Type"));
+}
+
+// Every reply the client can get, with what it must deliver and the one message it may show.
+void TestServiceClient::envelopeBranches_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<int>("failureKind"); // ServiceFailure::Kind, -1 when it succeeds
+    QTest::addColumn<bool>("clearsSession");
+    QTest::addColumn<QString>("toast"); // error toast text, empty: none
+    QTest::addColumn<QString>("alert"); // alert text under "提示", empty: none
+
+    const int env = ServiceFailure::EnvelopeFailure;
+    const int transport = ServiceFailure::TransportFailure;
+    QTest::newRow("ok") << 200 << QByteArray(R"({"code":"ok","message":"","data":{"a":1}})") << true << -1
+                        << false << ""
+                        << "";
+    QTest::newRow("other code as text")
+        << 200 << QByteArray(R"({"code":"500","message":"bad"})") << false << env << false << ""
+        << "";
+    QTest::newRow("other code as number")
+        << 200 << QByteArray(R"({"code":90000,"message":"x"})") << false << env << false << ""
+        << "";
+    QTest::newRow("no code") << 200 << QByteArray(R"({"message":"x"})") << false << env << false << ""
+                             << "";
+    QTest::newRow("10000 number") << 200 << QByteArray(R"({"code":10000,"message":"登录已失效"})") << false
+                                  << env << true << QStringLiteral("登录已失效") << "";
+    QTest::newRow("10000 text") << 200 << QByteArray(R"({"code":"10000","message":"会话无效"})") << false
+                                << env << true << QStringLiteral("会话无效") << "";
+    QTest::newRow("401 envelope with message")
+        << 200 << QByteArray(R"({"code":401,"message":"账号在别处登录"})") << false << env << true << ""
+        << QStringLiteral("账号在别处登录");
+    QTest::newRow("401 envelope text code, no message")
+        << 200 << QByteArray(R"({"code":"401"})") << false << env << true << ""
+        << QStringLiteral("您已被登出，请重新登录！");
+    QTest::newRow("plain text 200") << 200 << QByteArray("hello") << true << -1 << false << ""
+                                    << "";
+    QTest::newRow("empty 200") << 200 << QByteArray() << true << -1 << false << ""
+                               << "";
+    QTest::newRow("HTTP 500 with message") << 500 << QByteArray(R"({"message":"服务器内部错误"})") << false
+                                           << transport << false << QStringLiteral("服务器内部错误") << "";
+    QTest::newRow("HTTP 404 without body") << 404 << QByteArray() << false << transport << false
+                                           << QStringLiteral("Request failed with status code 404") << "";
+    QTest::newRow("HTTP 502 non-JSON body") << 502 << QByteArray("<html>") << false << transport << false
+                                            << QStringLiteral("Request failed with status code 502") << "";
+    QTest::newRow("HTTP 401 without body") << 401 << QByteArray() << false << transport << true << ""
+                                           << QStringLiteral("您已被登出，请重新登录！");
+    QTest::newRow("HTTP 401 with message") << 401 << QByteArray(R"({"message":"令牌过期"})") << false
+                                           << transport << true << "" << QStringLiteral("令牌过期");
+}
+
+void TestServiceClient::envelopeBranches()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, succeeds);
+    QFETCH(int, failureKind);
+    QFETCH(bool, clearsSession);
+    QFETCH(QString, toast);
+    QFETCH(QString, alert);
+
+    TestPeer peer;
+    peer.handler = [status, body](const RecordedRequest &, QHttpServerResponder &r) {
+        TestPeer::reply(r, status, body, body.startsWith('{') ? "application/json" : "text/plain");
+    };
+    Load load(peer.base());
+    load.session.setToken(QStringLiteral("t"));
+    load.session.set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
+    QSignalSpy reloads(load.client(), &ServiceClient::reloadRequested);
+
+    auto f = load.client()->get(QStringLiteral("/op"));
+    QVERIFY(waitFinished(f));
+    const auto failure = failureOf(f);
+    QCOMPARE(!failure.has_value(), succeeds);
+    if (succeeds) {
+        const Envelope e = f.result();
+        if (body.startsWith('{')) {
+            QCOMPARE(e.raw, QJsonDocument::fromJson(body).object());
+            QCOMPARE(e.data, QJsonValue(QJsonObject{{"a", 1}}));
+            QCOMPARE(e.code, QJsonValue(QStringLiteral("ok")));
+        } else {
+            QVERIFY(e.raw.isEmpty());
+            QCOMPARE(e.data, QJsonValue(QString::fromUtf8(body)));
+        }
+    } else {
+        QCOMPARE(int(failure->kind()), failureKind);
+        if (failureKind == ServiceFailure::EnvelopeFailure)
+            QCOMPARE(failure->envelope().raw, QJsonDocument::fromJson(body).object());
+        else
+            QCOMPARE(failure->httpStatus(), status);
+    }
+
+    QCOMPARE(!load.session.token().has_value(), clearsSession);
+    QCOMPARE(!load.session.get(QStringLiteral("userInfo")).has_value(), clearsSession);
+
+    QCOMPARE(toasts.size() + alerts.size(), (toast.isEmpty() && alert.isEmpty()) ? 0 : 1);
+    if (!toast.isEmpty()) {
+        QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Error);
+        QCOMPARE(toasts.first().at(1).toString(), toast);
+    }
+    if (!alert.isEmpty()) {
+        QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("提示"));
+        QCOMPARE(alerts.first().at(2).toString(), alert);
+    }
+    QTest::qWait(20);
+    QCOMPARE(reloads.size(), 0); // never without the operator's answer
+}
+
+void TestServiceClient::signOutAlertReloadsOnlyWhenConfirmed()
+{
+    TestPeer peer;
+    peer.answerJson(envelope(401));
+    Load load(peer.base());
+    QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
+    QSignalSpy reloads(&load.context, &AppContext::reloadRequested);
+
+    auto closed = load.client()->get(QStringLiteral("/a"));
+    QVERIFY(waitFinished(closed));
+    QCOMPARE(alerts.size(), 1);
+    load.notifier()->resolve(alerts.takeFirst().at(0).toInt(), false); // closed with the close mark
+    QCOMPARE(reloads.size(), 0);
+
+    auto confirmed = load.client()->get(QStringLiteral("/b"));
+    QVERIFY(waitFinished(confirmed));
+    QCOMPARE(alerts.size(), 1);
+    load.notifier()->resolve(alerts.takeFirst().at(0).toInt(), true); // "确定"
+    QCOMPARE(reloads.size(), 1);
+}
+
+void TestServiceClient::concurrentSignOutsShowOneAlert()
+{
+    TestPeer peer;
+    peer.answerJson(envelope(401, QStringLiteral("已登出")));
+    Load load(peer.base());
+    QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    auto a = load.client()->get(QStringLiteral("/a"));
+    auto b = load.client()->get(QStringLiteral("/b"));
+    QVERIFY(waitFinished(a));
+    QVERIFY(waitFinished(b));
+    QVERIFY(failureOf(a) && failureOf(b));
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(toasts.size(), 0);
+}
+
+void TestServiceClient::timeoutNamesTheDefault()
+{
+    TestPeer peer;
+    peer.holdReplies();
+    Load load(peer.base());
+    load.client()->setTimeoutMs(300);
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
+    auto f = load.client()->get(QStringLiteral("/slow"));
+    QVERIFY(waitFinished(f, 10000));
+    const auto failure = failureOf(f);
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), ServiceFailure::TransportFailure);
+    QCOMPARE(failure->transportText(), QStringLiteral("timeout of 60000ms exceeded"));
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("timeout of 60000ms exceeded"));
+    QCOMPARE(alerts.size(), 0);
+    QCOMPARE(load.client()->inFlight(), 0);
+}
+
+void TestServiceClient::refusedConnectionIsNetworkError()
+{
+    QString base;
+    {
+        auto peer = std::make_unique<TestPeer>();
+        QVERIFY(peer->isListening());
+        base = peer->base();
+    } // closed: nobody listens on that port any more
+    Load load(base);
+    load.session.setToken(QStringLiteral("t"));
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    auto f = load.client()->get(QStringLiteral("/x"));
+    QVERIFY(waitFinished(f));
+    const auto failure = failureOf(f);
+    QVERIFY(failure);
+    QCOMPARE(failure->transportText(), QStringLiteral("Network Error"));
+    QCOMPARE(failure->httpStatus(), 0);
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("Network Error"));
+    QVERIFY(load.session.token().has_value()); // a lost connection does not sign out
+}
+
+void TestServiceClient::abortAllIsSilent()
+{
+    TestPeer peer;
+    peer.holdReplies();
+    Load load(peer.base());
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
+    auto a = load.client()->get(QStringLiteral("/a"));
+    auto b = load.client()->post(QStringLiteral("/b"), QJsonValue(QJsonObject{{"x", 1}}));
+    QTRY_COMPARE(peer.requests.size(), 2);
+    QCOMPARE(load.client()->inFlight(), 2);
+    load.client()->abortAll();
+    QVERIFY(a.isFinished() && b.isFinished());
+    QVERIFY(failureOf(a) && failureOf(b));
+    QCOMPARE(load.client()->inFlight(), 0);
+    QTest::qWait(20);
+    QCOMPARE(toasts.size(), 0);
+    QCOMPARE(alerts.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestServiceClient)
+#include "tst_serviceclient.moc"
