@@ -52,10 +52,12 @@ bool Host::loadInterface()
     auto *next = new Interface(m_window.get(), m_table, m_storages);
     connect(next, &Interface::reloadRequested, this, &Host::reload, Qt::QueuedConnection);
     Interface *previous = m_interface;
+    const QString location = previous ? previous->location() : QStringLiteral("/");
     m_interface = next;
-    // The old graph goes first so that the new one starts from clean stores and an empty window.
+    // The old graph goes first so that the new one starts from clean stores and an empty window;
+    // the new one returns to the same page (the guard decides whether it may).
     delete previous;
-    const bool ok = next->load();
+    const bool ok = next->load(location);
     emit reloaded();
     return ok;
 }

@@ -43,7 +43,7 @@ Interface::~Interface()
     delete m_context;
 }
 
-void Interface::start()
+void Interface::start(const QString &location)
 {
     StoreContainer *stores = m_context->stores();
     // The saved appearance record replaces the defaults; the tag full-screen flag survives reloads.
@@ -54,11 +54,24 @@ void Interface::start()
 #ifdef MATTRESS_HAVE_CORE_PARTS
     // The first navigation of this load passes through the guard like any other.
     if (auto *router = m_context->part<Router>(QStringLiteral("router")))
-        router->navigate(QStringLiteral("/"));
+        router->navigate(location.isEmpty() ? QStringLiteral("/") : location);
+#else
+    Q_UNUSED(location)
 #endif
 }
 
-bool Interface::load(const QString &mainPage)
+QString Interface::location() const
+{
+#ifdef MATTRESS_HAVE_CORE_PARTS
+    if (m_context) {
+        if (auto *router = m_context->part<Router>(QStringLiteral("router")); router && !router->path().isEmpty())
+            return router->fullPath();
+    }
+#endif
+    return QStringLiteral("/");
+}
+
+bool Interface::load(const QString &location, const QString &mainPage)
 {
     m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
 #ifdef MATTRESS_HAVE_CORE_PARTS
@@ -102,6 +115,6 @@ bool Interface::load(const QString &mainPage)
     connect(m_window->contentItem(), &QQuickItem::widthChanged, m_root, fit);
     connect(m_window->contentItem(), &QQuickItem::heightChanged, m_root, fit);
     fit();
-    start();
+    start(location);
     return true;
 }

@@ -37,7 +37,11 @@ public:
     ~Interface() override;
 
     /// Builds the engine and the root item; false (with errorString) when the main page fails to load.
-    bool load(const QString &mainPage = QStringLiteral("app://local/index.qml"));
+    /// @p location is where the first navigation goes (path with query), as a reload keeps the page.
+    bool load(const QString &location = QStringLiteral("/"),
+              const QString &mainPage = QStringLiteral("app://local/index.qml"));
+    /// The current route (path and query) of this load, for the next load to return to.
+    QString location() const;
     QString errorString() const { return m_error; }
 
     QQmlEngine *engine() const { return m_engine; }
@@ -49,7 +53,7 @@ signals:
     void reloadRequested();
 
 private:
-    void start();
+    void start(const QString &location);
 
     QQuickWindow *m_window;
     const ResourceTable &m_table;

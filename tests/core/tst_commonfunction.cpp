@@ -175,7 +175,7 @@ void TestCommonFunction::copyText()
     QFETCH(bool, withClipboard);
     QFETCH(QString, text);
 
-    Notifier notifier;
+    Notifier notifier(nullptr);
     QSignalSpy toasts(&notifier, &Notifier::toastRequested);
     QClipboard *clipboard = withClipboard ? QGuiApplication::clipboard() : nullptr;
     if (clipboard)

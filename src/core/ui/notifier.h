@@ -25,7 +25,8 @@ public:
 
     using Answer = std::function<void(bool accepted)>;
 
-    using QObject::QObject;
+    // No default constructor on purpose: QML would build its own instance instead of asking create().
+    explicit Notifier(QObject *parent) : QObject(parent) {}
     /// The notifier of the interface load that owns @p engine.
     static Notifier *create(QQmlEngine *, QJSEngine *engine);
 
@@ -46,6 +47,11 @@ public:
 
     /// Called by the view that showed box @p id.
     Q_INVOKABLE void resolve(int id, bool accepted);
+    /// Called by the notification host when the operator clicks a corner notification.
+    Q_INVOKABLE void activateNotification(const QString &title, const QString &body)
+    {
+        emit notificationActivated(title, body);
+    }
     Q_INVOKABLE bool isPending(int id) const { return m_pending.contains(id); }
 
 signals:
@@ -56,6 +62,7 @@ signals:
     void notificationRequested(Notifier::Kind kind, const QString &title, const QString &body,
                                int durationMs);
     void dismissed(int id, bool accepted);
+    void notificationActivated(const QString &title, const QString &body);
 
 private:
     int m_nextId = 1;

@@ -26,7 +26,17 @@ Item {
     }
 
     Loader { anchors.fill: parent; z: 900; source: root.viewUrl("NineSquareLoading.qml") }
-    Loader { anchors.fill: parent; z: 950; source: root.viewUrl("NotificationHost.qml") }
+    Loader {
+        id: notificationHost
+        anchors.fill: parent
+        z: 950
+        source: root.viewUrl("NotificationHost.qml")
+        Connections {
+            target: notificationHost.item
+            ignoreUnknownSignals: true
+            function onClicked(title, body) { Core.Notifier.activateNotification(title, body) }
+        }
+    }
     Loader { anchors.fill: parent; z: 980; source: root.viewUrl("AlertHost.qml") }
     Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
     Loader {
