@@ -38,24 +38,52 @@ QString Customer::idText(const QJsonValue &id)
     return displayText(id);
 }
 
+Customer::IdKey Customer::idKey(const QJsonValue &id)
+{
+    IdKey key;
+    if (id.isDouble()) {
+        key.text = idText(id);
+        key.isNumber = true;
+        key.hasNumeric = true;
+        key.numeric = id.toDouble();
+    } else if (id.isString()) {
+        key.text = id.toString();
+        const QString t = key.text.trimmed();
+        if (!t.isEmpty()) {
+            bool ok = false;
+            const qlonglong asInt = t.toLongLong(&ok);
+            if (ok) {
+                key.numeric = double(asInt);
+                key.hasNumeric = true;
+            } else {
+                key.numeric = t.toDouble(&ok);
+                key.hasNumeric = ok;
+            }
+        }
+    }
+    return key;
+}
+
+bool Customer::IdKey::operator==(const IdKey &other) const
+{
+    if (text.isNull() && !isNumber)
+        return false; // neither a number nor text: matches nothing
+    if (other.text.isNull() && !other.isNumber)
+        return false;
+    if (isNumber == other.isNumber)
+        return text == other.text;
+    // A number against text: the text must read as that number ("7" matches 7, "" matches nothing).
+    const IdKey &number = isNumber ? *this : other;
+    const IdKey &textKey = isNumber ? other : *this;
+    if (!textKey.hasNumeric)
+        return false;
+    const QString trimmed = textKey.text.trimmed();
+    if (trimmed.size() == number.text.size() && trimmed == number.text)
+        return true;
+    return textKey.numeric == number.numeric && std::abs(number.numeric) < 9007199254740992.0;
+}
+
 bool Customer::sameId(const QJsonValue &a, const QJsonValue &b)
 {
-    if (a.isString() && b.isString())
-        return a.toString() == b.toString();
-    if (a.isDouble() && b.isDouble())
-        return idText(a) == idText(b);
-    if (a.isDouble() != b.isDouble() && (a.isString() || b.isString())) {
-        // A number against text: the text must read as that number ("7" matches 7, "" matches nothing).
-        const QString t = (a.isString() ? a : b).toString().trimmed();
-        const QJsonValue n = a.isDouble() ? a : b;
-        if (t.isEmpty())
-            return false;
-        bool ok = false;
-        const qlonglong asInt = t.toLongLong(&ok);
-        if (ok)
-            return idText(n) == QString::number(asInt);
-        const double asDouble = t.toDouble(&ok);
-        return ok && asDouble == n.toDouble();
-    }
-    return false;
+    return idKey(a) == idKey(b);
 }

@@ -41,6 +41,17 @@ public:
     Bounds leaveBedLimit() const { return Bounds::fromJson(m_json.value(QLatin1String("leaveBedLimit"))); }
     Bounds leaveBedInterval() const { return Bounds::fromJson(m_json.value(QLatin1String("leaveBedInterval"))); }
 
+    /// An id prepared for many comparisons by value (see sameId), without allocating per comparison.
+    struct IdKey
+    {
+        QString text;            ///< the text, or the number as text
+        bool isNumber = false;
+        bool hasNumeric = false; ///< the id reads as a number (a number, or text such as "7")
+        double numeric = 0;
+        bool operator==(const IdKey &other) const;
+    };
+    static IdKey idKey(const QJsonValue &id);
+
     /// An id as the text it stands for: 7 and "7" both give "7"; anything else gives empty text.
     static QString idText(const QJsonValue &id);
     /// Compares two ids by value, so a numeric id matches the same number written as text.

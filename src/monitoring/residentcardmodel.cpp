@@ -61,7 +61,7 @@ void ResidentCardModel::setRecords(const QJsonArray &records)
     for (const QJsonValue &v : records) {
         Customer customer(v.toObject());
         ResidentCard card = ResidentCard::from(customer);
-        QJsonValue id = customer.id();
+        Customer::IdKey id = Customer::idKey(customer.id());
         m_rows.append({std::move(customer), std::move(card), std::move(id)});
     }
     endResetModel();
@@ -78,11 +78,11 @@ QVariantMap ResidentCardModel::record(int row) const
 
 int ResidentCardModel::applyStatus(const StatusMessage &message)
 {
-    const QJsonValue id = message.customer.value(QLatin1String("id"));
+    const Customer::IdKey id = Customer::idKey(message.customer.value(QLatin1String("id")));
     int matched = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         Row &row = m_rows[i];
-        if (!Customer::sameId(row.id, id))
+        if (!(row.id == id))
             continue;
         StatusMerge::apply(row.customer.json(), message);
         row.card = ResidentCard::from(row.customer);

@@ -60,7 +60,7 @@ private:
     {
         Customer customer;
         ResidentCard card;
-        QJsonValue id; ///< kept apart: every live message compares it
+        Customer::IdKey id; ///< kept apart: every live message compares it
     };
     QList<Row> m_rows;
 };
