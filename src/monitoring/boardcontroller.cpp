@@ -10,7 +10,9 @@
 #include "speechqueue.h"
 #include "texttospeechspeaker.h"
 
+#include <accountservice.h>
 #include <appcontext.h>
+#include <loadingscreen.h>
 #include <notifier.h>
 #include <serviceclient.h>
 #include <sessionstore.h>
@@ -78,6 +80,14 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
         return session ? session->token() : std::nullopt;
     });
+    if (!m_logoutAction) {
+        m_logoutAction = [context = QPointer<AppContext>(context)]() -> QFuture<void> {
+            AccountService *account = context ? context->part<AccountService>(QStringLiteral("account")) : nullptr;
+            if (!account)
+                return QtFuture::makeExceptionalFuture<void>(std::make_exception_ptr(false));
+            return account->logout().then([](const Envelope &) {});
+        };
+    }
     connect(context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
             &BoardController::accountTextChanged);
     emit accountTextChanged();
@@ -104,6 +114,8 @@ void BoardController::start()
     const QString username =
         m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString();
     m_channel->open(LiveChannel::address(m_context->stores()->systemInfo()->baseWsUrl(), username));
+    if (auto *loading = m_context->part<LoadingScreen>(QStringLiteral("loading")))
+        loading->done(0);
 }
 
 void BoardController::setSearchName(const QString &name)
@@ -156,10 +168,12 @@ void BoardController::getTableData()
     const quint64 request = ++m_listRequest;
     if (m_listLoads++ == 0)
         emit loadingChanged();
+    // Continuations without a context object: Qt 6.4 asserts when a context has died before the
+    // reply comes, so each one checks itself that the board still exists.
+    QPointer<BoardController> self(this);
     m_api->getPage(m_params)
-        .then(this,
-              [this, request](const Envelope &envelope) {
-                  if (request != m_listRequest)
+        .then([self, this, request](const Envelope &envelope) {
+                  if (!self || request != m_listRequest)
                       return;
                   const PageResult page = PageResult::fromData(envelope.data);
                   m_cards->setRecords(page.records);
@@ -171,9 +185,9 @@ void BoardController::getTableData()
                   // May move the pager to a new last page, which loads again.
                   m_pager->setTotal(page.total);
               })
-        .onFailed(this, [] {})
-        .then(this, [this] {
-            if (--m_listLoads == 0)
+        .onFailed([] {})
+        .then([self, this] {
+            if (self && --m_listLoads == 0)
                 emit loadingChanged();
         });
 }
@@ -183,17 +197,17 @@ void BoardController::getAlarmData()
     if (!m_api)
         return;
     const quint64 request = ++m_alarmRequest;
+    QPointer<BoardController> self(this);
     m_api->getPageAlarm(m_alarmPageNum, AlarmPageSize)
-        .then(this,
-              [this, request](const Envelope &envelope) {
-                  if (request != m_alarmRequest)
+        .then([self, this, request](const Envelope &envelope) {
+                  if (!self || request != m_alarmRequest)
                       return;
                   const PageResult page = PageResult::fromData(envelope.data);
                   m_alarms->setRecords(page.records);
                   emit alarmDataApplied();
                   m_alarmPager->setTotal(page.total);
               })
-        .onFailed(this, [] {});
+        .onFailed([] {});
 }
 
 void BoardController::confirmDelete(int row)
@@ -213,13 +227,16 @@ void BoardController::deleteResident(const QJsonValue &id)
 {
     if (!m_api)
         return;
+    QPointer<BoardController> self(this);
     m_api->deleteById(id)
-        .then(this,
-              [this](const Envelope &) {
-                  getTableData();
-                  m_context->notifier()->success(Deleted);
-              })
-        .onFailed(this, [] {});
+        .then([self, this](const Envelope &) {
+            if (!self)
+                return;
+            getTableData();
+            if (m_context)
+                m_context->notifier()->success(Deleted);
+        })
+        .onFailed([] {});
 }
 
 void BoardController::onStatus(const StatusMessage &message)
@@ -252,5 +269,5 @@ void BoardController::logout()
     emit logoutBusyChanged();
     // On success the interface reloads and takes the board with it; on failure the box stays busy
     // and only its cancel ways are left, as the operator stays signed in.
-    m_logoutAction().onFailed(this, [] {});
+    m_logoutAction().onFailed([] {});
 }

@@ -1,0 +1,297 @@
+// The board's own behaviour against a loopback service and live channel: start order, paging with
+// replies in any order, deleting, and what a pushed alarm sets off.
+#include "alarmfeedmodel.h"
+#include "alarmnotificationmodel.h"
+#include "boardcontroller.h"
+#include "pagermodel.h"
+#include "residentcardmodel.h"
+#include "servicepeer.h"
+#include "speaker.h"
+
+#include <appcontext.h>
+#include <localstore.h>
+#include <notifier.h>
+#include <sessionstore.h>
+#include <storecontainer.h>
+#include <systeminfostore.h>
+#include <userinfostore.h>
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace {
+
+class SilentSpeaker : public Speaker
+{
+public:
+    QStringList said;
+    bool isAvailable() const override { return true; }
+    void speak(const QString &text) override
+    {
+        said << text;
+        emit finished();
+    }
+};
+
+struct Board
+{
+    QTemporaryDir dir;
+    SessionStore session;
+    std::unique_ptr<LocalStore> local;
+    std::unique_ptr<AppContext> context;
+    ServicePeer peer;
+    QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
+    QList<QWebSocket *> subscribers;
+    SilentSpeaker speaker;
+    std::unique_ptr<BoardController> board;
+    int residents = 75;
+    int alarms = 90;
+
+    Board()
+    {
+        local = std::make_unique<LocalStore>(dir.filePath("local.json"));
+        context = std::make_unique<AppContext>(local.get(), &session, nullptr);
+        live.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&live, &QWebSocketServer::newConnection, &live, [this] {
+            while (QWebSocket *s = live.nextPendingConnection())
+                subscribers << s;
+        });
+        context->stores()->systemInfo()->setBaseApiUrl(peer.base());
+        context->stores()->systemInfo()->setBaseWsUrl(QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
+        QVariantMap user = context->stores()->userInfo()->userInfo();
+        user.insert("username", "值班员");
+        context->stores()->userInfo()->setUserInfo(user);
+        session.setToken("token-1");
+        peer.handler = [this](const PeerRequest &r) { return answer(r); };
+        board = std::make_unique<BoardController>();
+        LiveChannel::Timing timing;
+        timing.firstRetryMs = 50;
+        timing.jitter = 0;
+        board->setChannelTiming(timing);
+        board->attach(context.get(), &speaker);
+    }
+
+    QJsonObject answer(const PeerRequest &r) const
+    {
+        const int num = r.queryValue("pageNum").toInt();
+        const int size = r.queryValue("pageSize").toInt();
+        QJsonArray records;
+        if (r.decodedPath() == "/bus/customer" && r.method == "GET") {
+            for (int i = (num - 1) * size; i < std::min(residents, num * size); ++i)
+                records.append(QJsonObject{{"id", i + 1}, {"name", QStringLiteral("住户%1").arg(i + 1)},
+                                           {"roomCode", "1"}, {"bedCode", QString::number(i + 1)},
+                                           {"bedAlarmStatus", 0}, {"networkStatus", "online"}});
+            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", residents}});
+        }
+        if (r.decodedPath() == "/bus/customer/getAlarm") {
+            for (int i = (num - 1) * size; i < std::min(alarms, num * size); ++i)
+                records.append(QJsonObject{{"roomCode", "1"}, {"bedCode", "2"}, {"customerName", "甲"},
+                                           {"content", QStringLiteral("报警%1").arg(i + 1)}, {"createTime", "t"}});
+            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", alarms}});
+        }
+        return ServicePeer::ok();
+    }
+
+    QStringList listRequests(const QString &path) const
+    {
+        QStringList out;
+        for (const PeerRequest &r : peer.requests)
+            if (r.decodedPath() == path && r.method == "GET")
+                out << r.encodedQuery;
+        return out;
+    }
+    QString firstName() const { return board->cards()->customer(0).name(); }
+};
+
+} // namespace
+
+class TestBoardController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsWithFirstPagesAndChannel();
+    void onlyTheLatestListReplyIsApplied();
+    void biggerPageSizeLoadsTwice();
+    void smallerTotalMovesToLastPage();
+    void deleteAsksThenReloads();
+    void pushedAlarmReloadsFeedPageAndAnnounces();
+    void reconnectionReloadsPageAndFeed();
+    void accountText();
+};
+
+void TestBoardController::startsWithFirstPagesAndChannel()
+{
+    Board b;
+    QSignalSpy loading(b.board.get(), &BoardController::loadingChanged);
+    b.board->start();
+    QVERIFY(b.board->loading());
+    QTRY_COMPARE(b.board->cards()->count(), 30);
+    QTRY_VERIFY(!b.board->loading());
+    QCOMPARE(b.board->total(), 75);
+    QCOMPARE(b.board->pager()->pageCount(), 3);
+    QCOMPARE(b.board->pager()->pageSize(), 30);
+    QCOMPARE(b.peer.requests.at(0).encodedQuery, "search_name=&pageNum=1&pageSize=30");
+    QCOMPARE(b.peer.requests.at(1).decodedPath(), "/bus/customer/getAlarm");
+    QCOMPARE(b.peer.requests.at(1).encodedQuery, "pageNum=1&pageSize=20");
+    QTRY_COMPARE(b.board->alarms()->count(), 20);
+    QTRY_VERIFY(b.board->connectionOk());
+    QCOMPARE(b.subscribers.size(), 1);
+    QCOMPARE(b.subscribers.first()->requestUrl().query(QUrl::FullyDecoded), "username=值班员");
+    QVERIFY(!b.board->alarmPanelVisible());
+}
+
+void TestBoardController::onlyTheLatestListReplyIsApplied()
+{
+    Board b;
+    b.board->start();
+    QTRY_COMPARE(b.board->cards()->count(), 30);
+    b.peer.hold = true;
+    b.board->pager()->choosePage(2);
+    b.board->pager()->choosePage(3);
+    QTRY_COMPARE(b.peer.held.size(), size_t(2));
+    // The later request's reply comes first, the earlier one last.
+    b.peer.release(1);
+    QTRY_COMPARE(b.firstName(), QStringLiteral("住户61"));
+    QVERIFY(b.board->loading()); // the page-2 load is still out
+    b.peer.release(0);
+    QTRY_VERIFY(!b.board->loading());
+    QCOMPARE(b.firstName(), QStringLiteral("住户61"));
+    QCOMPARE(b.board->pager()->currentPage(), 3);
+}
+
+void TestBoardController::biggerPageSizeLoadsTwice()
+{
+    Board b;
+    b.residents = 200;
+    b.board->start();
+    QTRY_COMPARE(b.board->total(), 200);
+    b.board->pager()->choosePage(4);
+    QTRY_COMPARE(b.firstName(), QStringLiteral("住户91"));
+    b.board->pager()->choosePageSize(100);
+    QTRY_COMPARE(b.board->pager()->currentPage(), 2);
+    QTRY_VERIFY(!b.board->loading());
+    const QStringList list = b.listRequests("/bus/customer");
+    QCOMPARE(list.mid(list.size() - 2),
+             QStringList({"search_name=&pageNum=4&pageSize=100", "search_name=&pageNum=2&pageSize=100"}));
+    QCOMPARE(b.firstName(), QStringLiteral("住户101"));
+}
+
+void TestBoardController::smallerTotalMovesToLastPage()
+{
+    Board b;
+    b.residents = 100;
+    b.board->start();
+    QTRY_COMPARE(b.board->total(), 100);
+    b.board->pager()->choosePage(3);
+    QTRY_COMPARE(b.firstName(), QStringLiteral("住户61"));
+    // A search with fewer matches: page 3 is asked for first, then the new last page.
+    b.residents = 45;
+    b.board->setSearchName("住户");
+    b.board->search();
+    QTRY_COMPARE(b.board->pager()->currentPage(), 2);
+    QTRY_VERIFY(!b.board->loading());
+    const QStringList list = b.listRequests("/bus/customer");
+    const QString name = QUrl::toPercentEncoding("住户");
+    QCOMPARE(list.mid(list.size() - 2), QStringList({"search_name=" + name + "&pageNum=3&pageSize=30",
+                                                    "search_name=" + name + "&pageNum=2&pageSize=30"}));
+    QCOMPARE(b.firstName(), QStringLiteral("住户31"));
+}
+
+void TestBoardController::deleteAsksThenReloads()
+{
+    Board b;
+    b.board->start();
+    QTRY_COMPARE(b.board->cards()->count(), 30);
+    Notifier *notifier = b.context->notifier();
+    QSignalSpy confirm(notifier, &Notifier::confirmRequested);
+    QSignalSpy toast(notifier, &Notifier::toastRequested);
+    const int before = int(b.peer.requests.size());
+
+    b.board->confirmDelete(1);
+    QCOMPARE(confirm.size(), 1);
+    QCOMPARE(confirm.first().at(1).toString(), "提示");
+    QCOMPARE(confirm.first().at(2).toString(), "确定删除【住户2】吗?");
+    QCOMPARE(confirm.first().at(3).toString(), "确认");
+    QCOMPARE(confirm.first().at(4).toString(), "取消");
+    notifier->resolve(confirm.first().at(0).toInt(), false);
+    QTest::qWait(100);
+    QCOMPARE(int(b.peer.requests.size()), before); // declining sends nothing
+
+    b.board->confirmDelete(1);
+    notifier->resolve(confirm.last().at(0).toInt(), true);
+    QTRY_COMPARE(toast.size(), 1);
+    QCOMPARE(toast.first().at(1).toString(), "删除成功");
+    QCOMPARE(b.peer.requests.at(before).method, QByteArray("DELETE"));
+    QCOMPARE(b.peer.requests.at(before).decodedPath(), "/bus/customer/2");
+    QTRY_COMPARE(b.listRequests("/bus/customer").size(), 2);
+}
+
+void TestBoardController::pushedAlarmReloadsFeedPageAndAnnounces()
+{
+    Board b;
+    b.board->start();
+    QTRY_VERIFY(b.board->connectionOk());
+    QTRY_COMPARE(b.board->cards()->count(), 30);
+    b.board->alarmPager()->choosePage(3);
+    QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 2);
+    QTRY_COMPARE(b.board->alarms()->count(), 20);
+
+    b.subscribers.first()->sendTextMessage(
+        R"({"customer":{"id":"2","name":"住户2","roomCode":"1","bedCode":"2","bedAlarmStatus":2},)"
+        R"("isAlarm":true,"message":"离床过久","heartRate":0})");
+    QTRY_COMPARE(b.speaker.said, QStringList{"1房 2床 住户2 离床过久"});
+    QCOMPARE(b.board->cards()->card(1).bandColor, "#ef6c00");
+    QCOMPARE(b.board->notifications()->count(), 1);
+    QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 3);
+    QCOMPARE(b.listRequests("/bus/customer/getAlarm").last(), "pageNum=3&pageSize=20");
+
+    // An alarm for someone on another page is still announced.
+    b.subscribers.first()->sendTextMessage(
+        R"({"customer":{"id":999,"name":"别人","roomCode":"9","bedCode":"1"},"isAlarm":true,"message":"心率过高"})");
+    QTRY_COMPARE(b.speaker.said.size(), 2);
+    QCOMPARE(b.board->notifications()->count(), 2);
+
+    // Clicking the first notification opens the modal with its sentence; a second click replaces it.
+    const int first = b.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt();
+    const int second = b.board->notifications()->index(1).data(AlarmNotificationModel::IdRole).toInt();
+    b.board->notifications()->activate(first);
+    QVERIFY(b.board->alarmModalVisible());
+    QCOMPARE(b.board->alarmModalMessage(), "1房 2床 住户2 离床过久");
+    b.board->notifications()->activate(second);
+    QCOMPARE(b.board->alarmModalMessage(), "9房 1床 别人 心率过高");
+    b.board->closeAlarmModal();
+    QVERIFY(!b.board->alarmModalVisible());
+    QCOMPARE(b.board->notifications()->count(), 2);
+}
+
+void TestBoardController::reconnectionReloadsPageAndFeed()
+{
+    Board b;
+    b.board->start();
+    QTRY_VERIFY(b.board->connectionOk());
+    QTRY_COMPARE(b.board->cards()->count(), 30);
+    QTRY_COMPARE(b.board->alarms()->count(), 20);
+    b.subscribers.first()->close();
+    QTRY_VERIFY(!b.board->connectionOk());
+    QVERIFY(b.board->connectionText().contains("正在重连"));
+    QTRY_VERIFY(b.board->connectionOk());
+    QTRY_COMPARE(b.listRequests("/bus/customer").size(), 2);
+    QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 2);
+}
+
+void TestBoardController::accountText()
+{
+    Board b;
+    QCOMPARE(b.board->accountText(), "账号：值班员");
+    QVariantMap user = b.context->stores()->userInfo()->userInfo();
+    user.insert("username", "");
+    b.context->stores()->userInfo()->setUserInfo(user);
+    QCOMPARE(b.board->accountText(), "账号：...");
+}
+
+QTEST_MAIN(TestBoardController)
+#include "tst_boardcontroller.moc"
