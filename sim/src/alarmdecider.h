@@ -81,7 +81,6 @@ class AlarmDecider
     explicit AlarmDecider(const AlarmSettings &settings = {}) : m_settings(settings) {}
 
     void setSettings(const AlarmSettings &settings) { m_settings = settings; }
-    const AlarmSettings &settings() const { return m_settings; }
 
     /// Takes one reading; returns the alarms it raises, in the order heart, breath, bed.
     QList<AlarmKind> feed(const Reading &reading);

@@ -162,3 +162,8 @@ QByteArray SimPeer::adminToken()
         m_adminToken = signIn(QStringLiteral("admin"), QString::fromLatin1(AdminPassword));
     return m_adminToken;
 }
+
+QJsonValue SimPeer::state(const QString &key)
+{
+    return get(QStringLiteral("/sim/state"), adminToken()).data().toObject().value(key);
+}

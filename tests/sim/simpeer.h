@@ -64,6 +64,13 @@ class SimPeer
     /// Signs in; returns the token, or an empty text on failure.
     QByteArray signIn(const QString &username, const QString &password);
     QByteArray adminToken();
+    /// Signs the operator in with the test password; returns the token or an empty text.
+    QByteArray operatorToken()
+    {
+        return signIn(QStringLiteral("operator"), QString::fromLatin1(OperatorPassword));
+    }
+    /// One field of GET /sim/state, asked as the administrator.
+    QJsonValue state(const QString &key);
 
   private:
     HttpResult finish(class QNetworkReply *reply);

@@ -164,7 +164,7 @@ class TestSimService : public QObject
                               QStringLiteral("7")},
                              &error),
                  qPrintable(error));
-        m_token = m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+        m_token = m_sim.operatorToken();
         QVERIFY(!m_token.isEmpty());
     }
 
@@ -542,14 +542,8 @@ class TestSimService : public QObject
             }
         }
         QCOMPARE(residentTotal(), 40);
-        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
-                     .isEmpty());
-        QCOMPARE(m_sim.get(QStringLiteral("/sim/state"), admin)
-                     .data()
-                     .toObject()
-                     .value(QLatin1String("failNext"))
-                     .toInt(),
-                 0);
+        QVERIFY(!m_sim.operatorToken().isEmpty());
+        QCOMPARE(m_sim.state(QStringLiteral("failNext")).toInt(), 0);
     }
 
     void passwordChangeWithOpensslCiphertext()
@@ -563,8 +557,7 @@ class TestSimService : public QObject
             m_sim.form("PUT", QStringLiteral("/updatePwd"),
                        {{QStringLiteral("uid"), QStringLiteral("2")}, {QStringLiteral("password"), cipher}});
         QVERIFY2(changed.isOk(), changed.body.constData());
-        QVERIFY(m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
-                    .isEmpty());
+        QVERIFY(m_sim.operatorToken().isEmpty());
         QVERIFY(!m_sim.signIn(QStringLiteral("operator"), newPassword).isEmpty());
 
         // Without uid the signed-in user's password changes; this puts the old one back.
@@ -572,8 +565,7 @@ class TestSimService : public QObject
             "PUT", QStringLiteral("/updatePwd"),
             {{QStringLiteral("password"), opensslEncrypt(QByteArray(SimPeer::OperatorPassword))}}, m_token);
         QVERIFY(back.isOk());
-        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
-                     .isEmpty());
+        QVERIFY(!m_sim.operatorToken().isEmpty());
     }
 
     void passwordChangeRejects_data()
@@ -601,8 +593,7 @@ class TestSimService : public QObject
                        {{QStringLiteral("uid"), uid}, {QStringLiteral("password"), password}});
         QCOMPARE(r.status, status);
         QCOMPARE(r.code(), QJsonValue(code));
-        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
-                     .isEmpty());
+        QVERIFY(!m_sim.operatorToken().isEmpty());
     }
 
     void profileSaveChangesPassword()
@@ -660,12 +651,7 @@ class TestSimService : public QObject
         byToken.open(m_sim.wsUrl(QStringLiteral("/ws/customer?username=")), m_token);
         QTRY_VERIFY(byName.connected && byToken.connected);
         const QByteArray admin = m_sim.adminToken();
-        QTRY_COMPARE(m_sim.get(QStringLiteral("/sim/state"), admin)
-                         .data()
-                         .toObject()
-                         .value(QLatin1String("subscribers"))
-                         .toInt(),
-                     2);
+        QTRY_COMPARE(m_sim.state(QStringLiteral("subscribers")).toInt(), 2);
         QVERIFY(!byName.closed && !byToken.closed);
 
         // A hook's body goes out exactly as given, valid or not.
@@ -792,14 +778,8 @@ class TestSimService : public QObject
                        QJsonObject{{QStringLiteral("count"), 2}, {QStringLiteral("mode"), mode}}, admin);
         QVERIFY(set.isOk());
         // Open paths and the hooks themselves are never failed on purpose.
-        QVERIFY(!m_sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword))
-                     .isEmpty());
-        QCOMPARE(m_sim.get(QStringLiteral("/sim/state"), admin)
-                     .data()
-                     .toObject()
-                     .value(QLatin1String("failNext"))
-                     .toInt(),
-                 2);
+        QVERIFY(!m_sim.operatorToken().isEmpty());
+        QCOMPARE(m_sim.state(QStringLiteral("failNext")).toInt(), 2);
         for (int i = 0; i < 2; ++i) {
             const HttpResult r = m_sim.get(QStringLiteral("/bus/customer?pageNum=1&pageSize=1"), m_token);
             QCOMPARE(r.status, status);
@@ -908,8 +888,7 @@ class TestSimService : public QObject
                             QStringLiteral("500"), QStringLiteral("--garbage")},
                            &error),
                  qPrintable(error));
-        const QByteArray token =
-            sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+        const QByteArray token = sim.operatorToken();
         LiveClient client;
         client.open(sim.wsUrl(QStringLiteral("/ws/customer?username=operator")));
         QTRY_VERIFY_WITH_TIMEOUT(client.messages.size() >= 600, 10000);
@@ -956,8 +935,7 @@ class TestSimService : public QObject
                             QStringLiteral("--drop-ws-after"), QStringLiteral("1")},
                            &error),
                  qPrintable(error));
-        const QByteArray token =
-            sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+        const QByteArray token = sim.operatorToken();
         LiveClient client;
         client.open(sim.wsUrl(QStringLiteral("/ws/customer?username=operator")));
         QTRY_VERIFY(client.connected);
@@ -1006,8 +984,7 @@ class TestSimService : public QObject
             SimPeer sim;
             QString error;
             QVERIFY2(sim.start(args, &error), qPrintable(error));
-            const QByteArray token =
-                sim.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+            const QByteArray token = sim.operatorToken();
             const HttpResult inserted = sim.json("POST", QStringLiteral("/bus/customer"), record, token);
             QVERIFY(inserted.isOk());
             id = inserted.data().toObject().value(QLatin1String("id")).toInt();
@@ -1025,8 +1002,7 @@ class TestSimService : public QObject
         QString error;
         QVERIFY2(again.start(args + QStringList{QStringLiteral("--residents"), QStringLiteral("50")}, &error),
                  qPrintable(error));
-        const QByteArray token =
-            again.signIn(QStringLiteral("operator"), QString::fromLatin1(SimPeer::OperatorPassword));
+        const QByteArray token = again.operatorToken();
         const HttpResult page = again.get(QStringLiteral("/bus/customer?pageNum=1&pageSize=100"), token);
         QCOMPARE(page.data().toObject().value(QLatin1String("total")).toInt(), 6);
         const QJsonObject reloaded =
