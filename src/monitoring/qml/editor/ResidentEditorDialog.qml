@@ -143,6 +143,7 @@ KitDialog {
                         Item {
                             height: Core.Palette.controlHeight
                             KitDatePicker {
+                                objectName: "field-" + cell.key
                                 width: 240
                                 date: editor.form.birthday !== undefined ? editor.form.birthday : ""
                                 placeholderText: cell.modelData.placeholder
@@ -155,6 +156,7 @@ KitDialog {
                         Row {
                             spacing: 0
                             KitTimeChooser {
+                                objectName: "field-" + cell.key
                                 width: 100
                                 time: editor.form[cell.key] !== undefined ? editor.form[cell.key] : ""
                                 placeholderText: cell.modelData.placeholder
@@ -170,6 +172,7 @@ KitDialog {
                                 font.pixelSize: 14
                             }
                             KitTimeChooser {
+                                objectName: "field-" + cell.modelData.endKey
                                 width: 100
                                 time: editor.form[cell.modelData.endKey] !== undefined ? editor.form[cell.modelData.endKey] : ""
                                 placeholderText: cell.modelData.endPlaceholder
@@ -185,6 +188,7 @@ KitDialog {
                         Row {
                             spacing: 10
                             KitNumberBox {
+                                objectName: "field-" + cell.key
                                 width: 180
                                 value: editor.form[cell.key]
                                 unit: cell.modelData.unit

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Monitoring
+
+// The recorded alarms of the feed's page, with its small pager below.
+Rectangle {
+    id: feed
+    objectName: "alarmFeed"
+
+    required property BoardController controller
+    color: "white"
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ListView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: feed.controller.alarms
+            delegate: Item {
+                id: entry
+                required property string heading
+                required property string content
+                required property string createTime
+                width: ListView.view.width
+                height: 81
+                Row {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    IconGlyph {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "icon-shixinyuan"
+                        color: "#e44c19"
+                    }
+                    Column {
+                        Text {
+                            text: entry.heading
+                            font.bold: true
+                            height: 30
+                            verticalAlignment: Text.AlignVCenter
+                            font.family: Core.Palette.fontFamily
+                        }
+                        Text {
+                            text: entry.content
+                            bottomPadding: 5
+                            font.family: Core.Palette.fontFamily
+                        }
+                        Text {
+                            text: entry.createTime
+                            font.family: Core.Palette.fontFamily
+                        }
+                    }
+                }
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#dcdfe6" }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 50
+            color: "white"
+            MonitoringPager {
+                anchors.centerIn: parent
+                pager: feed.controller.alarmPager
+                full: false
+            }
+        }
+    }
+}

@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Layouts
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Monitoring
+
+// The monitoring board: header, live-channel banner, the card grid with its pager and the alarm
+// feed, plus the dialogs, the alarm modal and the alarm notifications. Rules live in BoardController.
+Item {
+    id: page
+    objectName: "boardPage"
+
+    BoardController {
+        id: controller
+        objectName: "boardController"
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 0
+
+        BoardHeader {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 90
+            Layout.bottomMargin: 10
+            controller: controller
+            onAddRequested: editorDialog.openDialog(OperateType.INSERT, null)
+            onLogoutRequested: logoutBox.open()
+        }
+
+        ConnectionBanner {
+            Layout.fillWidth: true
+            controller: controller
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            ColumnLayout {
+                id: residentList
+                Layout.preferredWidth: controller.alarmPanelVisible ? parent.width * 0.8 : parent.width
+                Layout.preferredHeight: page.height - 120
+                Layout.fillHeight: false
+                spacing: 0
+
+                Flickable {
+                    id: cardArea
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    contentHeight: cardFlow.height
+                    interactive: !controller.loading
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    // 24-column grid with a 15 px gutter; the window width picks the cards a row.
+                    readonly property int perRow: page.Window.width >= 1920 ? 6
+                                                : page.Window.width >= 1200 ? 4
+                                                : page.Window.width >= 992 ? 3
+                                                : page.Window.width >= 768 ? 2 : 1
+
+                    Flow {
+                        id: cardFlow
+                        x: 10
+                        width: cardArea.width - 10
+                        spacing: 15
+
+                        Repeater {
+                            model: controller.cards
+                            delegate: ResidentCard {
+                                width: Math.floor((cardFlow.width - (cardArea.perRow - 1) * cardFlow.spacing) / cardArea.perRow)
+                                onTrendRequested: (record) => chart04.openDialog(record)
+                                onReportRequested: (record) => chart05.openDialog(record)
+                                onEditRequested: (record) => editorDialog.openDialog(OperateType.UPDATE, record)
+                                onDeleteRequested: (row) => controller.confirmDelete(row)
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.rightMargin: 15
+                    Layout.preferredHeight: 50
+                    color: "white"
+
+                    MonitoringPager {
+                        anchors.centerIn: parent
+                        pager: controller.pager
+                        full: true
+                    }
+
+                    Row {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 120
+                        spacing: 10
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "报警记录"
+                            font.family: Core.Palette.fontFamily
+                            font.pixelSize: 14
+                        }
+                        IconGlyph {
+                            objectName: "alarmToggle"
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "icon-alarm-full"
+                            size: 40
+                            color: "#e9200d"
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "报警记录"
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: controller.toggleAlarmPanel()
+                            }
+                        }
+                    }
+                }
+            }
+
+            AlarmFeed {
+                Layout.fillWidth: true
+                Layout.preferredHeight: page.height - 170
+                Layout.alignment: Qt.AlignTop
+                visible: controller.alarmPanelVisible
+                controller: controller
+            }
+        }
+    }
+
+    LoadingOverlay {
+        anchors.fill: parent
+        active: controller.loading
+        text: "正在加载..."
+    }
+
+    AlarmNotificationStack {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+        model: controller.notifications
+    }
+
+    AlarmModal {
+        controller: controller
+    }
+
+    LogoutConfirmBox {
+        id: logoutBox
+        controller: controller
+    }
+
+    ResidentEditorDialog {
+        id: editorDialog
+        onRefresh: controller.getTableData()
+    }
+    Chart05Dialog { id: chart05 }
+    Chart04Dialog { id: chart04 }
+}

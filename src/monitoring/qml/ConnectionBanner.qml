@@ -1,0 +1,36 @@
+import QtQuick
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Monitoring
+
+// The live channel's state, always on screen: a thin green line while connected, a red bar the
+// operator cannot miss while cards and alarms may be stale.
+Rectangle {
+    id: banner
+    objectName: "connectionBanner"
+
+    required property BoardController controller
+
+    implicitHeight: controller.connectionOk ? 22 : 36
+    color: controller.connectionOk ? "#f0f9eb" : "#d93026"
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: label.text
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: banner.controller.connectionText
+        color: banner.controller.connectionOk ? "#4caf50" : "white"
+        font.family: Core.Palette.fontFamily
+        font.pixelSize: banner.controller.connectionOk ? 12 : 16
+        font.bold: !banner.controller.connectionOk
+    }
+
+    SequentialAnimation on opacity {
+        running: !banner.controller.connectionOk
+        loops: Animation.Infinite
+        alwaysRunToEnd: true
+        NumberAnimation { to: 0.6; duration: 700 }
+        NumberAnimation { to: 1.0; duration: 700 }
+    }
+}
