@@ -88,6 +88,20 @@ QJsonObject sampleReply(const QString &path)
     return ok(QJsonValue::Null);
 }
 
+/// The item named @p name in the visual tree below @p root.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 const char *const Harness = R"(
 import QtQuick
 Window {
@@ -195,6 +209,44 @@ void TestViews::viewsOpenAndShowTheirData()
     QVERIFY(waitFor([&] { return opened(editorDialog); }));
     QCOMPARE(editorDialog->property("title").toString(), QStringLiteral("新增"));
     shot(window, QStringLiteral("editor-insert"));
+
+    // The midday end chooser greys out every entry up to and including the start.
+    editor->setValue(QStringLiteral("noonSleepBeginTime"), QStringLiteral("13:30"));
+    auto *noonEnd = findItem(editorDialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("field-noonSleepEndTime"));
+    QVERIFY(noonEnd);
+    auto disabled = [noonEnd](int minute) {
+        QVariant result;
+        QMetaObject::invokeMethod(noonEnd, "entryDisabled", Q_RETURN_ARG(QVariant, result),
+                                  Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("minute"), minute}})));
+        return result.toBool();
+    };
+    QVERIFY(disabled(0));
+    QVERIFY(disabled(13 * 60 + 30));
+    QVERIFY(!disabled(13 * 60 + 31));
+    QMetaObject::invokeMethod(noonEnd, "open");
+    shot(window, QStringLiteral("editor-noon-chooser"));
+    QMetaObject::invokeMethod(noonEnd, "close");
+
+    // A fraction typed into a number box is stored as the nearest whole number.
+    auto *breath = findItem(editorDialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("field-breathInterval"));
+    QVERIFY(breath);
+    auto *breathInput = findItem(breath, QStringLiteral("input"));
+    QVERIFY(breathInput);
+    breathInput->setProperty("text", QStringLiteral("72.6"));
+    QMetaObject::invokeMethod(breath, "commit");
+    QCOMPARE(editor->valueAt(QStringLiteral("breathInterval")).toInt(), 73);
+    QCOMPARE(breathInput->property("text").toString(), QStringLiteral("73"));
+
+    editor->close();
+    QVERIFY(waitFor([&] { return !opened(editorDialog); }));
+    QMetaObject::invokeMethod(editorDialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
+    QVERIFY(waitFor([&] { return opened(editorDialog); }));
+    QCOMPARE(editor->valueAt(QStringLiteral("breathInterval")).toInt(), 30);
+    auto *birthday = findItem(editorDialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("field-birthday"));
+    QVERIFY(birthday);
+    QMetaObject::invokeMethod(birthday, "open");
+    shot(window, QStringLiteral("editor-birthday-picker"));
+    QMetaObject::invokeMethod(birthday, "close");
     // Pressing save on the empty form marks the required fields under them.
     QVERIFY(!editor->onSubmit());
     shot(window, QStringLiteral("editor-required"));

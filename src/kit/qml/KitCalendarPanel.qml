@@ -80,9 +80,19 @@ Column {
     }
 
     T.AbstractDayOfWeekRow {
+        id: weekdays
         width: parent.width
+        implicitHeight: 28
         locale: Qt.locale("zh_CN")
+        contentItem: Row {
+            Repeater {
+                model: weekdays.source
+                delegate: weekdays.delegate
+            }
+        }
         delegate: Text {
+            width: 36
+            height: 28
             required property string shortName
             text: shortName.replace("周", "")
             horizontalAlignment: Text.AlignHCenter
@@ -100,6 +110,15 @@ Column {
         year: root.year
         locale: Qt.locale("zh_CN")
         spacing: 0
+        implicitHeight: 6 * 32
+        contentItem: Grid {
+            rows: 6
+            columns: 7
+            Repeater {
+                model: grid.source
+                delegate: grid.delegate
+            }
+        }
         delegate: Item {
             id: day
             required property var model

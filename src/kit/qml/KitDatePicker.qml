@@ -23,6 +23,11 @@ FocusScope {
         return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : new Date(NaN);
     }
 
+    function open() { popup.open(); }
+    function close() { popup.close(); }
+
+    // A list left open must not outlive the control when its dialog closes.
+    onVisibleChanged: if (!visible) popup.close()
     implicitWidth: 240
     implicitHeight: Core.Palette.controlHeightFor(size)
 
@@ -102,9 +107,12 @@ FocusScope {
         id: popup
         y: root.height + 4
         padding: 12
+        width: 7 * 36 + 2 * padding
+        height: panel.implicitHeight + 2 * padding
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         background: Rectangle { color: Core.Palette.backgroundBase; border.color: Core.Palette.borderLight; radius: 4 }
         contentItem: KitCalendarPanel {
+            id: panel
             selected: root.parse(root.date)
             onDayClicked: (day) => { popup.close(); root.datePicked(root.format(day)); }
         }

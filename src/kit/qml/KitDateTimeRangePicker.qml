@@ -27,6 +27,13 @@ FocusScope {
     }
     function valid(text) { return !isNaN(parse(text).getTime()); }
 
+    // A list left open must not outlive the control when its dialog closes.
+    onVisibleChanged: {
+        if (!visible) {
+            if (beginEnd.item) beginEnd.item.closePicker();
+            if (endEnd.item) endEnd.item.closePicker();
+        }
+    }
     implicitWidth: 400
     implicitHeight: Core.Palette.controlHeightFor(size)
 
@@ -101,6 +108,7 @@ FocusScope {
             id: end
             readonly property bool isBegin: parent ? parent.isBegin : true
             readonly property string value: isBegin ? root.begin : root.end
+            function closePicker() { picker.close(); }
             function report(text) {
                 if (isBegin)
                     root.periodPicked(text, root.end);
@@ -140,6 +148,8 @@ FocusScope {
                 id: picker
                 y: end.height + 6
                 padding: 12
+                width: 7 * 36 + 2 * padding
+                height: pickerBody.implicitHeight + 2 * padding
                 closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
                 property date chosen: root.valid(end.value) ? root.parse(end.value) : new Date()
                 onAboutToShow: {
@@ -150,6 +160,7 @@ FocusScope {
                 }
                 background: Rectangle { color: Core.Palette.backgroundBase; border.color: Core.Palette.borderLight; radius: 4 }
                 contentItem: Column {
+                    id: pickerBody
                     spacing: 8
                     KitCalendarPanel {
                         id: calendar

@@ -56,6 +56,7 @@ FocusScope {
         field.text = String(entry.label);
         picked(entry.value);
     }
+    function close() { popup.close(); }
     function open() {
         filterText = "";
         popup.open();
@@ -63,6 +64,8 @@ FocusScope {
         list.positionViewAtIndex(at, ListView.Center);
     }
 
+    // A list left open must not outlive the control when its dialog closes.
+    onVisibleChanged: if (!visible) popup.close()
     implicitWidth: 220
     implicitHeight: Core.Palette.controlHeightFor(size)
 
@@ -98,6 +101,7 @@ FocusScope {
             if (activeFocus && root.filterable) {
                 text = "";
             } else if (!activeFocus) {
+                popup.close();
                 text = root.currentLabel;
                 root.filterText = "";
                 root.blurred();
