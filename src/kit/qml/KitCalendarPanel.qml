@@ -12,6 +12,10 @@ Column {
     property int month: (isNaN(selected.getTime()) ? new Date() : selected).getMonth()
     property int year: (isNaN(selected.getTime()) ? new Date() : selected).getFullYear()
 
+    /// Choosing a year from a page of twelve instead of days (a birth date lies decades back).
+    property bool yearMode: false
+    property int yearPageStart: year - 5
+
     signal dayClicked(date day)
 
     function shift(months) {
@@ -39,10 +43,23 @@ Column {
         }
         Text {
             anchors.centerIn: parent
-            text: root.year + " 年 " + (root.month + 1) + " 月"
+            text: root.yearMode ? root.yearPageStart + " 年 - " + (root.yearPageStart + 11) + " 年"
+                                : root.year + " 年 " + (root.month + 1) + " 月"
             font.family: Core.Palette.fontFamily
             font.pixelSize: 16
-            color: Core.Palette.textRegular
+            color: titleArea.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
+            MouseArea {
+                id: titleArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    root.yearPageStart = root.year - 5;
+                    root.yearMode = !root.yearMode;
+                }
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: text
         }
         Row {
             anchors.right: parent.right
@@ -72,15 +89,57 @@ Column {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.shift(parent.modelData.months)
+                onClicked: {
+                    if (root.yearMode)
+                        root.yearPageStart += parent.modelData.months > 0 ? 12 : -12;
+                    else
+                        root.shift(parent.modelData.months);
+                }
             }
             Accessible.role: Accessible.Button
             Accessible.name: modelData.name
         }
     }
 
+    Grid {
+        visible: root.yearMode
+        columns: 4
+        width: parent.width
+        Repeater {
+            model: 12
+            delegate: Item {
+                id: yearCell
+                required property int index
+                readonly property int value: root.yearPageStart + index
+                width: root.width / 4
+                height: 48
+                Text {
+                    anchors.centerIn: parent
+                    text: yearCell.value
+                    font.family: Core.Palette.fontFamily
+                    font.pixelSize: 13
+                    color: yearCell.value === root.year || yearArea.containsMouse ? Core.Palette.primary
+                                                                                  : Core.Palette.textRegular
+                }
+                MouseArea {
+                    id: yearArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: {
+                        root.year = yearCell.value;
+                        root.yearMode = false;
+                    }
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: String(value)
+            }
+        }
+    }
+
     T.AbstractDayOfWeekRow {
         id: weekdays
+        visible: !root.yearMode
         width: parent.width
         implicitHeight: 28
         locale: Qt.locale("zh_CN")
@@ -105,6 +164,7 @@ Column {
 
     T.AbstractMonthGrid {
         id: grid
+        visible: !root.yearMode
         width: parent.width
         month: root.month
         year: root.year
