@@ -131,13 +131,17 @@ KitDialog {
                             xAxis.remove(label);
                         const times = trend.times;
                         const n = times.length;
-                        xAxis.min = n > 1 ? 0 : -0.5;
-                        xAxis.max = n > 1 ? n - 1 : 0.5;
+                        // A hair beyond the end points, or the axis drops the labels standing on them.
+                        xAxis.min = n > 1 ? -0.01 : -0.5;
+                        xAxis.max = n > 1 ? n - 1 + 0.01 : 0.5;
                         xAxis.startValue = -1;
+                        const last = n - 1;
                         const room = Math.max(1, Math.floor(chart.plotArea.width / 120));
                         const step = Math.max(1, Math.ceil(n / room));
                         for (let i = 0; i < n; i += step)
                             xAxis.append(times[i], i);
+                        if (n > 1 && last % step !== 0 && last - Math.floor(last / step) * step > step / 2)
+                            xAxis.append(times[last], last);
                         if (trend.heartVisible && n > 0) {
                             const s = append(trend.heartName, trend.heart);
                             s.color = trend.colors[0];
