@@ -14,6 +14,7 @@
 #include "userinfostore.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -93,6 +94,11 @@ void TestBoardPage::liveBoard()
     connect(&live, &QWebSocketServer::newConnection, this, [&] { subscribers << live.nextPendingConnection(); });
 
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
+    // The server address as the login screen leaves it, so the interface's first requests reach the peer.
+    local.rawSet(QStringLiteral("useSystemInfoStore"),
+                 QString::fromUtf8(QJsonDocument(QJsonObject{
+                     {"baseApiUrl", peer.base()},
+                     {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}}).toJson()));
     SessionStore session;
     session.setToken(QStringLiteral("token-1"));
     Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, nullptr});
@@ -120,23 +126,29 @@ void TestBoardPage::liveBoard()
     QTRY_VERIFY(showsText(page.get(), QStringLiteral("共 64 条")));
     QTRY_COMPARE(itemsNamed(page.get(), QStringLiteral("band")).size(), 30);
     QVERIFY(showsText(page.get(), QStringLiteral("账号：值班员")));
-    QTRY_COMPARE(subscribers.size(), 1);
+    // The interface's own first page may be a board too; every subscriber gets every push.
+    QTRY_VERIFY(!subscribers.isEmpty());
+    const auto push = [&subscribers](const QString &text) {
+        for (QWebSocket *s : subscribers)
+            s->sendTextMessage(text);
+    };
     QTRY_VERIFY(showsText(page.get(), QStringLiteral("实时通道已连接")));
 
-    subscribers.first()->sendTextMessage(
-        QStringLiteral(R"({"customer":{"id":"3","bedAlarmStatus":2},"networkStatus":"online"})"));
+    push(QStringLiteral(R"({"customer":{"id":"3","bedAlarmStatus":2},"networkStatus":"online"})"));
     QTRY_COMPARE(itemsNamed(page.get(), QStringLiteral("band")).at(2)->property("color").value<QColor>(),
                  QColor("#ef6c00"));
 
     const qsizetype before = peer.requests.size();
-    subscribers.first()->sendTextMessage(QStringLiteral(
+    push(QStringLiteral(
         R"({"customer":{"id":5,"name":"住户5","roomCode":"101","bedCode":"5"},"isAlarm":true,"message":"离床超时"})"));
     QTRY_VERIFY(showsText(page.get(), QStringLiteral("101房 5床 住户5 离床超时")));
     QTRY_VERIFY(peer.requests.size() > before);
-    QCOMPARE(peer.requests.at(before).decodedPath(), "/bus/customer/getAlarm");
+    QVERIFY(std::any_of(peer.requests.begin() + before, peer.requests.end(),
+                        [](const PeerRequest &r) { return r.decodedPath() == "/bus/customer/getAlarm"; }));
 
     // The live channel going down is shown at once.
-    subscribers.first()->close();
+    for (QWebSocket *s : subscribers)
+        s->close();
     QTRY_VERIFY(showsText(page.get(), QStringLiteral("实时通道已连接")) == false);
 }
 
