@@ -34,16 +34,20 @@ Item {
             controller: controller
         }
 
-        RowLayout {
+        // The split between the list (100 % or 80 %) and the alarm feed is fixed, not negotiated
+        // by a layout, so the cards never push the feed out of the window.
+        Item {
+            id: contentRow
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
 
             ColumnLayout {
                 id: residentList
-                Layout.preferredWidth: controller.alarmPanelVisible ? parent.width * 0.8 : parent.width
-                Layout.preferredHeight: page.height - 120
-                Layout.fillHeight: false
+                // The list takes what the header and the connection banner leave, so the pager band
+                // stays whole inside the window.
+                x: 0
+                width: controller.alarmPanelVisible ? contentRow.width * 0.8 : contentRow.width
+                height: contentRow.height
                 spacing: 0
 
                 Flickable {
@@ -86,8 +90,10 @@ Item {
                     Layout.preferredHeight: 50
                     color: "white"
 
+                    // Centred in the band, but never under the alarm-feed block at its right end.
                     MonitoringPager {
-                        anchors.centerIn: parent
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: Math.max(0, Math.min((parent.width - width) / 2, parent.width - 132 - width))
                         pager: controller.pager
                         full: true
                     }
@@ -122,9 +128,9 @@ Item {
             }
 
             AlarmFeed {
-                Layout.fillWidth: true
-                Layout.preferredHeight: page.height - 170
-                Layout.alignment: Qt.AlignTop
+                x: residentList.width
+                width: contentRow.width - residentList.width
+                height: residentList.height - 50
                 visible: controller.alarmPanelVisible
                 controller: controller
             }
