@@ -7,7 +7,7 @@
 #include "serviceclient.h"
 #include "passwordtexts.h"
 #include "router.h"
-#include "rsaencode.h"
+#include "commonfunction.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -130,7 +130,7 @@ bool PasswordController::submit()
         return false;
 
     setLoading(true);
-    const std::optional<QString> encrypted = RsaEncode::rsaEncode(m_newPassword);
+    const std::optional<QString> encrypted = CommonFunction::rsaEncode(m_newPassword);
     if (!encrypted) {
         // Sending the password in clear is not an option; the operator must choose a shorter one.
         m_context->notifier()->error(PasswordTexts::TooLong);

@@ -1,5 +1,7 @@
 #include "commonfunction.h"
 
+#include "rsaencode.h"
+
 #include "clipboardfailure.h"
 #include "formattexts.h"
 #include "formattime.h"
@@ -184,4 +186,9 @@ QFuture<QString> CommonFunction::copyTextTo(QClipboard *clipboard, const QString
     }
     promise.finish();
     return future;
+}
+
+std::optional<QString> CommonFunction::rsaEncode(const QString &text)
+{
+    return RsaEncode::rsaEncode(text);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
@@ -38,6 +40,9 @@ public:
      * or did not take the text.
      */
     static QFuture<QString> copyText(const QString &text, Notifier *notifier);
+    /// Base64 of the RSA (PKCS #1 v1.5) encryption of @p text under the service key; no value when
+    /// the text does not fit one block.
+    static std::optional<QString> rsaEncode(const QString &text);
     /// Same, against a given clipboard (none means no clipboard is available).
     static QFuture<QString> copyTextTo(QClipboard *clipboard, const QString &text, Notifier *notifier);
 };
