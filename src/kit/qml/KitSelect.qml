@@ -59,6 +59,10 @@ FocusScope {
     function close() { popup.close(); }
     function open() {
         filterText = "";
+        // Open upwards when the list would not fit below the control (a chooser in a bottom bar).
+        const bottom = root.mapToItem(null, 0, root.height).y;
+        const windowHeight = root.Window.window ? root.Window.window.height : bottom;
+        popup.y = windowHeight - bottom < popup.implicitHeight + 8 ? -popup.implicitHeight - 4 : root.height + 4;
         popup.open();
         const at = Math.max(0, shown.indexOf(model[currentIndex]));
         list.positionViewAtIndex(at, ListView.Center);
