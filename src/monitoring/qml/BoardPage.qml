@@ -25,7 +25,7 @@ Item {
             Layout.preferredHeight: 90
             Layout.bottomMargin: 10
             controller: controller
-            onAddRequested: editorDialog.openDialog(OperateType.INSERT, null)
+            onAddRequested: page.withDialog(editorLoader, d => d.openDialog(OperateType.INSERT, null))
             onLogoutRequested: logoutBox.open()
         }
 
@@ -75,9 +75,9 @@ Item {
                             model: controller.cards
                             delegate: ResidentCard {
                                 width: Math.floor((cardFlow.width - (cardArea.perRow - 1) * cardFlow.spacing) / cardArea.perRow)
-                                onTrendRequested: (record) => chart04.openDialog(record)
-                                onReportRequested: (record) => chart05.openDialog(record)
-                                onEditRequested: (record) => editorDialog.openDialog(OperateType.UPDATE, record)
+                                onTrendRequested: (record) => page.withDialog(chart04Loader, d => d.openDialog(record))
+                                onReportRequested: (record) => page.withDialog(chart05Loader, d => d.openDialog(record))
+                                onEditRequested: (record) => page.withDialog(editorLoader, d => d.openDialog(OperateType.UPDATE, record))
                                 onDeleteRequested: (row) => controller.confirmDelete(row)
                             }
                         }
@@ -159,10 +159,43 @@ Item {
         controller: controller
     }
 
-    ResidentEditorDialog {
-        id: editorDialog
-        onRefresh: controller.getTableData()
+    // The dialogs (the charts bring in Qt Charts) are built in the background right after the
+    // board itself, so the first page of cards is not kept waiting for them. An opening that comes
+    // before a dialog is ready runs as soon as it is.
+    function withDialog(loader, action) {
+        if (loader.item) {
+            action(loader.item)
+            return
+        }
+        loader.pending = action
+        loader.active = true
     }
-    Chart05Dialog { id: chart05 }
-    Chart04Dialog { id: chart04 }
+    component DialogLoader: Loader {
+        property var pending: null
+        active: false
+        asynchronous: true
+        onLoaded: {
+            if (pending) {
+                const action = pending
+                pending = null
+                action(item)
+            }
+        }
+    }
+    DialogLoader { id: editorLoader; source: Core.Assets.url("ResidentEditorDialog.qml") }
+    DialogLoader { id: chart05Loader; source: Core.Assets.url("Chart05Dialog.qml") }
+    DialogLoader { id: chart04Loader; source: Core.Assets.url("Chart04Dialog.qml") }
+    Connections {
+        target: editorLoader.item
+        function onRefresh() { controller.getTableData() }
+    }
+    Timer {
+        interval: 500
+        running: true
+        onTriggered: {
+            editorLoader.active = true
+            chart05Loader.active = true
+            chart04Loader.active = true
+        }
+    }
 }
