@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Mattress.Core
@@ -32,7 +33,10 @@ Item {
         y: 0
         source: Assets.url("login-bg")
         fillMode: Image.Pad
-        asynchronous: false
+        // Shown at natural size from the top-left corner, so only what a screen can show is kept
+        // (the whole picture would hold 34 MB of pixels for the rest of the run).
+        sourceClipRect: Qt.rect(0, 0, Math.min(4134, Screen.width), Math.min(2060, Screen.height))
+        cache: false
         smooth: true
         Accessible.ignored: true
     }
