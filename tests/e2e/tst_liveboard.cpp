@@ -1,0 +1,359 @@
+// The client as an operator meets it, against the real simulator on loopback: the login screen of a
+// real interface load, typed in and submitted; the board it leads to with the first page and the
+// total; a status pushed through the simulator changing a card; an alarm raised in the simulator
+// reaching the feed, the speech queue and a notification.
+#include "alarmfeedmodel.h"
+#include "alarmnotificationmodel.h"
+#include "appcontext.h"
+#include "assets.h"
+#include "boardcontroller.h"
+#include "host.h"
+#include "interface.h"
+#include "localstore.h"
+#include "residentcardmodel.h"
+#include "resourcetable.h"
+#include "router.h"
+#include "sessionstore.h"
+#include "speechqueue.h"
+#include "texttospeechspeaker.h"
+
+#include <QAbstractItemModel>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int WaitMs = 15000;
+
+QList<QQuickItem *> itemsNamed(QQuickItem *under, const QString &name)
+{
+    QList<QQuickItem *> found;
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == name)
+            found << child;
+        found << itemsNamed(child, name);
+    }
+    return found;
+}
+
+QQuickItem *itemNamed(QQuickItem *under, const QString &name)
+{
+    const auto found = itemsNamed(under, name);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+bool showsText(QQuickItem *under, const QString &text)
+{
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        if (child->isVisible() && child->property("text").toString() == text)
+            return true;
+        if (showsText(child, text))
+            return true;
+    }
+    return false;
+}
+
+/// The card delegate of model row @p row (cards carry their row as `index` and their resident's name).
+QQuickItem *cardAt(QQuickItem *under, int row)
+{
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        if (child->property("heartText").isValid() && child->property("index").toInt() == row)
+            return child;
+        if (QQuickItem *found = cardAt(child, row))
+            return found;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QVariant roleValue(const QAbstractItemModel *model, int row, const QByteArray &role)
+{
+    return model->data(model->index(row, 0), model->roleNames().key(role, -1));
+}
+
+/// Waits for @p reply and returns its envelope; an empty object when it did not come or was no JSON.
+QJsonObject envelopeOf(QNetworkReply *reply)
+{
+    std::unique_ptr<QNetworkReply> owned(reply);
+    if (!reply->isFinished()) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!finished.wait(WaitMs))
+            return {};
+    }
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+} // namespace
+
+class TestLiveBoard : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QProcess sim;
+    QString base;
+    QString adminUser;
+    QString adminPassword;
+    QNetworkAccessManager nam;
+
+    /// Signs in beside the client, as the simulator's hooks take only an administrator's token.
+    QString adminToken();
+    /// Sends a test hook with the administrator's token; true when the simulator answered "ok".
+    bool hook(const QString &token, const QString &path, const QJsonObject &body);
+    /// Types @p text into the input of the login form's field @p fieldName with the keyboard.
+    static void typeInto(QQuickWindow *window, QQuickItem *page, const QString &fieldName, const QString &text);
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void signInBoardPushAndAlarm();
+};
+
+void TestLiveBoard::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    const ResourceTable &table = ResourceTable::builtIn();
+    Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
+    QVERIFY2(table.assets().contains(QStringLiteral("BoardPage.qml")), "BoardPage.qml is not packed");
+}
+
+void TestLiveBoard::init()
+{
+    sim.setProgram(QStringLiteral(MATTRESS_SIM));
+    sim.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--interval"),
+                      QStringLiteral("0"), QStringLiteral("--residents"), QStringLiteral("64")});
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start();
+    QVERIFY2(sim.waitForStarted(WaitMs), qPrintable(sim.errorString()));
+
+    // The banner: the address first, then the accounts with their passwords when defaults are in use.
+    static const QRegularExpression listening(QStringLiteral("^mattress-sim listening on (127\\.0\\.0\\.1:\\d+)$"));
+    static const QRegularExpression accounts(QStringLiteral("^\\s*accounts\\s+(\\S+) / (\\S+)"));
+    base.clear();
+    adminUser.clear();
+    QDeadlineTimer deadline(WaitMs);
+    while ((base.isEmpty() || adminUser.isEmpty()) && !deadline.hasExpired()) {
+        if (!sim.canReadLine() && !sim.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        while (sim.canReadLine()) {
+            const QString line = QString::fromUtf8(sim.readLine()).trimmed();
+            if (const auto m = listening.match(line); m.hasMatch())
+                base = QStringLiteral("http://") + m.captured(1);
+            else if (const auto a = accounts.match(line); a.hasMatch() && adminUser.isEmpty()) {
+                adminUser = a.captured(1);
+                adminPassword = a.captured(2);
+            }
+        }
+    }
+    QVERIFY2(!base.isEmpty(), "the simulator did not print its address");
+    QVERIFY2(!adminUser.isEmpty(), "the simulator did not print the administrator account");
+}
+
+void TestLiveBoard::cleanup()
+{
+    if (sim.state() == QProcess::NotRunning)
+        return;
+    sim.terminate();
+    if (!sim.waitForFinished(WaitMs)) {
+        sim.kill();
+        sim.waitForFinished(WaitMs);
+        QFAIL("the simulator did not stop on SIGTERM");
+    }
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.exitCode(), 0);
+}
+
+QString TestLiveBoard::adminToken()
+{
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const auto field = [form](const QString &name, const QString &value) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        form->append(part);
+    };
+    field(QStringLiteral("baseUrl"), base);
+    field(QStringLiteral("username"), adminUser);
+    field(QStringLiteral("password"), adminPassword);
+    QNetworkReply *reply = nam.post(QNetworkRequest(QUrl(base + QStringLiteral("/login"))), form);
+    form->setParent(reply);
+    const QJsonObject envelope = envelopeOf(reply);
+    return envelope.value(QLatin1String("code")).toString() == QLatin1String("ok")
+               ? envelope.value(QLatin1String("data")).toString()
+               : QString();
+}
+
+bool TestLiveBoard::hook(const QString &token, const QString &path, const QJsonObject &body)
+{
+    QNetworkRequest request(QUrl(base + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("lh-token", token.toUtf8());
+    const QJsonObject envelope = envelopeOf(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    return envelope.value(QLatin1String("code")).toString() == QLatin1String("ok");
+}
+
+void TestLiveBoard::typeInto(QQuickWindow *window, QQuickItem *page, const QString &fieldName, const QString &text)
+{
+    QQuickItem *field = itemNamed(page, fieldName);
+    QVERIFY2(field, qPrintable(fieldName));
+    QQuickItem *input = itemNamed(field, QStringLiteral("input"));
+    QVERIFY2(input, qPrintable(fieldName));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(input));
+    QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), WaitMs);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    QCOMPARE(input->property("text").toString(), text);
+}
+
+void TestLiveBoard::signInBoardPushAndAlarm()
+{
+    // The address the operator set up earlier, as the login screen stores it.
+    LocalStore local(dir.filePath(QStringLiteral("local.json")));
+    local.rawSet(QStringLiteral("useSystemInfoStore"),
+                 QString::fromUtf8(QJsonDocument(QJsonObject{{"baseApiUrl", base}}).toJson()));
+    SessionStore session;
+    Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, nullptr});
+    QVERIFY(host.start());
+    QQuickWindow *window = host.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
+    QVERIFY(router);
+
+    // Opening the board without a session leads to the login screen, which brings the operator back.
+    router->navigate(QStringLiteral("/bus/customer"));
+    QTRY_COMPARE_WITH_TIMEOUT(router->path(), QStringLiteral("/login"), WaitMs);
+    QQuickItem *loginPage = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((loginPage = itemNamed(window->contentItem(), QStringLiteral("loginPage"))), WaitMs);
+    QObject *login = loginPage->findChild<QObject *>(QStringLiteral("loginController"));
+    QVERIFY(login);
+    QCOMPARE(login->property("baseUrl").toString(), base);
+
+    typeInto(window, loginPage, QStringLiteral("usernameField"), adminUser);
+    if (QTest::currentTestFailed())
+        return;
+    typeInto(window, loginPage, QStringLiteral("passwordField"), adminPassword);
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *submit = itemNamed(loginPage, QStringLiteral("submitButton"));
+    QVERIFY(submit);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(submit));
+
+    QTRY_COMPARE_WITH_TIMEOUT(router->path(), QStringLiteral("/bus/customer"), WaitMs);
+    QVERIFY(session.token().has_value());
+    QQuickItem *board = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((board = itemNamed(window->contentItem(), QStringLiteral("boardPage"))), WaitMs);
+    auto *controller = board->findChild<BoardController *>(QStringLiteral("boardController"));
+    QVERIFY(controller);
+
+    // First page of 30 cards out of the simulator's 64 residents.
+    QTRY_COMPARE_WITH_TIMEOUT(controller->total(), 64, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(showsText(board, QStringLiteral("共 64 条")), WaitMs);
+    ResidentCardModel *cards = controller->cards();
+    QCOMPARE(cards->rowCount(), 30);
+    QTRY_COMPARE_WITH_TIMEOUT(itemsNamed(board, QStringLiteral("band")).size(), 30, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->connectionOk(), WaitMs);
+
+    const QString token = adminToken();
+    QVERIFY2(!token.isEmpty(), "the administrator could not sign in beside the client");
+
+    // A reading pushed through the simulator reaches that resident's card and nobody else's.
+    constexpr int readingRow = 4;
+    const QVariant readingId = cards->record(readingRow).value(QStringLiteral("id"));
+    QVERIFY(readingId.isValid());
+    const QString otherHeartBefore = roleValue(cards, readingRow + 1, "heartText").toString();
+    QVERIFY(hook(token, QStringLiteral("/sim/push"),
+                 QJsonObject{{"customer", QJsonObject{{"id", QJsonValue::fromVariant(readingId)}, {"bedAlarmStatus", 0}}},
+                             {"networkStatus", "online"},
+                             {"heartRate", 123},
+                             {"breathRate", 19}}));
+    const QString heartText = QStringLiteral("心率:123/分钟");
+    QTRY_COMPARE_WITH_TIMEOUT(roleValue(cards, readingRow, "heartText").toString(), heartText, WaitMs);
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = cardAt(board, readingRow)), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(showsText(card, heartText), WaitMs);
+    QVERIFY(showsText(card, QStringLiteral("呼吸:19/分钟")));
+    QCOMPARE(roleValue(cards, readingRow + 1, "heartText").toString(), otherHeartBefore);
+
+    // The speech queue is watched at the moment the notification appears: the announcement queues
+    // its sentence first, so a usable speaker is busy with it then. A speech daemon that never
+    // answers leaves the engine starting; the sentence still goes to the queue.
+    auto *speaker = controller->findChild<TextToSpeechSpeaker *>();
+    auto *speech = controller->findChild<SpeechQueue *>();
+    QVERIFY(speaker);
+    QVERIFY(speech);
+    const bool engineStarted = QTest::qWaitFor([speaker] { return speaker->isReady(); }, WaitMs);
+    // Bounded, whether or not the engine reports the end of the sentence.
+    speaker->setTimeouts(5000, 8000);
+    QSignalSpy spoken(speaker, &Speaker::finished);
+    bool queuedWhenShown = false;
+    AlarmNotificationModel *notifications = controller->notifications();
+    connect(notifications, &QAbstractItemModel::rowsInserted, this,
+            [&] { queuedWhenShown = speech->isSpeaking() || speech->pending() > 0; });
+
+    // An alarm raised in the simulator, for a resident on another card.
+    constexpr int alarmRow = 7;
+    const QVariantMap alarmed = cards->record(alarmRow);
+    const QString message = QStringLiteral("紧急呼叫测试");
+    const QString sentence = QStringLiteral("%1房 %2床 %3 %4")
+                                 .arg(alarmed.value(QStringLiteral("roomCode")).toString(),
+                                      alarmed.value(QStringLiteral("bedCode")).toString(),
+                                      alarmed.value(QStringLiteral("name")).toString(), message);
+    const int notificationsBefore = notifications->rowCount();
+    QVERIFY(hook(token, QStringLiteral("/sim/alarm"),
+                 QJsonObject{{"customerId", QJsonValue::fromVariant(alarmed.value(QStringLiteral("id")))},
+                             {"message", message}}));
+
+    // The notification, in the model and on screen.
+    QTRY_COMPARE_WITH_TIMEOUT(notifications->rowCount(), notificationsBefore + 1, WaitMs);
+    const int shown = notifications->rowCount() - 1;
+    QCOMPARE(roleValue(notifications, shown, "title").toString(), message);
+    QCOMPARE(roleValue(notifications, shown, "body").toString(), sentence);
+    QTRY_VERIFY_WITH_TIMEOUT(showsText(board, sentence), WaitMs);
+
+    // The feed reloads from the simulator and has the recorded alarm first (newest first).
+    AlarmFeedModel *feed = controller->alarms();
+    QTRY_VERIFY_WITH_TIMEOUT(feed->rowCount() > 0 && roleValue(feed, 0, "content").toString() == message, WaitMs);
+    QCOMPARE(roleValue(feed, 0, "customerName").toString(), alarmed.value(QStringLiteral("name")).toString());
+    QCOMPARE(roleValue(feed, 0, "roomCode").toString(), alarmed.value(QStringLiteral("roomCode")).toString());
+    QCOMPARE(roleValue(feed, 0, "bedCode").toString(), alarmed.value(QStringLiteral("bedCode")).toString());
+
+    // The speech queue: a usable speaker took the sentence and ends it; without one it is dropped.
+    if (!engineStarted) {
+        QVERIFY2(queuedWhenShown, "the alarm sentence did not reach the speech queue");
+        qInfo("the speech engine did not start here (speech daemon not answering); not waiting for speech");
+    } else if (speaker->isAvailable()) {
+        QVERIFY2(queuedWhenShown, "the alarm sentence did not reach the speech queue");
+        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 1, WaitMs);
+        QVERIFY(!speech->isSpeaking());
+        if (speaker->lastTimedOut())
+            qInfo("the speech engine never reported the end of the sentence (no audio output?)");
+    } else {
+        qInfo("no usable speech engine here: the sentence is dropped, as without a speaker");
+        QVERIFY(!queuedWhenShown);
+        QCOMPARE(spoken.count(), 0);
+    }
+}
+
+QTEST_MAIN(TestLiveBoard)
+#include "tst_liveboard.moc"
