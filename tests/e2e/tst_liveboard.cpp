@@ -281,13 +281,14 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     constexpr int readingRow = 4;
     const QVariant readingId = cards->record(readingRow).value(QStringLiteral("id"));
     QVERIFY(readingId.isValid());
+    const QString heartText = QStringLiteral("心率:123/分钟");
+    QVERIFY(roleValue(cards, readingRow, "heartText").toString() != heartText);
     const QString otherHeartBefore = roleValue(cards, readingRow + 1, "heartText").toString();
     QVERIFY(hook(token, QStringLiteral("/sim/push"),
                  QJsonObject{{"customer", QJsonObject{{"id", QJsonValue::fromVariant(readingId)}, {"bedAlarmStatus", 0}}},
                              {"networkStatus", "online"},
                              {"heartRate", 123},
                              {"breathRate", 19}}));
-    const QString heartText = QStringLiteral("心率:123/分钟");
     QTRY_COMPARE_WITH_TIMEOUT(roleValue(cards, readingRow, "heartText").toString(), heartText, WaitMs);
     QQuickItem *card = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((card = cardAt(board, readingRow)), WaitMs);
@@ -308,7 +309,8 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     QSignalSpy spoken(speaker, &Speaker::finished);
     bool queuedWhenShown = false;
     AlarmNotificationModel *notifications = controller->notifications();
-    connect(notifications, &QAbstractItemModel::rowsInserted, this,
+    QObject watch; // goes before the locals it refers to
+    connect(notifications, &QAbstractItemModel::rowsInserted, &watch,
             [&] { queuedWhenShown = speech->isSpeaking() || speech->pending() > 0; });
 
     // An alarm raised in the simulator, for a resident on another card.
