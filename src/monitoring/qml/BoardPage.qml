@@ -186,11 +186,20 @@ Item {
     DialogLoader { id: chart05Loader; source: Core.Assets.url("Chart05Dialog.qml") }
     DialogLoader { id: chart04Loader; source: Core.Assets.url("Chart04Dialog.qml") }
     Connections {
+        target: controller
+        function onLoadingChanged() {
+            if (!controller.loading && dialogWarmUp.running)
+                dialogWarmUp.interval = 300
+        }
+    }
+    Connections {
         target: editorLoader.item
         function onRefresh() { controller.getTableData() }
     }
+    // Once the first page of cards is on screen (or after a while if the service is slow).
     Timer {
-        interval: 500
+        id: dialogWarmUp
+        interval: 1000
         running: true
         onTriggered: {
             editorLoader.active = true
