@@ -236,6 +236,8 @@ void TestBoardController::pushedAlarmReloadsFeedPageAndAnnounces()
     b.board->start();
     QTRY_VERIFY(b.board->connectionOk());
     QTRY_COMPARE(b.board->cards()->count(), 30);
+    // Page 3 exists only once the feed's first reply has told the pager the total.
+    QTRY_VERIFY(b.board->alarmPager()->pageCount() >= 3);
     b.board->alarmPager()->choosePage(3);
     QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 2);
     QTRY_COMPARE(b.board->alarms()->count(), 20);
