@@ -15,15 +15,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#if __has_include("coreparts.h")
 #include "coreparts.h"
 #include "router.h"
-#define MATTRESS_HAVE_CORE_PARTS 1
-#endif
-#if __has_include("themeparts.h")
 #include "themeparts.h"
-#define MATTRESS_HAVE_THEME_PARTS 1
-#endif
 
 Q_LOGGING_CATEGORY(lcInterface, "mattress.interface")
 
@@ -51,40 +45,31 @@ void Interface::start(const QString &location)
     if (const auto full = m_storages.session ? m_storages.session->get(QStringLiteral("isTagsViewCurrenFull")) : std::nullopt;
         full && full->toBool())
         stores->tagsViewRoutes()->setCurrenFullscreen(true);
-#ifdef MATTRESS_HAVE_CORE_PARTS
     // The first navigation of this load passes through the guard like any other.
     if (auto *router = m_context->part<Router>(QStringLiteral("router")))
         router->navigate(location.isEmpty() ? QStringLiteral("/") : location);
-#else
-    Q_UNUSED(location)
-#endif
 }
 
 QString Interface::location() const
 {
-#ifdef MATTRESS_HAVE_CORE_PARTS
     if (m_context) {
         if (auto *router = m_context->part<Router>(QStringLiteral("router")); router && !router->path().isEmpty())
             return router->fullPath();
     }
-#endif
     return QStringLiteral("/");
 }
 
 bool Interface::load(const QString &location, const QString &mainPage)
 {
     m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
-#ifdef MATTRESS_HAVE_CORE_PARTS
     installCoreParts(m_context);
-#endif
-#ifdef MATTRESS_HAVE_THEME_PARTS
     installThemeParts(m_context);
-#endif
     // Reload requests are queued so the requester finishes its own call before the graph goes away.
     connect(m_context, &AppContext::reloadRequested, this, &Interface::reloadRequested, Qt::QueuedConnection);
 
     m_engine = new QQmlEngine;
-    m_engine->setNetworkAccessManagerFactory(new AppNetworkAccessManagerFactory(m_table));
+    m_networkFactory = std::make_unique<AppNetworkAccessManagerFactory>(m_table);
+    m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_engine->setBaseUrl(QUrl(QStringLiteral("app://local/")));
     m_context->attach(m_engine);
 

@@ -5,7 +5,10 @@
 #include <QQuickItem>
 #include <QString>
 
+#include <memory>
+
 class QQmlEngine;
+class QQmlNetworkAccessManagerFactory;
 class QQuickItem;
 class QQuickWindow;
 class AppContext;
@@ -59,6 +62,8 @@ private:
     const ResourceTable &m_table;
     Storages m_storages;
     QQmlEngine *m_engine = nullptr;
+    // The engine does not own its network factory; it must outlive the engine.
+    std::unique_ptr<QQmlNetworkAccessManagerFactory> m_networkFactory;
     AppContext *m_context = nullptr;
     QPointer<QQuickItem> m_root;
     QString m_error;
