@@ -1,11 +1,11 @@
 #include "commonfunction.h"
 
-#include "rsaencode.h"
-
 #include "clipboardfailure.h"
 #include "formattexts.h"
 #include "formattime.h"
 #include "notifier.h"
+#include "rsaencode.h"
+#include "variantnumber.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,25 +19,6 @@
 
 namespace {
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// Numbers as a script engine writes them: shortest round-trip form, no trailing ".0".
 QString numberText(double number)
 {
@@ -50,7 +31,7 @@ QString numberText(double number)
 
 QString valueText(const QVariant &value)
 {
-    if (isNumber(value))
+    if (isNumericVariant(value))
         return numberText(value.toDouble());
     return value.toString();
 }
@@ -68,7 +49,7 @@ bool CommonFunction::isBlank(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return true;
-    if (isNumber(value)) {
+    if (isNumericVariant(value)) {
         const double number = value.toDouble();
         return number == 0.0 || std::isnan(number);
     }
@@ -81,7 +62,7 @@ bool CommonFunction::isBlank(const QVariant &value)
 
 QDateTime CommonFunction::toDateTime(const QVariant &value)
 {
-    if (isNumber(value))
+    if (isNumericVariant(value))
         return QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble())).toLocalTime();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().toLocalTime();
@@ -126,9 +107,9 @@ QString CommonFunction::dateFormatHMS(const QVariant &row, const QVariant &, con
     if (isBlank(value))
         return QStringLiteral("-");
     double seconds = 0;
-    if (isNumber(value))
+    if (isNumericVariant(value))
         seconds = value.toDouble();
-    else if (isNumber(row))
+    else if (isNumericVariant(row))
         seconds = row.toDouble();
     const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
     return FormatTime::formatPattern(moment, QStringLiteral("HH:MM:SS"));

@@ -4,6 +4,7 @@
 #include "localstore.h"
 #include "storecontainer.h"
 #include "themeconfigfields.h"
+#include "variantnumber.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -14,21 +15,6 @@ Q_LOGGING_CATEGORY(lcTheme, "mattress.theme")
 
 namespace {
 
-bool isNumeric(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// @p value in the field's type, or nothing when it cannot stand for such a value.
 std::optional<QVariant> coerce(const ThemeConfigField &field, const QVariant &value)
 {
@@ -38,7 +24,7 @@ std::optional<QVariant> coerce(const ThemeConfigField &field, const QVariant &va
             return value;
         return std::nullopt;
     case QMetaType::Int:
-        if (isNumeric(value)) {
+        if (isNumericVariant(value)) {
             const double number = value.toDouble();
             if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
                 return QVariant(int(number));
