@@ -30,41 +30,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../common/viewitems.h"
+
 #include <memory>
 
 namespace {
 
 constexpr int WaitMs = 15000;
-
-QList<QQuickItem *> itemsNamed(QQuickItem *under, const QString &name)
-{
-    QList<QQuickItem *> found;
-    const auto children = under->childItems();
-    for (QQuickItem *child : children) {
-        if (child->objectName() == name)
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
-QQuickItem *itemNamed(QQuickItem *under, const QString &name)
-{
-    const auto found = itemsNamed(under, name);
-    return found.size() == 1 ? found.first() : nullptr;
-}
-
-bool showsText(QQuickItem *under, const QString &text)
-{
-    const auto children = under->childItems();
-    for (QQuickItem *child : children) {
-        if (child->isVisible() && child->property("text").toString() == text)
-            return true;
-        if (showsText(child, text))
-            return true;
-    }
-    return false;
-}
 
 /// The card delegate of model row @p row (cards carry their row as `index` and their resident's name).
 QQuickItem *cardAt(QQuickItem *under, int row)

@@ -17,27 +17,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../common/viewitems.h"
+
 #include <memory>
 
 namespace {
-
-QList<QQuickItem *> itemsNamed(QQuickItem *under, const QString &name)
-{
-    QList<QQuickItem *> found;
-    const auto children = under->childItems();
-    for (QQuickItem *child : children) {
-        if (child->objectName() == name)
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
-QQuickItem *itemNamed(QQuickItem *under, const QString &name)
-{
-    const auto found = itemsNamed(under, name);
-    return found.size() == 1 ? found.first() : nullptr;
-}
 
 /// The validation messages an operator can see below @p under.
 QStringList shownMessages(QQuickItem *under)

@@ -25,31 +25,7 @@
 #include <QWebSocketServer>
 #include <QtTest>
 
-namespace {
-
-QList<QQuickItem *> itemsNamed(QQuickItem *under, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : under->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
-bool showsText(QQuickItem *under, const QString &text)
-{
-    for (QQuickItem *child : under->childItems()) {
-        if (child->isVisible() && child->property("text").toString() == text)
-            return true;
-        if (showsText(child, text))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+#include "../common/viewitems.h"
 
 class TestBoardPage : public QObject
 {
