@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QQmlEngine;
 class QJSEngine;
 class LocalStore;
@@ -12,6 +14,7 @@ class CredentialStore;
 class StoreContainer;
 class ServiceClient;
 class Notifier;
+class Speaker;
 
 /**
  * @brief Everything one interface load owns, wired in one place by the host and reachable from the
@@ -39,6 +42,10 @@ public:
     StoreContainer *stores() const { return m_stores; }
     Notifier *notifier() const { return m_notifier; }
     ServiceClient *client() const { return m_client; }
+    /// The process's speech output, made on first use and kept across loads (its engine thread
+    /// must not be started and abandoned with every reload); null when the process offers none.
+    Speaker *speaker() const { return m_speaker ? m_speaker() : nullptr; }
+    void setSpeakerSource(std::function<Speaker *()> source) { m_speaker = std::move(source); }
 
     /// Registers @p object as a part of this load under @p name (it becomes a child of the context).
     void addPart(const QString &name, QObject *object);
@@ -68,4 +75,5 @@ private:
     StoreContainer *m_stores;
     Notifier *m_notifier;
     ServiceClient *m_client;
+    std::function<Speaker *()> m_speaker;
 };

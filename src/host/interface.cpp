@@ -62,6 +62,7 @@ QString Interface::location() const
 bool Interface::load(const QString &location, const QString &mainPage)
 {
     m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
+    m_context->setSpeakerSource(m_storages.speaker);
     installCoreParts(m_context);
     installThemeParts(m_context);
     // Reload requests are queued so the requester finishes its own call before the graph goes away.

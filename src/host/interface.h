@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -16,6 +17,7 @@ class LocalStore;
 class SessionStore;
 class CredentialStore;
 class ResourceTable;
+class Speaker;
 
 /**
  * @brief One load of the interface: its own QML engine, the load's AppContext (stores, client,
@@ -33,6 +35,8 @@ public:
         LocalStore *local = nullptr;
         SessionStore *session = nullptr;
         CredentialStore *credentials = nullptr;
+        /// The process's speech output (made on first use); empty where no speech is wanted.
+        std::function<Speaker *()> speaker = {};
     };
 
     Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages,

@@ -1,16 +1,19 @@
 #include "host.h"
+#include "renderbackend.h"
 #include "resourcetable.h"
 
 #include "assets.h"
 #include "credentialstore.h"
 #include "localstore.h"
 #include "sessionstore.h"
+#include "texttospeechspeaker.h"
 
 #include <QApplication>
 #include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -57,6 +60,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationDomain(Identity::Identifier);
     QApplication::setQuitOnLastWindowClosed(true);
 
+    RenderBackend::applyAtStart();
+
     const ResourceTable &table = *startup.table;
     Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
 
@@ -65,7 +70,16 @@ int main(int argc, char *argv[])
     LocalStore local(QString(), &credentials);
     SessionStore session;
 
-    Host host(table, {&local, &session, &credentials});
+    // One speech engine for the whole run, started when the first board needs it: its thread
+    // must not be started and abandoned with every reload of the interface.
+    std::unique_ptr<TextToSpeechSpeaker> speaker;
+    const auto speakerSource = [&speaker]() -> Speaker * {
+        if (!speaker)
+            speaker = std::make_unique<TextToSpeechSpeaker>();
+        return speaker.get();
+    };
+
+    Host host(table, {&local, &session, &credentials, speakerSource});
     if (!host.start())
         fatal("error while running application: the interface failed to load");
     const int status = app.exec();

@@ -72,6 +72,8 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     m_context = context;
     m_api = std::make_unique<CustomerApi>(context->client());
     if (!speaker)
+        speaker = context->speaker();
+    if (!speaker)
         speaker = m_ownSpeaker = new TextToSpeechSpeaker(this);
     m_speech = new SpeechQueue(speaker, this);
     m_announcer = new AlarmAnnouncer(m_speech, m_notifications, this);

@@ -12,6 +12,7 @@
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "userinfostore.h"
+#include "texttospeechspeaker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +26,8 @@
 #include <QWebSocketServer>
 #include <QtTest>
 
+#include <QDir>
+
 #include "../common/viewitems.h"
 
 class TestBoardPage : public QObject
@@ -33,6 +36,7 @@ class TestBoardPage : public QObject
 private slots:
     void initTestCase();
     void liveBoard();
+    void reloadsShareOneSpeechEngine();
 
 private:
     QTemporaryDir dir;
@@ -126,6 +130,55 @@ void TestBoardPage::liveBoard()
     for (QWebSocket *s : subscribers)
         s->close();
     QTRY_VERIFY(showsText(page.get(), QStringLiteral("实时通道已连接")) == false);
+}
+
+// Every sign-out reloads the interface; a speech engine per load would start a thread each time and
+// leave one behind whenever the speech daemon is slow to let go.
+void TestBoardPage::reloadsShareOneSpeechEngine()
+{
+    ServicePeer peer;
+    peer.handler = [](const PeerRequest &r) {
+        if (r.decodedPath() == "/rest/system/user/me")
+            return ServicePeer::ok(QJsonObject{{"userId", 1}, {"nickname", "值班员"}, {"photo", ""},
+                                               {"roles", QJsonArray{"ROLE_ADMIN"}}, {"permissions", QJsonArray{}}});
+        return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
+    };
+    LocalStore local(dir.filePath(QStringLiteral("reload.json")));
+    local.rawSet(QStringLiteral("useSystemInfoStore"),
+                 QString::fromUtf8(QJsonDocument(QJsonObject{{"baseApiUrl", peer.base()}}).toJson()));
+    SessionStore session;
+    session.setToken(QStringLiteral("token-1"));
+
+    std::unique_ptr<TextToSpeechSpeaker> speaker;
+    int asked = 0;
+    Interface::Storages storages{&local, &session, nullptr, [&]() -> Speaker * {
+                                     ++asked;
+                                     if (!speaker)
+                                         speaker = std::make_unique<TextToSpeechSpeaker>();
+                                     return speaker.get();
+                                 }};
+    Host host(ResourceTable::builtIn(), storages);
+    QVERIFY(host.start());
+    const auto board = [&host]() -> QObject * {
+        QQuickItem *root = host.interface() ? host.interface()->root() : nullptr;
+        return root ? root->findChild<QObject *>(QStringLiteral("boardController")) : nullptr;
+    };
+    const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+
+    QTRY_VERIFY(board());
+    QTRY_COMPARE(asked, 1);
+    QTRY_VERIFY(speaker->isReady());
+    host.reload();
+    QTRY_VERIFY(board());
+    QTRY_COMPARE(asked, 2);
+    const auto afterOne = threads();
+    for (int i = 0; i < 9; ++i) {
+        host.reload();
+        QTRY_VERIFY(board());
+    }
+    QTRY_COMPARE(asked, 11);
+    // Threads that Qt's own parts let go of a little later are given time; a leak never settles.
+    QTRY_VERIFY_WITH_TIMEOUT(threads() <= afterOne, 10000);
 }
 
 QTEST_MAIN(TestBoardPage)
