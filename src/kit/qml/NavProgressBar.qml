@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Mattress.Core
 import Mattress.Core as Core
 
@@ -31,16 +30,15 @@ Item {
         }
 
         // The glowing tip, a little wider than the bar and tilted, as a comet's head.
-        RectangularGlow {
+        KitShadow {
             x: Math.max(0, parent.width - width)
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(100, parent.width)
             height: parent.height
-            glowRadius: 5
-            spread: 0.3
-            cornerRadius: glowRadius
+            blur: 5
+            radius: 2
+            strength: 0.8
             color: Core.Palette.primary
-            opacity: 0.8
             rotation: 2
         }
     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Login
@@ -68,11 +67,11 @@ Item {
         height: 380
         anchors.centerIn: parent
 
-        RectangularGlow {
+        KitShadow {
             anchors.fill: parent
-            glowRadius: 36
-            spread: 0.03
-            cornerRadius: 10 + glowRadius
+            blur: 36
+            radius: 10
+            strength: 0.55
             color: "#094a67"
         }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Password
@@ -22,11 +21,11 @@ Item {
         Accessible.ignored: true
     }
 
-    RectangularGlow {
+    KitShadow {
         anchors.fill: card
-        glowRadius: 34
-        spread: 0.02
-        cornerRadius: card.radius + glowRadius
+        blur: 34
+        radius: card.radius
+        strength: 0.55
         color: "#094a67"
     }
 
