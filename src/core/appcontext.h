@@ -15,6 +15,7 @@ class StoreContainer;
 class ServiceClient;
 class Notifier;
 class Speaker;
+class DesktopAttention;
 
 /**
  * @brief Everything one interface load owns, wired in one place by the host and reachable from the
@@ -46,6 +47,9 @@ public:
     /// must not be started and abandoned with every reload); null when the process offers none.
     Speaker *speaker() const { return m_speaker ? m_speaker() : nullptr; }
     void setSpeakerSource(std::function<Speaker *()> source) { m_speaker = std::move(source); }
+    /// The process's way to reach the operator outside the window; null when there is none.
+    DesktopAttention *attention() const { return m_attention; }
+    void setAttention(DesktopAttention *attention) { m_attention = attention; }
 
     /// Registers @p object as a part of this load under @p name (it becomes a child of the context).
     void addPart(const QString &name, QObject *object);
@@ -76,4 +80,5 @@ private:
     Notifier *m_notifier;
     ServiceClient *m_client;
     std::function<Speaker *()> m_speaker;
+    DesktopAttention *m_attention = nullptr; ///< lives for the whole run
 };

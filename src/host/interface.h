@@ -18,6 +18,7 @@ class SessionStore;
 class CredentialStore;
 class ResourceTable;
 class Speaker;
+class DesktopAttention;
 
 /**
  * @brief One load of the interface: its own QML engine, the load's AppContext (stores, client,
@@ -37,6 +38,8 @@ public:
         CredentialStore *credentials = nullptr;
         /// The process's speech output (made on first use); empty where no speech is wanted.
         std::function<Speaker *()> speaker = {};
+        /// Alarms outside the window (taskbar flash, desktop notification); null for none.
+        DesktopAttention *attention = nullptr;
     };
 
     Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages,

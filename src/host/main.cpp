@@ -4,11 +4,13 @@
 
 #include "assets.h"
 #include "credentialstore.h"
+#include "desktopattention.h"
 #include "localstore.h"
 #include "sessionstore.h"
 #include "texttospeechspeaker.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 #include <QThread>
 
 #include <cstdio>
@@ -79,9 +81,12 @@ int main(int argc, char *argv[])
         return speaker.get();
     };
 
-    Host host(table, {&local, &session, &credentials, speakerSource});
+    DesktopAttention attention;
+
+    Host host(table, {&local, &session, &credentials, speakerSource, &attention});
     if (!host.start())
         fatal("error while running application: the interface failed to load");
+    attention.setWindow(host.window());
     const int status = app.exec();
     credentials.waitForPendingWrites(2000);
     return status;

@@ -12,6 +12,7 @@
 
 #include <accountservice.h>
 #include <appcontext.h>
+#include <desktopattention.h>
 #include <loadingscreen.h>
 #include <notifier.h>
 #include <serviceclient.h>
@@ -77,6 +78,8 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
         speaker = m_ownSpeaker = new TextToSpeechSpeaker(this);
     m_speech = new SpeechQueue(speaker, this);
     m_announcer = new AlarmAnnouncer(m_speech, m_notifications, this);
+    if (DesktopAttention *attention = context->attention())
+        connect(attention, &DesktopAttention::activated, this, &BoardController::showAlarmModal);
     connect(m_announcer, &AlarmAnnouncer::feedReloadRequested, this, &BoardController::getAlarmData);
     SessionStore *session = context->session();
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
@@ -244,8 +247,11 @@ void BoardController::deleteResident(const QJsonValue &id)
 void BoardController::onStatus(const StatusMessage &message)
 {
     m_cards->applyStatus(message);
-    if (message.isAlarm && m_announcer)
+    if (message.isAlarm && m_announcer) {
         m_announcer->announceAlarm(message.customer, message.message);
+        if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+            attention->alarm(message.message, AlarmAnnouncer::sentence(message.customer, message.message));
+    }
 }
 
 void BoardController::showAlarmModal(const QString &sentence)
