@@ -50,6 +50,9 @@ public:
     /// The process's way to reach the operator outside the window; null when there is none.
     DesktopAttention *attention() const { return m_attention; }
     void setAttention(DesktopAttention *attention) { m_attention = attention; }
+    /// A card whose figures are older than this shows their age; 0 = never.
+    int staleAfterSeconds() const { return m_staleAfterSeconds; }
+    void setStaleAfterSeconds(int seconds) { m_staleAfterSeconds = seconds; }
 
     /// Registers @p object as a part of this load under @p name (it becomes a child of the context).
     void addPart(const QString &name, QObject *object);
@@ -81,4 +84,5 @@ private:
     ServiceClient *m_client;
     std::function<Speaker *()> m_speaker;
     DesktopAttention *m_attention = nullptr; ///< lives for the whole run
+    int m_staleAfterSeconds = 60;
 };

@@ -18,8 +18,9 @@ Host::~Host()
     delete m_interface;
 }
 
-bool Host::start()
+bool Host::start(const QString &location)
 {
+    m_firstLocation = location;
     m_window = std::make_unique<QQuickWindow>();
     m_window->setTitle(Identity::ProductName);
     m_window->resize(800, 600);
@@ -52,7 +53,7 @@ bool Host::loadInterface()
     auto *next = new Interface(m_window.get(), m_table, m_storages);
     connect(next, &Interface::reloadRequested, this, &Host::reload, Qt::QueuedConnection);
     Interface *previous = m_interface;
-    const QString location = previous ? previous->location() : QStringLiteral("/");
+    const QString location = previous ? previous->location() : m_firstLocation;
     m_interface = next;
     // The old graph goes first so that the new one starts from clean stores and an empty window;
     // the new one returns to the same page (the guard decides whether it may).

@@ -30,7 +30,8 @@ public:
     Interface *interface() const { return m_interface; }
 
     /// Creates the window (800 × 600, captioned, with the icon) and loads the first interface.
-    bool start();
+    /// @p location is the first navigation of the run (path with query).
+    bool start(const QString &location = QStringLiteral("/"));
     /// Tears the current interface down and builds a new one in the same window.
     bool reload();
 
@@ -44,4 +45,5 @@ private:
     Interface::Storages m_storages;
     std::unique_ptr<QQuickWindow> m_window;
     Interface *m_interface = nullptr;
+    QString m_firstLocation = QStringLiteral("/");
 };

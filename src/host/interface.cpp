@@ -64,6 +64,7 @@ bool Interface::load(const QString &location, const QString &mainPage)
     m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
     m_context->setSpeakerSource(m_storages.speaker);
     m_context->setAttention(m_storages.attention);
+    m_context->setStaleAfterSeconds(m_storages.staleAfterSeconds);
     installCoreParts(m_context);
     installThemeParts(m_context);
     // Reload requests are queued so the requester finishes its own call before the graph goes away.

@@ -40,6 +40,8 @@ public:
         std::function<Speaker *()> speaker = {};
         /// Alarms outside the window (taskbar flash, desktop notification); null for none.
         DesktopAttention *attention = nullptr;
+        /// A card's figures older than this are shown as old; 0 = never.
+        int staleAfterSeconds = 60;
     };
 
     Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages,

@@ -1,5 +1,6 @@
 #include "host.h"
 #include "renderbackend.h"
+#include "startoptions.h"
 #include "resourcetable.h"
 
 #include "assets.h"
@@ -62,6 +63,20 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationDomain(Identity::Identifier);
     QApplication::setQuitOnLastWindowClosed(true);
 
+    const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "mattress-client: %s\n(see --help)\n", qPrintable(options.error));
+        return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(qPrintable(options.helpText), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("%s %s\n", qPrintable(Identity::ProductName), qPrintable(Identity::Version));
+        return 0;
+    }
+
     RenderBackend::applyAtStart();
 
     const ResourceTable &table = *startup.table;
@@ -83,8 +98,8 @@ int main(int argc, char *argv[])
 
     DesktopAttention attention;
 
-    Host host(table, {&local, &session, &credentials, speakerSource, &attention});
-    if (!host.start())
+    Host host(table, {&local, &session, &credentials, speakerSource, &attention, options.staleAfterSeconds});
+    if (!host.start(options.location))
         fatal("error while running application: the interface failed to load");
     attention.setWindow(host.window());
     const int status = app.exec();

@@ -7,6 +7,11 @@
 #include "systeminfostore.h"
 #include "appcontext.h"
 #include "assets.h"
+#include "router.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -63,6 +68,42 @@ private slots:
         QCOMPARE(host.interface()->root()->parentItem(), host.window()->contentItem());
         QCOMPARE(session.token().value(), QStringLiteral("tok"));
         QCOMPARE(host.interface()->context()->stores()->systemInfo()->baseApiUrl(), QStringLiteral("http://127.0.0.1:9"));
+    }
+
+    // The command line's start location is the first navigation and passes the guard.
+    void startLocation_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("fullPath");
+        QTest::newRow("signed out, workspace") << false << "/home" << "/login?params=%7B%7D&redirect=%2Fhome";
+        QTest::newRow("signed out, with query")
+            << false << "/system/device?x=1" << "/login?params=%7B%22x%22%3A%221%22%7D&redirect=%2Fsystem%2Fdevice";
+        QTest::newRow("signed out, password screen") << false << "/updatePwd?uid=7" << "/updatePwd?uid=7";
+        QTest::newRow("signed in, workspace") << true << "/home" << "/home";
+        QTest::newRow("signed in, administrators' page") << true << "/system/device" << "/system/device";
+        QTest::newRow("signed in, login leads to the board") << true << "/login" << "/bus/customer";
+    }
+
+    void startLocation()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, location);
+        QFETCH(QString, fullPath);
+        LocalStore local(dir.filePath(QStringLiteral("start-%1.json").arg(QTest::currentDataTag())));
+        SessionStore session;
+        if (signedIn) {
+            session.setToken(QStringLiteral("tok"));
+            // The user record of this sign-in is cached: the start asks the service for nothing.
+            session.set(QStringLiteral("userInfo"),
+                        QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
+                                    {"roles", QJsonArray{"ROLE_ADMIN"}}, {"permissions", QJsonArray{}}});
+        }
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start(location));
+        auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
+        QVERIFY(router);
+        QTRY_COMPARE(router->fullPath(), fullPath);
     }
 
     // Closing the only window ends the event loop with status 0.
