@@ -50,8 +50,10 @@ bool Host::start(const QString &location)
 
 bool Host::loadInterface()
 {
+    // Loading the main page runs the event loop; whatever asks for a reload meanwhile waits for it.
+    m_loading = true;
     auto *next = new Interface(m_window.get(), m_table, m_storages);
-    connect(next, &Interface::reloadRequested, this, &Host::reload, Qt::QueuedConnection);
+    connect(next, &Interface::reloadRequested, this, &Host::requestReload);
     Interface *previous = m_interface;
     const QString location = previous ? previous->location() : m_firstLocation;
     m_interface = next;
@@ -59,11 +61,35 @@ bool Host::loadInterface()
     // the new one returns to the same page (the guard decides whether it may).
     delete previous;
     const bool ok = next->load(location);
+    m_loading = false;
     emit reloaded();
+    if (m_reloadAfterLoad) {
+        m_reloadAfterLoad = false;
+        requestReload();
+    }
     return ok;
 }
 
 bool Host::reload()
 {
+    if (m_loading) {
+        m_reloadAfterLoad = true;
+        return true;
+    }
     return loadInterface();
+}
+
+void Host::requestReload()
+{
+    // Several parts may ask at once (an expired session seen by two requests): one reload serves all.
+    if (m_reloadQueued)
+        return;
+    m_reloadQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_reloadQueued = false;
+            reload();
+        },
+        Qt::QueuedConnection);
 }

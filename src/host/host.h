@@ -32,8 +32,11 @@ public:
     /// Creates the window (800 × 600, captioned, with the icon) and loads the first interface.
     /// @p location is the first navigation of the run (path with query).
     bool start(const QString &location = QStringLiteral("/"));
-    /// Tears the current interface down and builds a new one in the same window.
+    /// Tears the current interface down and builds a new one in the same window. Asked while a load
+    /// is under way, it follows that load instead of tearing it down half-built.
     bool reload();
+    /// A reload on the next turn of the event loop; requests made before it runs coalesce into it.
+    void requestReload();
 
 signals:
     void reloaded();
@@ -46,4 +49,7 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     Interface *m_interface = nullptr;
     QString m_firstLocation = QStringLiteral("/");
+    bool m_loading = false;
+    bool m_reloadAfterLoad = false;
+    bool m_reloadQueued = false;
 };

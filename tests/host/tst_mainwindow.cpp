@@ -106,6 +106,35 @@ private slots:
         QTRY_COMPARE(router->fullPath(), fullPath);
     }
 
+    // Requests that come together (two requests seeing an expired session) give one reload; a reload
+    // asked for while a load runs its event loop follows that load instead of deleting it half-built.
+    void reloadsCoalesceAndNeverReenter()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("d.json")));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QSignalSpy reloaded(&host, &Host::reloaded);
+        emit host.interface()->context()->reloadRequested();
+        emit host.interface()->context()->reloadRequested();
+        QTRY_COMPARE(reloaded.size(), 1);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(reloaded.size(), 1);
+
+        QPointer<Interface> during;
+        QTimer::singleShot(0, &host, [&] {
+            during = host.interface();
+            host.reload();
+        });
+        host.reload();
+        QVERIFY(host.interface()->root() != nullptr);
+        QTRY_COMPARE(reloaded.size(), 3);
+        QVERIFY(during.isNull());
+        QVERIFY(host.interface()->root() != nullptr);
+        QCOMPARE(host.interface()->root()->parentItem(), host.window()->contentItem());
+    }
+
     // Closing the only window ends the event loop with status 0.
     void closingTheWindowEndsTheRun()
     {

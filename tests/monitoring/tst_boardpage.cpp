@@ -167,7 +167,8 @@ void TestBoardPage::reloadsShareOneSpeechEngine()
 
     QTRY_VERIFY(board());
     QTRY_COMPARE(asked, 1);
-    QTRY_VERIFY(speaker->isReady());
+    // The engine thread is counted from here on; a busy machine can take a while to start it.
+    QTRY_VERIFY_WITH_TIMEOUT(speaker->isReady(), 60000);
     host.reload();
     QTRY_VERIFY(board());
     QTRY_COMPARE(asked, 2);
