@@ -5,6 +5,7 @@
 #include "credentialstore.h"
 #include "host.h"
 #include "localstore.h"
+#include "renderbackend.h"
 #include "resourcetable.h"
 #include "sessionstore.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
     const bool baseline = argc > 1 && qstrcmp(argv[1], "baseline") == 0;
     if (baseline) {
         QApplication app(argc, argv);
+        // Both sides draw with the renderer the client would choose on this machine.
+        RenderBackend::applyAtStart();
         QQuickWindow window;
         window.resize(800, 600);
         QQmlEngine engine;
@@ -58,6 +61,7 @@ int main(int argc, char *argv[])
     delete worker;
 
     QApplication app(argc, argv);
+    RenderBackend::applyAtStart();
     Assets::setManifest(table->assets(), [table](const QString &key) { return table->entry(key).value_or(QByteArray()); });
     QTemporaryDir dir;
     CredentialStore credentials;
