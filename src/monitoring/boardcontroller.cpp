@@ -275,7 +275,15 @@ void BoardController::logout()
         return;
     m_logoutBusy = true;
     emit logoutBusyChanged();
-    // On success the interface reloads and takes the board with it; on failure the box stays busy
-    // and only its cancel ways are left, as the operator stays signed in.
-    m_logoutAction().onFailed([] {});
+    // The sign-out ends the session here whatever the service answers and reloads the interface,
+    // which takes the board with it. The busy state belongs to this attempt only: should the board
+    // outlive it, the box can be closed and opened again, fresh.
+    QPointer<BoardController> self(this);
+    auto done = [self] {
+        if (!self || !self->m_logoutBusy)
+            return;
+        self->m_logoutBusy = false;
+        emit self->logoutBusyChanged();
+    };
+    m_logoutAction().then(this, done).onFailed(this, done);
 }

@@ -155,3 +155,21 @@ void SleepReportController::attach(AppContext *context)
 {
     m_context = context;
 }
+
+QVariantList SleepReportController::stageLabels(double radius, double arm, double labelHeight, double top,
+                                                double bottom) const
+{
+    QList<double> values;
+    for (const QVariant &slice : m_stageSlices)
+        values.append(slice.toMap().value(QStringLiteral("value")).toDouble());
+    QVariantList out;
+    const auto labels = SleepReportMath::ringLabels(values, radius, arm, labelHeight, top, bottom);
+    for (const SleepReportMath::RingLabel &label : labels)
+        out.append(QVariantMap{{QStringLiteral("slice"), label.slice},
+                               {QStringLiteral("right"), label.right},
+                               {QStringLiteral("edgeX"), label.edgeX},
+                               {QStringLiteral("edgeY"), label.edgeY},
+                               {QStringLiteral("bendX"), label.bendX},
+                               {QStringLiteral("labelY"), label.labelY}});
+    return out;
+}

@@ -45,6 +45,10 @@ public:
     /// "查询": shows the session chosen in the picker.
     Q_INVOKABLE void renderSession();
     Q_INVOKABLE void close() { setShowDialog(false); }
+    /// Outside labels of the stage ring ({slice, right, edgeX, edgeY, bendX, labelY}, relative to the
+    /// ring's centre), none overlapping another; see SleepReportMath::ringLabels.
+    Q_INVOKABLE QVariantList stageLabels(double radius, double arm, double labelHeight, double top,
+                                         double bottom) const;
 
     /// Fills the report from a reply's list, as an opening does; false (nothing changed) when empty.
     bool applySessions(const QJsonArray &sessions);

@@ -82,3 +82,70 @@ QString SleepReportMath::shareText(int hundredths)
     }
     return text;
 }
+
+QList<SleepReportMath::RingLabel> SleepReportMath::ringLabels(const QList<double> &values, double radius,
+                                                              double arm, double labelHeight, double top,
+                                                              double bottom)
+{
+    double total = 0;
+    for (double v : values)
+        total += std::isfinite(v) && v > 0 ? v : 0;
+    QList<RingLabel> labels;
+    if (total <= 0 || labelHeight <= 0)
+        return labels;
+
+    const double outer = radius + arm;
+    double before = 0;
+    QList<RingLabel> sides[2];
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const double v = std::isfinite(values.at(i)) && values.at(i) > 0 ? values.at(i) : 0;
+        if (v <= 0)
+            continue;
+        const double mid = (before + v / 2) / total * 2 * M_PI;
+        before += v;
+        RingLabel label;
+        label.slice = static_cast<int>(i);
+        // Slices at six o'clock and at twelve go to the right, like those just past them.
+        label.right = std::sin(mid) > -1e-9;
+        label.edgeX = radius * std::sin(mid);
+        label.edgeY = -radius * std::cos(mid);
+        label.labelY = -outer * std::cos(mid);
+        sides[label.right ? 0 : 1].append(label);
+    }
+
+    const double lowest = top + labelHeight / 2;
+    const double highest = bottom - labelHeight / 2;
+    for (QList<RingLabel> &side : sides) {
+        std::sort(side.begin(), side.end(), [](const RingLabel &a, const RingLabel &b) { return a.labelY < b.labelY; });
+        // Leave out the smallest slices' labels while the side cannot hold them all.
+        while (!side.isEmpty() && (side.size() - 1) * labelHeight > highest - lowest + 1e-9) {
+            auto smallest = std::min_element(side.begin(), side.end(), [&values](const RingLabel &a, const RingLabel &b) {
+                return values.at(a.slice) < values.at(b.slice);
+            });
+            side.erase(smallest);
+        }
+        // Push each down past the one above, then back up from the bottom edge.
+        for (qsizetype i = 0; i < side.size(); ++i) {
+            double y = std::clamp(side[i].labelY, lowest, std::max(lowest, highest));
+            if (i > 0)
+                y = std::max(y, side[i - 1].labelY + labelHeight);
+            side[i].labelY = y;
+        }
+        for (qsizetype i = side.size() - 1; i >= 0; --i) {
+            const double limit = i + 1 < side.size() ? side[i + 1].labelY - labelHeight : highest;
+            side[i].labelY = std::min(side[i].labelY, limit);
+        }
+        for (RingLabel &label : side) {
+            // Turn level on the circle just outside the ring, at the label's height, so the line
+            // never crosses the ring; beyond the circle's height, straight above or below the edge.
+            const double level = std::abs(label.labelY) < outer
+                                     ? std::sqrt(outer * outer - label.labelY * label.labelY)
+                                     : 0;
+            const double bend = std::max(std::abs(label.edgeX), level);
+            label.bendX = label.right ? bend : -bend;
+            labels.append(label);
+        }
+    }
+    std::sort(labels.begin(), labels.end(), [](const RingLabel &a, const RingLabel &b) { return a.slice < b.slice; });
+    return labels;
+}

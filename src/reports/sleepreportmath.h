@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 /// @brief The sleep report's arithmetic: durations, the rating, and the stage shares.
 class SleepReportMath
@@ -28,4 +29,24 @@ public:
     static QList<int> shares(const QList<double> &values);
     /// Hundredths of a per cent as text with at most two decimals: 4000 → "40", 1250 → "12.5".
     static QString shareText(int hundredths);
+
+    /// Where the outside label of one ring slice goes. Coordinates are relative to the ring's centre,
+    /// y pointing down; the ring starts at twelve o'clock and runs clockwise.
+    struct RingLabel
+    {
+        int slice = -1;
+        bool right = true;     ///< the label stands right of the ring (left otherwise)
+        double edgeX = 0;      ///< where the leader line leaves the slice, on the outer edge
+        double edgeY = 0;
+        double bendX = 0;      ///< where the leader line turns level, outside the ring
+        double labelY = 0;     ///< the label's vertical centre
+    };
+    /**
+     * Outside labels of a ring of outer radius @p radius, one per slice with a positive value, laid
+     * out so that none overlaps another: each side's labels are stacked at least @p labelHeight apart
+     * and kept between @p top and @p bottom. When a side cannot hold all its labels, those of its
+     * smallest slices are left out. Slices without a value get no label.
+     */
+    static QList<RingLabel> ringLabels(const QList<double> &values, double radius, double arm,
+                                       double labelHeight, double top, double bottom);
 };

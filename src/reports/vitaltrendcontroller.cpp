@@ -158,6 +158,9 @@ void VitalTrendController::openDialog(const QVariantMap &resident)
         m_deviceCode = device;
         emit deviceCodeChanged();
     }
+    // Series hidden through the legend at an earlier opening come back: every opening starts anew.
+    setHeartVisible(true);
+    setBreathVisible(true);
     clearChart();
     queryVitals();
     setShowDialog(true);

@@ -91,7 +91,8 @@ private slots:
     void missingRolesAndPermissionsAreEmptyLists();
     void failedUserInfoCachesNothing();
     void logoutClearsAndReloads();
-    void failedLogoutClearsNothing();
+    void failedLogoutStillSignsOut_data();
+    void failedLogoutStillSignsOut();
     void updatePasswordSendsUidThenPassword();
     void qmlEntryPointsReportThroughCallbacks();
 
@@ -257,11 +258,36 @@ void TestAccount::logoutClearsAndReloads()
     QTRY_COMPARE(reloads.size(), 1);
 }
 
-void TestAccount::failedLogoutClearsNothing()
+void TestAccount::failedLogoutStillSignsOut_data()
 {
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("reachable");
+    const auto code = [](const QJsonValue &c) {
+        return QJsonObject{{"code", c}, {"message", "x"}, {"data", QJsonValue::Null}};
+    };
+    QTest::newRow("session already gone (10000)") << code(10000) << 200 << true;
+    QTest::newRow("expired (401 code)") << code(401) << 200 << true;
+    QTest::newRow("other failure code") << code(QStringLiteral("500")) << 200 << true;
+    QTest::newRow("HTTP 500") << QJsonObject{{"error", "boom"}} << 500 << true;
+    QTest::newRow("HTTP 401") << QJsonObject{} << 401 << true;
+    QTest::newRow("no connection") << QJsonObject{} << 200 << false;
+}
+
+void TestAccount::failedLogoutStillSignsOut()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(int, status);
+    QFETCH(bool, reachable);
     TestPeer peer;
-    peer.answerJson({{"code", "500"}, {"message", "x"}});
-    Load load(peer.base());
+    peer.answerJson(reply, status);
+    QString base = peer.base();
+    if (!reachable) {
+        // A port that was listening a moment ago and is closed now: the connection is refused.
+        auto gone = std::make_unique<TestPeer>();
+        base = gone->base();
+    }
+    Load load(base);
     load.session->setToken(QStringLiteral("t"));
     load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
     QSignalSpy reloads(load.context.get(), &AppContext::reloadRequested);
@@ -273,11 +299,12 @@ void TestAccount::failedLogoutClearsNothing()
     } catch (bool value) {
         failedWith = value;
     }
+    // The service did not confirm it, and the caller hears so; the operator is signed out all the same.
     QCOMPARE(failedWith, std::optional<bool>(false));
-    QCOMPARE(load.session->token(), std::optional<QString>(QStringLiteral("t")));
-    QVERIFY(load.session->get(QStringLiteral("userInfo")));
-    QTest::qWait(20);
-    QCOMPARE(reloads.size(), 0);
+    QCOMPARE(peer.requests.size(), reachable ? 1 : 0);
+    QVERIFY(!load.session->token());
+    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+    QTRY_COMPARE(reloads.size(), 1);
 }
 
 void TestAccount::updatePasswordSendsUidThenPassword()

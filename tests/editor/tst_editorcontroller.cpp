@@ -116,7 +116,8 @@ private slots:
     void updateFormHoldsNothingUntilTheRecordArrives();
     void lateReplyOfAnEarlierOpeningIsDropped();
     void failedFetchCannotBeSaved();
-    void secondPressWhileSavingSendsNothing();
+    void repeatedPressesSendOneSave_data();
+    void repeatedPressesSendOneSave();
     void failedSaveKeepsTheDialogAndValues();
     void missingThresholdPairMustBeFilled();
     void cancelKeepsTheForm();
@@ -478,26 +479,55 @@ void TestEditorController::failedFetchCannotBeSaved()
     QCOMPARE(peer.requests.size(), 1);
 }
 
-void TestEditorController::secondPressWhileSavingSendsNothing()
+void TestEditorController::repeatedPressesSendOneSave_data()
 {
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("afterSuccess");
+    QTest::newRow("two in flight") << 2 << false;
+    QTest::newRow("three in flight") << 3 << false;
+    QTest::newRow("two after success") << 2 << true;
+    QTest::newRow("three after success") << 3 << true;
+}
+
+void TestEditorController::repeatedPressesSendOneSave()
+{
+    QFETCH(int, presses);
+    QFETCH(bool, afterSuccess);
     TestPeer peer;
     Load load(peer.base());
+    QSignalSpy refresh(&load.editor, &EditorController::refresh);
     load.editor.openDialog(OperateType::INSERT);
     for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
         load.editor.setValue(QString::fromLatin1(key), QStringLiteral("a"));
-    peer.holdReplies();
+    if (!afterSuccess)
+        peer.holdReplies();
     QVERIFY(load.editor.onSubmit());
-    QVERIFY(load.editor.saving());
+    if (afterSuccess) {
+        // The loopback peer answers before the second click of a double click comes.
+        QVERIFY(waitFor([&] { return refresh.size() == 1; }));
+        QVERIFY(load.editor.saved());
+    } else {
+        QVERIFY(load.editor.saving());
+    }
     QVERIFY(!load.editor.canSave());
-    QVERIFY(!load.editor.onSubmit());
-    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
+    for (int i = 1; i < presses; ++i)
+        QVERIFY(!load.editor.onSubmit());
+    if (!afterSuccess) {
+        QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
+        TestPeer::replyJson(*peer.held.front(), ok());
+        QVERIFY(waitFor([&] { return refresh.size() == 1; }));
+        QVERIFY(!load.editor.saving());
+        QVERIFY(!load.editor.onSubmit());
+    }
     QTest::qWait(100);
     QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(peer.requests.first().method, QByteArray("POST"));
+    QCOMPARE(refresh.size(), 1);
 
-    QSignalSpy refresh(&load.editor, &EditorController::refresh);
-    TestPeer::replyJson(*peer.held.front(), ok());
-    QVERIFY(waitFor([&] { return refresh.size() == 1; }));
-    QVERIFY(!load.editor.saving());
+    // The next opening saves again.
+    load.editor.openDialog(OperateType::INSERT);
+    QVERIFY(!load.editor.saved());
+    QVERIFY(load.editor.canSave());
 }
 
 void TestEditorController::failedSaveKeepsTheDialogAndValues()

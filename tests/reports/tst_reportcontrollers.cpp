@@ -112,6 +112,7 @@ private slots:
     void replyOfAnEarlierOpeningIsDropped();
     void failedQueryKeepsTheChart();
     void hiddenSeriesLeavesTheTooltipAndAxis();
+    void reopeningShowsEverySeriesAgain();
 };
 
 void TestReportControllers::reportOpensOnTheFirstSession()
@@ -373,6 +374,22 @@ void TestReportControllers::hiddenSeriesLeavesTheTooltipAndAxis()
     QCOMPARE(trend.tooltipText(0), QStringLiteral("t\n呼吸: 20"));
     trend.toggleSeries(0);
     QCOMPARE(trend.tooltipText(0), QStringLiteral("t\n心率: 140\n呼吸: 20"));
+}
+
+void TestReportControllers::reopeningShowsEverySeriesAgain()
+{
+    TestPeer peer;
+    peer.answerJson(ok(series({QStringLiteral("t1")}, {70}, {15})));
+    Load load(peer.base());
+    load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
+    load.trend.toggleSeries(0);
+    load.trend.toggleSeries(1);
+    QVERIFY(!load.trend.heartVisible());
+    QVERIFY(!load.trend.breathVisible());
+    load.trend.close();
+    load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
+    QVERIFY(load.trend.heartVisible());
+    QVERIFY(load.trend.breathVisible());
 }
 
 QTEST_GUILESS_MAIN(TestReportControllers)

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 class TestSleepReportMath : public QObject
@@ -27,6 +28,8 @@ private slots:
     void shareText_data();
     void shareText();
     void stageLabels();
+    void ringLabelsNeverOverlap_data();
+    void ringLabelsNeverOverlap();
     void niceAxisMax_data();
     void niceAxisMax();
 };
@@ -159,6 +162,51 @@ void TestSleepReportMath::stageLabels()
     QCOMPARE(slices.at(0).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("起夜30分钟\n占比10%"));
     QCOMPARE(slices.at(0).toMap().value(QStringLiteral("color")).toString(), ReportTexts::SeriesColors.at(0));
     QCOMPARE(slices.at(4).toMap().value(QStringLiteral("color")).toString(), ReportTexts::SeriesColors.at(4));
+}
+
+void TestSleepReportMath::ringLabelsNeverOverlap_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("half");   // half the box's height
+    QTest::addColumn<int>("shown");
+    // Two tiny slices side by side at the top: their natural places lie a few pixels apart.
+    QTest::newRow("tiny neighbours") << QList<double>{1, 2, 400, 60, 40} << 200.0 << 5;
+    QTest::newRow("tiny neighbours at the bottom") << QList<double>{200, 1, 1, 1, 200} << 200.0 << 5;
+    QTest::newRow("several tiny on one side") << QList<double>{1, 1, 1, 1, 500} << 200.0 << 5;
+    QTest::newRow("zero slices get no label") << QList<double>{0, 30, 0, 60, 0} << 200.0 << 2;
+    QTest::newRow("nothing at all") << QList<double>{0, 0, 0, 0, 0} << 200.0 << 0;
+    // A box that holds two labels a side: the smallest slices go without.
+    QTest::newRow("box too low") << QList<double>{1, 1, 1, 1, 500} << 40.0 << 3;
+}
+
+void TestSleepReportMath::ringLabelsNeverOverlap()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, half);
+    QFETCH(int, shown);
+    const double radius = 130, arm = 16, height = 36;
+    const auto labels = SleepReportMath::ringLabels(values, radius, arm, height, -half, half);
+    QCOMPARE(labels.size(), shown);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const auto &a = labels.at(i);
+        QVERIFY(values.at(a.slice) > 0);
+        // Inside the box, and the leader line turns outside the ring.
+        QVERIFY(a.labelY - height / 2 >= -half - 1e-6);
+        QVERIFY(a.labelY + height / 2 <= half + 1e-6);
+        QVERIFY(std::hypot(a.bendX, a.labelY) >= radius + arm - 1e-6);
+        QCOMPARE(a.right, a.bendX >= 0);
+        QVERIFY(std::abs(std::hypot(a.edgeX, a.edgeY) - radius) < 1e-6);
+        for (qsizetype j = i + 1; j < labels.size(); ++j) {
+            const auto &b = labels.at(j);
+            if (a.right == b.right)
+                QVERIFY2(std::abs(a.labelY - b.labelY) >= height - 1e-6,
+                         qPrintable(QStringLiteral("slices %1 and %2 overlap").arg(a.slice).arg(b.slice)));
+        }
+    }
+    if (shown == 3) {
+        // The biggest slice keeps its label.
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](const auto &l) { return l.slice == 4; }));
+    }
 }
 
 void TestSleepReportMath::niceAxisMax_data()

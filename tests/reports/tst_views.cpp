@@ -3,9 +3,11 @@
 // With MATTRESS_VIEW_SHOTS set to a folder, every state is also saved there as a picture.
 
 #include "appcontext.h"
+#include "boardcontroller.h"
 #include "coreparts.h"
 #include "editorcontroller.h"
 #include "localstore.h"
+#include "notifier.h"
 #include "sessionstore.h"
 #include "sleepreportcontroller.h"
 #include "storecontainer.h"
@@ -14,6 +16,7 @@
 #include "themeparts.h"
 #include "vitaltrendcontroller.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
@@ -22,9 +25,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+#include "../common/viewitems.h"
 
 extern void qml_register_types_Mattress_Core();
 extern void qml_register_types_Mattress_Monitoring();
@@ -118,6 +124,72 @@ Window {
 }
 )";
 
+/// The board's own boxes: the sign-out confirmation and the notifier's boxes (delete confirmation).
+const char *const BoardHarness = R"(
+import QtQuick
+import Mattress.Monitoring
+Window {
+    color: "#f0f2f5"
+    visible: true
+    property alias board: board
+    property alias logoutBox: logoutBox
+    BoardController { id: board }
+    LogoutConfirmBox { id: logoutBox; controller: board }
+    AlertHost {}
+}
+)";
+
+/// One interface load with the views' harness of @p file, against a loopback peer.
+struct ViewLoad
+{
+    explicit ViewLoad(const QString &harness)
+    {
+        peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
+            TestPeer::replyJson(responder, sampleReply(r.path));
+        };
+        session.setToken(QStringLiteral("t"));
+        context.stores()->systemInfo()->setBaseApiUrl(peer.base());
+        installCoreParts(&context);
+        installThemeParts(&context);
+        context.attach(&engine);
+        QQmlComponent component(&engine, QUrl::fromLocalFile(harness));
+        object.reset(component.create());
+        error = component.errorString();
+        window = qobject_cast<QQuickWindow *>(object.get());
+    }
+    QObject *child(const char *name) const { return object->property(name).value<QObject *>(); }
+    /// The one visible item named @p name anywhere in the window, popups included.
+    QQuickItem *item(const QString &name) const
+    {
+        QList<QQuickItem *> shown;
+        for (QQuickItem *i : itemsNamed(window->contentItem(), name)) {
+            if (i->isVisible())
+                shown << i;
+        }
+        return shown.size() == 1 ? shown.first() : nullptr;
+    }
+    void click(QQuickItem *item) const
+    {
+        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    qsizetype requestsTo(const QString &path, const QByteArray &method = QByteArray()) const
+    {
+        return std::count_if(peer.requests.begin(), peer.requests.end(), [&](const RecordedRequest &r) {
+            return r.path == path && (method.isEmpty() || r.method == method);
+        });
+    }
+
+    TestPeer peer;
+    QTemporaryDir dir;
+    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
+    SessionStore session;
+    AppContext context{&local, &session, nullptr};
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object;
+    QQuickWindow *window = nullptr;
+    QString error;
+};
+
 } // namespace
 
 class TestViews : public QObject
@@ -128,6 +200,16 @@ private slots:
     void initTestCase();
     void viewsOpenAndShowTheirData_data();
     void viewsOpenAndShowTheirData();
+    void editorSavesOncePerOpening_data();
+    void editorSavesOncePerOpening();
+    void choosersShowPlaceholdersAndKeptValues();
+    void logoutBoxStartsFreshAfterAFailure();
+    void deleteConfirmationWarnsAndShowsTheNameAsText();
+    void trendTooltipFollowsThePointer();
+    void trendAxisLabelsStayInTheBox_data();
+    void trendAxisLabelsStayInTheBox();
+    void stageLabelsNeverOverlap_data();
+    void stageLabelsNeverOverlap();
 
 private:
     void shot(QQuickWindow *window, const QString &name);
@@ -148,9 +230,14 @@ void TestViews::initTestCase()
         for (const QString &file : source.entryList({QStringLiteral("*.qml")}, QDir::Files))
             QVERIFY(QFile::copy(source.filePath(file), m_views.filePath(file)));
     }
+    QVERIFY(QFile::copy(root + QStringLiteral("/src/monitoring/qml/LogoutConfirmBox.qml"),
+                        m_views.filePath(QStringLiteral("LogoutConfirmBox.qml"))));
     QFile harness(m_views.filePath(QStringLiteral("Harness.qml")));
     QVERIFY(harness.open(QIODevice::WriteOnly));
     harness.write(Harness);
+    QFile boardHarness(m_views.filePath(QStringLiteral("BoardHarness.qml")));
+    QVERIFY(boardHarness.open(QIODevice::WriteOnly));
+    boardHarness.write(BoardHarness);
 }
 
 void TestViews::shot(QQuickWindow *window, const QString &name)
@@ -283,6 +370,326 @@ void TestViews::viewsOpenAndShowTheirData()
     // Change-password screen.
     dialog("passwordPage")->setProperty("visible", true);
     shot(window, QStringLiteral("password"));
+}
+
+void TestViews::editorSavesOncePerOpening_data()
+{
+    QTest::addColumn<int>("presses");
+    QTest::newRow("double click") << 2;
+    QTest::newRow("three clicks") << 3;
+}
+
+void TestViews::editorSavesOncePerOpening()
+{
+    QFETCH(int, presses);
+    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
+    QVERIFY2(load.window, qPrintable(load.error));
+    load.window->resize(1200, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    QObject *dialog = load.child("editorDialog");
+    auto *editor = dialog->property("editor").value<EditorController *>();
+    QSignalSpy refresh(editor, &EditorController::refresh);
+    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
+        editor->setValue(QString::fromLatin1(key), QStringLiteral("a"));
+    QQuickItem *save = load.item(QStringLiteral("saveButton"));
+    QVERIFY(save);
+    QVERIFY(save->isEnabled());
+
+    load.click(save);
+    QTRY_COMPARE(refresh.size(), 1);
+    // Fading out, the dialog still shows "保 存", which takes no further press.
+    QVERIFY(save->isVisible());
+    QVERIFY(!save->isEnabled());
+    for (int i = 1; i < presses; ++i) {
+        QTest::qWait(80);
+        load.click(save);
+    }
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTest::qWait(100);
+    QCOMPARE(load.requestsTo(QStringLiteral("/bus/customer"), "POST"), 1);
+
+    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(save->isEnabled());
+}
+
+void TestViews::choosersShowPlaceholdersAndKeptValues()
+{
+    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
+    QVERIFY2(load.window, qPrintable(load.error));
+    load.window->resize(1200, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    QObject *dialog = load.child("editorDialog");
+    auto *editor = dialog->property("editor").value<EditorController *>();
+    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    auto *content = dialog->property("contentItem").value<QQuickItem *>();
+
+    // Emptied, each chooser and the drop-down show their own prompt.
+    const QList<std::pair<QString, QString>> prompts{
+        {QStringLiteral("noonSleepBeginTime"), QStringLiteral("请选择午休开始时间")},
+        {QStringLiteral("noonSleepEndTime"), QStringLiteral("请选择午休结束时间")},
+        {QStringLiteral("nightSleepBeginTime"), QStringLiteral("请选择夜休开始时间")},
+        {QStringLiteral("nightSleepEndTime"), QStringLiteral("请选择夜休结束时间")},
+        {QStringLiteral("status"), QStringLiteral("请选择身体状态")}};
+    for (const auto &[key, prompt] : prompts)
+        editor->setValue(key, QString());
+    for (const auto &[key, prompt] : prompts) {
+        QQuickItem *field = itemNamed(content, QStringLiteral("field-") + key);
+        QVERIFY2(field, qPrintable(key));
+        QQuickItem *placeholder = itemNamed(field, QStringLiteral("placeholder"));
+        QVERIFY2(placeholder, qPrintable(key));
+        QTRY_VERIFY2(placeholder->isVisible(), qPrintable(key));
+        QCOMPARE(placeholder->property("text").toString(), prompt);
+    }
+    QQuickItem *birthday = itemNamed(content, QStringLiteral("field-birthday"));
+    QVERIFY(birthday && showsText(birthday, QStringLiteral("请选择出生日期")));
+    shot(load.window, QStringLiteral("editor-placeholders"));
+
+    // Opened and left without a choice, a chooser shows the time it keeps.
+    editor->setValue(QStringLiteral("noonSleepEndTime"), QStringLiteral("14:00"));
+    QQuickItem *noonEnd = itemNamed(content, QStringLiteral("field-noonSleepEndTime"));
+    QQuickItem *input = itemNamed(noonEnd, QStringLiteral("selectInput"));
+    QVERIFY(input);
+    QTRY_COMPARE(input->property("text").toString(), QStringLiteral("14:00"));
+    load.click(noonEnd);
+    QTRY_VERIFY(noonEnd->property("opened").toBool());
+    QTest::keyClick(load.window, Qt::Key_Escape);
+    QTRY_VERIFY(!noonEnd->property("opened").toBool());
+    QCOMPARE(input->property("text").toString(), QStringLiteral("14:00"));
+    QVERIFY(!itemNamed(noonEnd, QStringLiteral("placeholder"))->isVisible());
+    QVERIFY(dialog->property("opened").toBool());
+    QCOMPARE(editor->valueAt(QStringLiteral("noonSleepEndTime")).toString(), QStringLiteral("14:00"));
+}
+
+void TestViews::logoutBoxStartsFreshAfterAFailure()
+{
+    ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
+    // The service has already dropped the session: sign-out answers 10000.
+    load.peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
+        if (r.path == QLatin1String("/rest/system/user/logout"))
+            TestPeer::replyJson(responder, {{"code", 10000}, {"message", "登录已过期"}, {"data", QJsonValue::Null}});
+        else
+            TestPeer::replyJson(responder, sampleReply(r.path));
+    };
+    QVERIFY2(load.window, qPrintable(load.error));
+    load.window->resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    QSignalSpy reloads(&load.context, &AppContext::reloadRequested);
+    auto *board = load.child("board");
+    QObject *box = load.child("logoutBox");
+    const QString logoutPath = QStringLiteral("/rest/system/user/logout");
+
+    QMetaObject::invokeMethod(box, "open");
+    QTRY_VERIFY(box->property("opened").toBool());
+    QQuickItem *confirm = load.item(QStringLiteral("logoutConfirmButton"));
+    QVERIFY(confirm);
+    QCOMPARE(confirm->property("text").toString(), QStringLiteral("确定"));
+    load.click(confirm);
+    QTRY_COMPARE(load.requestsTo(logoutPath), 1);
+    // The attempt has ended: signed out here all the same, and the box no longer busy.
+    QTRY_VERIFY(!board->property("logoutBusy").toBool());
+    QVERIFY(!load.session.token());
+    QTRY_VERIFY(reloads.size() >= 1);
+    if (QQuickItem *cancel = load.item(QStringLiteral("logoutCancelButton")))
+        load.click(cancel);
+    QTRY_VERIFY(!box->property("visible").toBool());
+
+    QMetaObject::invokeMethod(box, "open");
+    QTRY_VERIFY(box->property("opened").toBool());
+    confirm = load.item(QStringLiteral("logoutConfirmButton"));
+    QVERIFY(confirm);
+    QCOMPARE(confirm->property("busy").toBool(), false);
+    QCOMPARE(confirm->property("text").toString(), QStringLiteral("确定"));
+    load.click(confirm);
+    QTRY_COMPARE(load.requestsTo(logoutPath), 2);
+}
+
+void TestViews::deleteConfirmationWarnsAndShowsTheNameAsText()
+{
+    ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
+    const QString name = QStringLiteral("<b>x</b><img src=\"a.png\">");
+    load.peer.handler = [name](const RecordedRequest &r, QHttpServerResponder &responder) {
+        if (r.path == QLatin1String("/bus/customer") && r.method == "GET")
+            TestPeer::replyJson(responder, ok(QJsonObject{{"records", QJsonArray{QJsonObject{{"id", 9}, {"name", name}}}},
+                                                          {"total", 1}}));
+        else
+            TestPeer::replyJson(responder, sampleReply(r.path));
+    };
+    QVERIFY2(load.window, qPrintable(load.error));
+    load.window->resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    auto *board = qobject_cast<BoardController *>(load.child("board"));
+    QVERIFY(board);
+    QTRY_COMPARE(board->property("total").toInt(), 1);
+    QMetaObject::invokeMethod(board, "confirmDelete", Q_ARG(int, 0));
+    QQuickItem *text = nullptr;
+    QTRY_VERIFY((text = load.item(QStringLiteral("messageText"))));
+    QCOMPARE(text->property("text").toString(), QStringLiteral("确定删除【") + name + QStringLiteral("】吗?"));
+    QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
+    QQuickItem *icon = load.item(QStringLiteral("messageIcon"));
+    QVERIFY(icon);
+    QCOMPARE(icon->property("name").toString(), QStringLiteral("WarningFilled"));
+    shot(load.window, QStringLiteral("delete-confirmation"));
+}
+
+void TestViews::trendTooltipFollowsThePointer()
+{
+    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
+    QVERIFY2(load.window, qPrintable(load.error));
+    load.window->resize(1200, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    QObject *dialog = load.child("trendDialog");
+    auto *trend = dialog->property("trend").value<VitalTrendController *>();
+    const QVariantMap resident{{QStringLiteral("deviceCode"), QStringLiteral("DEV-41")}};
+    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, QVariant(resident)));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTRY_COMPARE(trend->times().size(), 24);
+    QQuickItem *layer = load.item(QStringLiteral("trendHover"));
+    QVERIFY(layer);
+    QQuickItem *tooltip = nullptr;
+    for (QQuickItem *i : itemsNamed(load.window->contentItem(), QStringLiteral("trendTooltip")))
+        tooltip = i;
+    QVERIFY(tooltip);
+    QVERIFY(!tooltip->isVisible());
+
+    // Over the middle of the plot, then near its right end: the tooltip names the time point below.
+    QTest::mouseMove(load.window, layer->mapToScene(QPointF(layer->width() / 2, layer->height() / 2)).toPoint());
+    QTRY_VERIFY(tooltip->isVisible());
+    QQuickItem *tip = itemNamed(tooltip, QStringLiteral("trendTooltipText"));
+    QVERIFY(tip->property("text").toString().startsWith(QStringLiteral("03-15 1")));
+    const QString middle = tip->property("text").toString();
+    shot(load.window, QStringLiteral("trend-tooltip"));
+    const QRectF plot = layer->property("plot").toRectF();
+    QTest::mouseMove(load.window, layer->mapToScene(QPointF(plot.right() - 3, plot.center().y())).toPoint());
+    QTRY_VERIFY(tip->property("text").toString() != middle);
+    QVERIFY(tip->property("text").toString().startsWith(QStringLiteral("03-15 23:00")));
+    // The tooltip stays inside the chart box at the right end.
+    const QRectF tipRect = tooltip->mapRectToScene(QRectF(0, 0, tooltip->width(), tooltip->height()));
+    const QRectF boxRect = layer->parentItem()->mapRectToScene(QRectF(0, 0, layer->parentItem()->width(), layer->parentItem()->height()));
+    QVERIFY(boxRect.contains(tipRect));
+
+    // A series hidden through the legend is shown again at the next opening.
+    const auto entries = itemsNamed(load.window->contentItem(), QStringLiteral("legendEntry"));
+    QCOMPARE(entries.size(), 2);
+    load.click(entries.first());
+    QTRY_VERIFY(!trend->heartVisible());
+    QVERIFY(!entries.first()->property("shown").toBool());
+    trend->close();
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, QVariant(resident)));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(entries.first()->property("shown").toBool());
+}
+
+void TestViews::trendAxisLabelsStayInTheBox_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("800 px, two days of long labels") << QSize(800, 600) << 300 << QStringLiteral("yyyy-MM-dd HH:mm");
+    QTest::newRow("800 px, a few points") << QSize(800, 600) << 4 << QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QTest::newRow("800 px, one point") << QSize(800, 600) << 1 << QStringLiteral("yyyy-MM-dd HH:mm");
+    QTest::newRow("1920 px") << QSize(1920, 1080) << 300 << QStringLiteral("MM-dd HH:mm");
+}
+
+void TestViews::trendAxisLabelsStayInTheBox()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, points);
+    QFETCH(QString, format);
+    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
+    QStringList times;
+    load.peer.handler = [&times, points, format](const RecordedRequest &, QHttpServerResponder &responder) {
+        QJsonArray t, x, h;
+        const QDateTime from(QDate(2025, 3, 14), QTime(0, 0));
+        for (int i = 0; i < points; ++i) {
+            times << from.addSecs(600 * i).toString(format);
+            t.append(times.last());
+            x.append(60 + i % 20);
+            h.append(14 + i % 6);
+        }
+        TestPeer::replyJson(responder, ok(QJsonObject{{"time", t}, {"xl", x}, {"hx", h}}));
+    };
+    QVERIFY2(load.window, qPrintable(load.error));
+    load.window->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    QObject *dialog = load.child("trendDialog");
+    auto *trend = dialog->property("trend").value<VitalTrendController *>();
+    QMetaObject::invokeMethod(dialog, "openDialog",
+                              Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("deviceCode"), QStringLiteral("D")}})));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTRY_COMPARE(trend->times().size(), points);
+    QQuickItem *layer = load.item(QStringLiteral("trendHover"));
+    QVERIFY(layer);
+    QQuickItem *box = layer->parentItem();
+    QList<QQuickItem *> labels;
+    QTRY_VERIFY(!(labels = itemsNamed(box, QStringLiteral("timeLabel"))).isEmpty());
+    QTest::qWait(100);
+    labels = itemsNamed(box, QStringLiteral("timeLabel"));
+    shot(load.window, QStringLiteral("trend-axis-%1").arg(points));
+    const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QRectF a = labels[i]->mapRectToScene(QRectF(0, 0, labels[i]->width(), labels[i]->height()));
+        QVERIFY2(a.left() >= boxRect.left() && a.right() <= boxRect.right(),
+                 qPrintable(labels[i]->property("text").toString()));
+        // Not wider than it needs: a label shows its whole text.
+        QVERIFY(labels[i]->property("contentWidth").toReal() <= labels[i]->width() + 0.5);
+        if (i > 0) {
+            const QRectF b = labels[i - 1]->mapRectToScene(QRectF(0, 0, labels[i - 1]->width(), labels[i - 1]->height()));
+            QVERIFY2(!a.intersects(b), qPrintable(labels[i]->property("text").toString()));
+        }
+    }
+    QCOMPARE(labels.first()->property("text").toString(), times.first());
+    QCOMPARE(labels.last()->property("text").toString(), times.last());
+}
+
+void TestViews::stageLabelsNeverOverlap_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1200x800, half-width rings") << QSize(1200, 800);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestViews::stageLabelsNeverOverlap()
+{
+    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
+    // Two tiny stages next to each other, and one more beside the largest.
+    load.peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
+        if (!r.path.endsWith(QLatin1String("getSleep05Data"))) {
+            TestPeer::replyJson(responder, sampleReply(r.path));
+            return;
+        }
+        const QJsonObject session{{"id", 1}, {"startTime", "2025-03-13 22:00:00"}, {"endTime", "2025-03-14 06:30:00"},
+                                  {"score", 83}, {"smzsc", 475}, {"tdcs", 23}, {"qysc", 1}, {"zcqxsc", 2},
+                                  {"qdsmsc", 300}, {"zdsmsc", 3}, {"sdsmsc", 150}};
+        TestPeer::replyJson(responder, ok(QJsonArray{session}));
+    };
+    QVERIFY2(load.window, qPrintable(load.error));
+    QFETCH(QSize, size);
+    load.window->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    QObject *dialog = load.child("reportDialog");
+    QMetaObject::invokeMethod(dialog, "openDialog",
+                              Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("deviceCode"), QStringLiteral("D")}})));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QQuickItem *chart = load.item(QStringLiteral("stageChart"));
+    QVERIFY(chart);
+    QList<QQuickItem *> labels;
+    QTRY_COMPARE((labels = itemsNamed(chart, QStringLiteral("stageLabel"))).size(), 5);
+    shot(load.window, QStringLiteral("report-small-stages"));
+    const QRectF box = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QRectF a = labels[i]->mapRectToScene(QRectF(0, 0, labels[i]->width(), labels[i]->height()));
+        QVERIFY2(box.contains(a), qPrintable(QStringLiteral("label %1 leaves its box").arg(i)));
+        for (qsizetype j = i + 1; j < labels.size(); ++j) {
+            const QRectF b = labels[j]->mapRectToScene(QRectF(0, 0, labels[j]->width(), labels[j]->height()));
+            QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(i).arg(j)));
+        }
+    }
 }
 
 QTEST_MAIN(TestViews)

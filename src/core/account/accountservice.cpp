@@ -57,24 +57,36 @@ QFuture<Envelope> AccountService::login(const FieldList &form)
 
 QFuture<Envelope> AccountService::logout()
 {
+    // The operator asked to leave: whatever the service answers (an expired session, a failure
+    // code, no answer at all), nobody may stay signed in on this machine. The session ends here
+    // and the interface reloads onto the login screen; the result still says whether the service
+    // confirmed it.
+    auto endLocally = [context = QPointer<AppContext>(m_context)] {
+        if (!context)
+            return;
+        context->session()->clear();
+        // Queued: the caller's continuations run before the interface is torn down.
+        QMetaObject::invokeMethod(
+            context,
+            [context] {
+                if (context)
+                    emit context->reloadRequested();
+            },
+            Qt::QueuedConnection);
+    };
     return m_context->client()
         ->get(QStringLiteral("/rest/system/user/logout"))
         .then(this,
-              [this](const Envelope &envelope) {
-                  m_context->session()->clear();
+              [endLocally](const Envelope &envelope) {
+                  endLocally();
                   qCInfo(lcAccount) << "signed out";
-                  // Queued: the caller's continuations run before the interface is torn down.
-                  QPointer<AppContext> context = m_context;
-                  QMetaObject::invokeMethod(
-                      m_context,
-                      [context] {
-                          if (context)
-                              emit context->reloadRequested();
-                      },
-                      Qt::QueuedConnection);
                   return envelope;
               })
-        .onFailed(this, []() -> Envelope { throw false; });
+        .onFailed(this, [endLocally]() -> Envelope {
+            endLocally();
+            qCInfo(lcAccount) << "signed out here; the service did not confirm it";
+            throw false;
+        });
 }
 
 QFuture<QVariantMap> AccountService::setUserInfo()

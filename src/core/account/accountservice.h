@@ -35,8 +35,9 @@ public:
     /// POST "/login" with @p form (baseUrl, username, password) as a multipart form; on success the
     /// envelope's `data` becomes the token. Fails with the client's ServiceFailure.
     QFuture<Envelope> login(const FieldList &form);
-    /// GET "/rest/system/user/logout"; on success clears the session store and asks for a reload.
-    /// On failure nothing is cleared and the future fails with the value `false` (a thrown bool).
+    /// GET "/rest/system/user/logout"; once it has ended, however it ended, clears the session
+    /// store and asks for a reload. Delivers the envelope on success; when the service did not
+    /// confirm the sign-out the future fails with the value `false` (a thrown bool).
     QFuture<Envelope> logout();
     /// Fills the `userInfo` store from the session cache, else from exactly one request.
     QFuture<QVariantMap> setUserInfo();

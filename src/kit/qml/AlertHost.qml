@@ -27,13 +27,14 @@ Item {
         target: Notifier
         function onAlertRequested(id, title, text) {
             boxes.append({ boxId: id, title: title, text: text, confirmText: "确定", cancelText: "",
-                           showCancel: false, gone: false });
+                           showCancel: false, kind: "", gone: false });
         }
         function onConfirmRequested(id, title, text, confirmText, cancelText) {
             boxes.append({ boxId: id, title: title, text: text,
                            confirmText: confirmText.length > 0 ? confirmText : "确定",
                            cancelText: cancelText.length > 0 ? cancelText : "取消", showCancel: true,
-                           gone: false });
+                           // A confirmation asks before something that cannot be taken back.
+                           kind: "warning", gone: false });
         }
         // Answered here or elsewhere: the box closes and leaves once it has faded out.
         function onDismissed(id, accepted) {
@@ -55,6 +56,7 @@ Item {
             required property string confirmText
             required property string cancelText
             required property bool showCancel
+            required property string kind
             required property bool gone
 
             KitMessageBox {
@@ -64,6 +66,7 @@ Item {
                 confirmText: holder.confirmText
                 cancelText: holder.cancelText
                 showCancel: holder.showCancel
+                type: holder.kind
                 readonly property bool gone: holder.gone
                 onGoneChanged: if (gone) close()
                 onAnswered: (accepted) => Notifier.resolve(holder.boxId, accepted)

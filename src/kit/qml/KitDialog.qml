@@ -56,7 +56,10 @@ T.Dialog {
             anchors.rightMargin: 8
             anchors.bottom: parent.bottom
             height: 34
+            objectName: "dialogTitle"
             text: control.title
+            // A title may carry a name from the service: plain text, cut short at the close mark.
+            textFormat: Text.PlainText
             font.family: Core.Palette.fontFamily
             font.pixelSize: 18
             color: Core.Palette.textPrimary

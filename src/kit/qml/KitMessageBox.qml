@@ -15,6 +15,8 @@ T.Popup {
     property string confirmText: "确定"
     property string cancelText: "取消"
     property bool showCancel: false
+    /// "warning", "error", "info", "success": an icon of that kind before the text; "" for none.
+    property string type: ""
     property bool answeredOnce: false
 
     signal answered(bool accepted)
@@ -69,6 +71,7 @@ T.Popup {
                 anchors.rightMargin: 44
                 anchors.bottom: parent.bottom
                 text: control.title
+                textFormat: Text.PlainText
                 font.family: Core.Palette.fontFamily
                 font.pixelSize: 18
                 color: Core.Palette.textPrimary
@@ -101,20 +104,44 @@ T.Popup {
             }
         }
 
-        Text {
+        Item {
             width: parent.width
-            topPadding: 14
-            bottomPadding: 14
-            leftPadding: 15
-            rightPadding: 15
-            text: control.text
-            wrapMode: Text.Wrap
-            font.family: Core.Palette.fontFamily
-            font.pixelSize: 14
-            lineHeight: 1.4
-            color: Core.Palette.textRegular
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            height: message.implicitHeight
+            EleIcon {
+                id: kindIcon
+                objectName: "messageIcon"
+                visible: control.type.length > 0
+                x: 15
+                y: 12
+                size: 24
+                name: control.type === "error" ? "CircleCloseFilled"
+                      : control.type === "success" ? "SuccessFilled"
+                      : control.type === "info" ? "InfoFilled" : "WarningFilled"
+                color: control.type === "error" ? Core.Palette.danger
+                       : control.type === "success" ? Core.Palette.success
+                       : control.type === "info" ? Core.Palette.info : Core.Palette.warning
+                Accessible.role: Accessible.Graphic
+                Accessible.name: control.type
+            }
+            Text {
+                id: message
+                objectName: "messageText"
+                width: parent.width
+                topPadding: 14
+                bottomPadding: 14
+                leftPadding: kindIcon.visible ? 15 + kindIcon.size + 12 : 15
+                rightPadding: 15
+                text: control.text
+                // Names and messages in a box come from the service: shown as they are, never as markup.
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Core.Palette.fontFamily
+                font.pixelSize: 14
+                lineHeight: 1.4
+                color: Core.Palette.textRegular
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
 
         Item {

@@ -22,6 +22,9 @@ FocusScope {
     /// Called for each entry to decide whether it can be chosen (besides its own `disabled`).
     property var isDisabled: null
 
+    /// The list is open.
+    readonly property bool opened: popup.opened
+
     signal picked(var value)
     signal blurred()
 
@@ -59,6 +62,10 @@ FocusScope {
     function close() { popup.close(); }
     function open() {
         filterText = "";
+        // A filterable list starts from an empty line to type into; the kept entry stands in the
+        // placeholder meanwhile and comes back when the list closes without a choice.
+        if (filterable)
+            field.text = "";
         // Open upwards when the list would not fit below the control (a chooser in a bottom bar).
         const bottom = root.mapToItem(null, 0, root.height).y;
         const windowHeight = root.Window.window ? root.Window.window.height : bottom;
@@ -78,14 +85,15 @@ FocusScope {
 
     T.TextField {
         id: field
+        objectName: "selectInput"
         anchors.fill: parent
         focus: true
         readOnly: !root.filterable
         font.family: Core.Palette.fontFamily
         font.pixelSize: Core.Palette.fontSizeFor(root.size)
         color: Core.Palette.textRegular
-        placeholderText: root.currentLabel.length > 0 && root.filterable && activeFocus ? root.currentLabel
-                                                                                      : root.placeholderText
+        placeholderText: root.currentLabel.length > 0 && root.filterable && popup.opened ? root.currentLabel
+                                                                                       : root.placeholderText
         placeholderTextColor: Core.Palette.textPlaceholder
         verticalAlignment: TextInput.AlignVCenter
         leftPadding: 11
@@ -103,7 +111,8 @@ FocusScope {
         }
         onActiveFocusChanged: {
             if (activeFocus && root.filterable) {
-                text = "";
+                // Typing replaces the kept entry and narrows the list.
+                selectAll();
             } else if (!activeFocus) {
                 popup.close();
                 text = root.currentLabel;
@@ -112,6 +121,15 @@ FocusScope {
             }
         }
         Keys.onDownPressed: if (!popup.opened) root.open()
+        // Escape closes the open list only, not the dialog around it.
+        Keys.onEscapePressed: (event) => {
+            if (popup.opened) {
+                popup.close();
+                event.accepted = true;
+            } else {
+                event.accepted = false;
+            }
+        }
         Keys.onReturnPressed: {
             if (popup.opened && root.shown.length > 0)
                 root.choose(root.shown[Math.max(0, list.currentIndex)]);
@@ -119,6 +137,21 @@ FocusScope {
                 root.open();
         }
         TapHandler { onTapped: popup.opened ? popup.close() : root.open() }
+        // The template draws no placeholder of its own.
+        Text {
+            objectName: "placeholder"
+            x: field.leftPadding
+            width: field.width - field.leftPadding - field.rightPadding
+            height: field.height
+            text: field.placeholderText
+            textFormat: Text.PlainText
+            font: field.font
+            color: field.placeholderTextColor
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            visible: field.length === 0 && field.preeditText.length === 0
+            Accessible.ignored: true
+        }
         background: Rectangle {
             radius: 4
             color: field.enabled ? Core.Palette.backgroundBase : Core.Palette.background
@@ -163,6 +196,12 @@ FocusScope {
         padding: 4
         implicitHeight: Math.min(list.contentHeight, 34 * root.visibleEntries) + 8
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        // Left without a choice (Escape, a click elsewhere, the arrow): the line shows the kept entry.
+        onClosed: {
+            root.filterText = "";
+            if (!field.activeFocus || field.text !== root.currentLabel)
+                field.text = root.currentLabel;
+        }
         background: Rectangle {
             color: Core.Palette.backgroundBase
             border.color: Core.Palette.borderLight
@@ -193,6 +232,7 @@ FocusScope {
                     anchors.leftMargin: 16
                     verticalAlignment: Text.AlignVCenter
                     text: String(entry.modelData.label)
+                    textFormat: Text.PlainText
                     font.family: Core.Palette.fontFamily
                     font.pixelSize: 14
                     font.bold: entry.chosen
@@ -219,6 +259,7 @@ FocusScope {
         anchors.topMargin: 2
         visible: root.errorMessage.length > 0
         text: root.errorMessage
+        textFormat: Text.PlainText
         color: Core.Palette.danger
         font.family: Core.Palette.fontFamily
         font.pixelSize: 12

@@ -157,13 +157,14 @@ void EditorController::setShowDialog(bool visible)
     emit isShowDialogChanged();
 }
 
-void EditorController::setState(bool ready, bool loadFailed, bool saving)
+void EditorController::setState(bool ready, bool loadFailed, bool saving, bool saved)
 {
-    if (ready == m_ready && loadFailed == m_loadFailed && saving == m_saving)
+    if (ready == m_ready && loadFailed == m_loadFailed && saving == m_saving && saved == m_saved)
         return;
     m_ready = ready;
     m_loadFailed = loadFailed;
     m_saving = saving;
+    m_saved = saved;
     emit stateChanged();
 }
 
@@ -336,7 +337,9 @@ bool EditorController::onSubmit()
         .then(m_context->client(), [this, self = QPointer<EditorController>(this), opening](const Envelope &) {
                   if (!self)
                       return;
-                  setState(m_ready, m_loadFailed, false);
+                  // The dialog is still on screen while it fades out; a press meanwhile must not
+                  // insert the resident again. Only a save of this same opening closes the form.
+                  setState(m_ready, m_loadFailed, false, opening == m_opening || m_saved);
                   emit refresh();
                   if (opening == m_opening)
                       setShowDialog(false);
@@ -347,7 +350,7 @@ bool EditorController::onSubmit()
             if (!self)
                 return;
             // The service client has shown whatever the failure calls for; the values stay.
-            setState(m_ready, m_loadFailed, false);
+            setState(m_ready, m_loadFailed, false, m_saved);
             emit saveFailed();
         });
     return true;

@@ -21,7 +21,9 @@ class AppContext;
  * and the save. The view draws `fields` and writes every edit through setValue().
  *
  * In update mode the form holds nothing savable until the fetched record has arrived (`ready`);
- * a reply that belongs to an earlier opening is dropped, and a save in flight blocks a second one.
+ * a reply that belongs to an earlier opening is dropped. One opening saves at most once: a save in
+ * flight blocks a second one, and a save that succeeded blocks every further one until the next
+ * openDialog(), so a double click on "保 存" cannot send the record twice.
  */
 class EditorController : public QObject, public QQmlParserStatus
 {
@@ -42,6 +44,8 @@ class EditorController : public QObject, public QQmlParserStatus
     /// The record of an update opening could not be fetched.
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY stateChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)
+    /// This opening's record has been saved; nothing more is sent until the next opening.
+    Q_PROPERTY(bool saved READ saved NOTIFY stateChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY stateChanged)
     /// What the form says while it holds no record ("正在加载...", or that the fetch failed); else empty.
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
@@ -91,7 +95,8 @@ public:
     bool ready() const { return m_ready; }
     bool loadFailed() const { return m_loadFailed; }
     bool saving() const { return m_saving; }
-    bool canSave() const { return m_ready && !m_saving; }
+    bool saved() const { return m_saved; }
+    bool canSave() const { return m_ready && !m_saving && !m_saved; }
     QString statusText() const;
     QVariantList fields() const;
     int noonEndDisabledThrough() const;
@@ -120,7 +125,7 @@ private:
     void setValueAt(const QString &key, const QJsonValue &value);
     void applyBirthday(const QJsonValue &birthday);
     void replaceRecord(const QJsonObject &record);
-    void setState(bool ready, bool loadFailed, bool saving);
+    void setState(bool ready, bool loadFailed, bool saving, bool saved = false);
     bool hasValue(const QString &key) const;
     QDateTime now() const { return m_clock(); }
 
@@ -133,5 +138,6 @@ private:
     bool m_ready = true;
     bool m_loadFailed = false;
     bool m_saving = false;
+    bool m_saved = false;
     quint64 m_opening = 0;
 };

@@ -3,8 +3,9 @@ import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
 
-// "退出登录" confirmation: "确定" turns busy with "退出中" until the sign-out reloads the interface;
-// a failed sign-out leaves it busy, and only the ways out that cancel remain.
+// "退出登录" confirmation: "确定" turns busy with "退出中" while the sign-out runs. The sign-out always
+// ends the session here and reloads the interface; the box closes when the attempt has ended, and
+// an opening after that starts with the plain "确定".
 KitDialog {
     id: box
     objectName: "logoutConfirm"
@@ -15,6 +16,14 @@ KitDialog {
     width: 420
     closeOnClickModal: true
 
+    Connections {
+        target: box.controller
+        function onLogoutBusyChanged() {
+            if (!box.controller.logoutBusy)
+                box.close();
+        }
+    }
+
     Text {
         text: "此操作将退出登录, 是否继续?"
         font.family: Core.Palette.fontFamily
@@ -23,10 +32,12 @@ KitDialog {
 
     buttons: [
         KitButton {
+            objectName: "logoutCancelButton"
             text: "取消"
             onClicked: box.close()
         },
         KitButton {
+            objectName: "logoutConfirmButton"
             type: "primary"
             busy: box.controller.logoutBusy
             text: box.controller.logoutBusy ? "退出中" : "确定"

@@ -61,6 +61,7 @@ KitDialog {
                     model: [trend.heartName, trend.breathName]
                     delegate: Row {
                         id: entry
+                        objectName: "legendEntry"
                         required property string modelData
                         required property int index
                         readonly property bool shown: index === 0 ? trend.heartVisible : trend.breathVisible
@@ -94,8 +95,11 @@ KitDialog {
                 anchors.topMargin: 24
                 margins.left: Math.round(box.width * 0.03)
                 margins.right: Math.round(box.width * 0.04)
-                margins.bottom: Math.round(box.height * 0.03)
+                // The time labels are drawn below the plot by the dialog (see timeLabels), in this inset.
+                margins.bottom: Math.round(box.height * 0.03) + 20
                 margins.top: 6
+
+                onPlotAreaChanged: Qt.callLater(timeLabels.relayout)
 
                 // The bars stand on whole numbers 0..n-1 of a value axis whose ends are the first and
                 // last time points, so the axis has no gap at either end; the time labels sit on them.
@@ -103,9 +107,8 @@ KitDialog {
                     id: xAxis
                     labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
                     gridVisible: false
-                    labelsFont.family: Core.Palette.fontFamily
-                    labelsFont.pixelSize: 11
-                    labelsColor: Core.Palette.textRegular
+                    // Its own labels would stand half outside the chart at both ends.
+                    labelsVisible: false
                 }
                 ValueAxis {
                     id: yAxis
@@ -142,6 +145,7 @@ KitDialog {
                             xAxis.append(times[i], i);
                         if (n > 1 && last % step !== 0 && last - Math.floor(last / step) * step > step / 2)
                             xAxis.append(times[last], last);
+                        timeLabels.relayout();
                         if (trend.heartVisible && n > 0) {
                             const s = append(trend.heartName, trend.heart);
                             s.color = trend.colors[0];
@@ -156,44 +160,101 @@ KitDialog {
                 }
             }
 
-            // Tooltip following the pointer along the time axis.
-            Rectangle {
-                id: pointerBand
-                visible: hover.hovered && hover.index >= 0
-                x: hover.bandX - width / 2
-                y: chart.y + chart.plotArea.y
-                width: Math.max(2, chart.plotArea.width / Math.max(1, trend.times.length))
-                height: chart.plotArea.height
-                color: Qt.rgba(0.59, 0.59, 0.59, 0.15)
-            }
-            Rectangle {
-                visible: pointerBand.visible
-                z: 3
-                x: Math.min(box.width - width, hover.point.position.x + 14)
-                y: Math.max(0, hover.point.position.y - height - 8)
-                width: tip.implicitWidth + 20
-                height: tip.implicitHeight + 14
-                radius: 4
-                color: "#ffffff"
-                border.color: Core.Palette.borderLight
-                Text {
-                    id: tip
-                    anchors.centerIn: parent
-                    text: trend.tooltipText(hover.index)
+            // Time labels under the plot: each centred on its time point where it fits, moved inward
+            // at the ends so that none leaves the chart box, and as many as fit without touching,
+            // the first and the last time point among them whenever both fit.
+            Item {
+                id: timeLabels
+                x: chart.x
+                y: chart.y + chart.plotArea.y + chart.plotArea.height + 4
+                width: chart.width
+                height: 16
+                property var placed: []
+
+                function relayout() {
+                    const times = trend.times;
+                    const n = times.length;
+                    const plot = chart.plotArea;
+                    const span = xAxis.max - xAxis.min;
+                    if (n === 0 || plot.width <= 0 || span <= 0) {
+                        placed = [];
+                        return;
+                    }
+                    const gap = 12;
+                    const at = (i) => {
+                        timeMetrics.text = times[i];
+                        const w = Math.ceil(timeMetrics.advanceWidth);
+                        const centre = plot.x + (i - xAxis.min) / span * plot.width;
+                        return { index: i, text: times[i], width: w, x: Math.max(0, Math.min(width - w, centre - w / 2)) };
+                    };
+                    const clear = (a, b) => a.x + a.width + gap <= b.x;
+                    // Every label is about as wide as the end ones: step over as many points as needed.
+                    const widest = Math.max(at(0).width, at(n - 1).width);
+                    const room = Math.max(1, Math.floor((plot.width + gap) / (widest + gap)));
+                    const step = Math.max(1, Math.ceil((n - 1) / Math.max(1, room - 1)));
+                    const out = [];
+                    for (let i = 0; i < n - 1; i += step) {
+                        const label = at(i);
+                        if (out.length === 0 || clear(out[out.length - 1], label))
+                            out.push(label);
+                    }
+                    if (n > 1) {
+                        // The last time point keeps its label; those too close before it give way.
+                        const last = at(n - 1);
+                        while (out.length > 1 && !clear(out[out.length - 1], last))
+                            out.pop();
+                        if (out.length === 0 || clear(out[out.length - 1], last))
+                            out.push(last);
+                    } else {
+                        out.push(at(0));
+                    }
+                    placed = out;
+                }
+
+                TextMetrics {
+                    id: timeMetrics
                     font.family: Core.Palette.fontFamily
-                    font.pixelSize: 13
-                    color: Core.Palette.textRegular
+                    font.pixelSize: 11
+                }
+                Repeater {
+                    model: timeLabels.placed
+                    delegate: Text {
+                        objectName: "timeLabel"
+                        required property var modelData
+                        x: modelData.x
+                        width: Math.min(modelData.width, timeLabels.width)
+                        elide: Text.ElideRight
+                        text: modelData.text
+                        textFormat: Text.PlainText
+                        font.family: Core.Palette.fontFamily
+                        font.pixelSize: 11
+                        color: Core.Palette.textRegular
+                    }
                 }
             }
-            HoverHandler {
+
+            // Tooltip following the pointer along the time axis. The chart takes the hover events
+            // of its own area, so the pointer is followed by a layer above it that lets clicks through.
+            MouseArea {
                 id: hover
-                readonly property real plotLeft: chart.x + chart.plotArea.x
+                objectName: "trendHover"
+                x: chart.x
+                y: chart.y
+                width: chart.width
+                height: chart.height
+                z: 1
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+                readonly property bool hovered: containsMouse
+                readonly property rect plot: chart.plotArea
+                readonly property real plotLeft: chart.plotArea.x
                 readonly property int count: trend.times.length
                 readonly property int index: {
                     if (!hovered || count === 0)
                         return -1;
-                    const px = point.position.x - plotLeft;
-                    if (px < 0 || px > chart.plotArea.width || count === 0)
+                    const px = mouseX - plotLeft;
+                    const py = mouseY - chart.plotArea.y;
+                    if (px < 0 || px > chart.plotArea.width || py < 0 || py > chart.plotArea.height)
                         return -1;
                     if (count === 1)
                         return 0;
@@ -201,6 +262,40 @@ KitDialog {
                 }
                 readonly property real bandX: count <= 1 ? plotLeft + chart.plotArea.width / 2
                                                          : plotLeft + index * chart.plotArea.width / (count - 1)
+            }
+            Rectangle {
+                id: pointerBand
+                visible: hover.index >= 0
+                x: chart.x + hover.bandX - width / 2
+                y: chart.y + chart.plotArea.y
+                width: Math.max(2, chart.plotArea.width / Math.max(1, trend.times.length))
+                height: chart.plotArea.height
+                color: Qt.rgba(0.59, 0.59, 0.59, 0.15)
+            }
+            Rectangle {
+                objectName: "trendTooltip"
+                visible: pointerBand.visible
+                z: 3
+                // Beside the pointer, on whichever side keeps it inside the chart box.
+                readonly property real pointerX: chart.x + hover.mouseX
+                readonly property real pointerY: chart.y + hover.mouseY
+                x: pointerX + 14 + width <= box.width ? pointerX + 14 : Math.max(0, pointerX - 14 - width)
+                y: Math.min(box.height - height, Math.max(0, pointerY - height - 8))
+                width: tip.implicitWidth + 20
+                height: tip.implicitHeight + 14
+                radius: 4
+                color: "#ffffff"
+                border.color: Core.Palette.borderLight
+                Text {
+                    id: tip
+                    objectName: "trendTooltipText"
+                    anchors.centerIn: parent
+                    text: trend.tooltipText(hover.index)
+                    textFormat: Text.PlainText
+                    font.family: Core.Palette.fontFamily
+                    font.pixelSize: 13
+                    color: Core.Palette.textRegular
+                }
             }
         }
     }

@@ -25,7 +25,7 @@ KitDialog {
     SleepReportController {
         id: report
         onIsShowDialogChanged: report.isShowDialog ? dialog.open() : dialog.close()
-        onRendered: { scoreRing.rebuild(); stageRing.rebuild(); }
+        onRendered: { scoreRing.rebuild(); stageRing.rebuild(); stageChart.relayout(); }
     }
     onClosed: report.close()
 
@@ -87,6 +87,7 @@ KitDialog {
                                 Text {
                                     width: 180
                                     horizontalAlignment: Text.AlignRight
+                                    textFormat: Text.PlainText
                                     text: parent.modelData.label
                                     font.family: Core.Palette.fontFamily
                                     font.pixelSize: 20
@@ -94,6 +95,11 @@ KitDialog {
                                     color: Core.Palette.textPrimary
                                 }
                                 Text {
+                                    // Times as the service sent them: shown as they are, cut short
+                                    // rather than run out of the dialog.
+                                    width: Math.max(0, details.width - 180)
+                                    elide: Text.ElideRight
+                                    textFormat: Text.PlainText
                                     text: parent.modelData.value
                                     font.family: Core.Palette.fontFamily
                                     font.pixelSize: 20
@@ -139,6 +145,7 @@ KitDialog {
                         Text {
                             anchors.centerIn: parent
                             horizontalAlignment: Text.AlignHCenter
+                            textFormat: Text.PlainText
                             text: report.ringTitle
                             font.family: Core.Palette.fontFamily
                             font.pixelSize: 18
@@ -155,31 +162,111 @@ KitDialog {
                     cellHeight: 400
                     KitChartView {
                         id: stageChart
+                        objectName: "stageChart"
                         anchors.fill: parent
                         readonly property real side: Math.max(1, Math.min(plotArea.width, plotArea.height))
+                        readonly property real centreX: plotArea.x + plotArea.width / 2
+                        readonly property real centreY: plotArea.y + plotArea.height / 2
+                        readonly property real arm: 16
+                        readonly property real gap: 6
+                        readonly property real lineHeight: 17
+                        readonly property real labelHeight: 2 * lineHeight + 2
+                        property real labelWidth: 90
+                        // 130 px out from the centre, 50 px in; a box too narrow for the ring with its
+                        // labels on both sides gets a smaller ring of the same shape, never labels
+                        // running out of the box.
+                        readonly property real radius: Math.max(30, Math.min(130, width / 2 - arm - gap - labelWidth - 4,
+                                                                             height / 2 - 4))
+                        /// Where each shown label stands (see SleepReportController.stageLabels).
+                        property var labels: []
+
+                        function relayout() {
+                            let widest = 0;
+                            for (const slice of report.stageSlices) {
+                                for (const line of String(slice.label).split("\n")) {
+                                    measure.text = line;
+                                    widest = Math.max(widest, Math.ceil(measure.advanceWidth));
+                                }
+                            }
+                            labelWidth = Math.max(40, widest + 2);
+                            labels = report.stageLabels(radius, arm, labelHeight, -centreY + 2, height - centreY - 2);
+                        }
+                        onWidthChanged: Qt.callLater(relayout)
+                        onHeightChanged: Qt.callLater(relayout)
+                        onRadiusChanged: Qt.callLater(relayout)
+                        onLabelsChanged: leaders.requestPaint()
+                        TextMetrics {
+                            id: measure
+                            font.family: Core.Palette.fontFamily
+                            font.pixelSize: 12
+                        }
+
                         PieSeries {
                             id: stageRing
-                            // A ring from 50 to 130 pixels from the centre, whatever the box's size.
-                            size: Math.min(1, 260 / stageChart.side)
-                            holeSize: Math.min(1, 260 / stageChart.side, 100 / stageChart.side)
+                            size: Math.min(1, 2 * stageChart.radius / stageChart.side)
+                            holeSize: Math.min(1, 2 * stageChart.radius / stageChart.side) * 50 / 130
                             function rebuild() {
                                 clear();
                                 const slices = report.stageSlices;
-                                // Every slice first, then their labels: a label set while later slices
-                                // are still being added can be left without its text.
-                                for (let i = 0; i < slices.length; ++i)
-                                    append(slices[i].name, slices[i].value);
                                 for (let i = 0; i < slices.length; ++i) {
-                                    const s = at(i);
+                                    const s = append(slices[i].name, slices[i].value);
                                     s.color = slices[i].color;
                                     s.borderColor = "#ffffff";
-                                    s.labelPosition = PieSlice.LabelOutside;
-                                    s.labelArmLengthFactor = 0.12;
-                                    s.labelFont = Qt.font({ family: Core.Palette.fontFamily, pixelSize: 12 });
-                                    s.label = slices[i].label.replace("\n", "<br>");
-                                    s.labelVisible = slices[i].value > 0;
-                                    s.labelColor = Core.Palette.textRegular;
+                                    // The labels are laid out by the dialog so that they never overlap.
+                                    s.labelVisible = false;
                                 }
+                            }
+                        }
+
+                        Canvas {
+                            id: leaders
+                            anchors.fill: parent
+                            onPaint: {
+                                const ctx = getContext("2d");
+                                ctx.reset();
+                                ctx.lineWidth = 1;
+                                const cx = stageChart.centreX, cy = stageChart.centreY;
+                                const column = stageChart.radius + stageChart.arm + stageChart.gap - 2;
+                                for (const l of stageChart.labels) {
+                                    ctx.strokeStyle = report.stageSlices[l.slice].color;
+                                    ctx.beginPath();
+                                    ctx.moveTo(cx + l.edgeX, cy + l.edgeY);
+                                    ctx.lineTo(cx + l.bendX, cy + l.labelY);
+                                    ctx.lineTo(cx + (l.right ? column : -column), cy + l.labelY);
+                                    ctx.stroke();
+                                }
+                            }
+                        }
+                        Repeater {
+                            model: stageChart.labels
+                            delegate: Column {
+                                id: stageLabel
+                                objectName: "stageLabel"
+                                required property var modelData
+                                readonly property var lines: String(report.stageSlices[modelData.slice].label).split("\n")
+                                width: stageChart.labelWidth
+                                height: stageChart.labelHeight
+                                x: stageChart.centreX + (modelData.right ? stageChart.radius + stageChart.arm + stageChart.gap
+                                                                         : -(stageChart.radius + stageChart.arm + stageChart.gap) - width)
+                                y: stageChart.centreY + modelData.labelY - height / 2
+                                Repeater {
+                                    model: stageLabel.lines
+                                    delegate: Text {
+                                        required property string modelData
+                                        width: stageLabel.width
+                                        height: stageChart.lineHeight
+                                        text: modelData
+                                        textFormat: Text.PlainText
+                                        horizontalAlignment: stageLabel.modelData.right ? Text.AlignLeft : Text.AlignRight
+                                        verticalAlignment: Text.AlignVCenter
+                                        elide: Text.ElideRight
+                                        font.family: Core.Palette.fontFamily
+                                        font.pixelSize: 12
+                                        color: Core.Palette.textRegular
+                                    }
+                                }
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: lines.join(" ")
                             }
                         }
                     }

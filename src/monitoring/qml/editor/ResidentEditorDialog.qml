@@ -130,6 +130,7 @@ KitDialog {
                     Component {
                         id: selectControl
                         KitSelect {
+                            objectName: "field-" + cell.key
                             model: editor.statusOptions
                             value: editor.form[cell.key] ? editor.form[cell.key] : undefined
                             placeholderText: cell.modelData.placeholder
@@ -234,10 +235,12 @@ KitDialog {
             onClicked: editor.close()
         },
         KitButton {
+            objectName: "saveButton"
             text: "保 存"
             type: "primary"
             busy: editor.saving
-            enabled: editor.ready
+            // Off once this opening's record is saved: the dialog is still fading out then.
+            enabled: editor.ready && !editor.saved
             onClicked: editor.onSubmit()
         }
     ]
