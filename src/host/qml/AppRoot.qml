@@ -25,6 +25,14 @@ Item {
               : (root.viewUrl(Core.Router.component) || root.viewUrl("PlaceholderPage.qml"))
     }
 
+    // Under the corner notifications, toasts and boxes: the lock hides the program, never an alarm.
+    Loader {
+        objectName: "lockScreenHost"
+        anchors.fill: parent
+        z: 800
+        active: root.theme.isLockScreen
+        source: root.viewUrl("LockScreen.qml")
+    }
     Loader { anchors.fill: parent; z: 900; source: root.viewUrl("NineSquareLoading.qml") }
     Loader {
         id: notificationHost
