@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "formattime.h"
 #include "locktexts.h"
+#include "logincontroller.h"
 #include "serviceclient.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -119,7 +120,10 @@ bool LockScreenController::unlock(const QString &userName, const QString &passwo
 
     QFuture<Envelope> check;
     if (fullSignIn) {
-        const FieldList form{{QStringLiteral("baseUrl"), m_context->stores()->systemInfo()->baseApiUrl()},
+        // The same addresses the login screen would store, so the board's live channel finds its way.
+        SystemInfoStore *info = m_context->stores()->systemInfo();
+        info->setBaseWsUrl(LoginController::deriveWsUrl(info->baseApiUrl()));
+        const FieldList form{{QStringLiteral("baseUrl"), info->baseApiUrl()},
                              {QStringLiteral("username"), userName.trimmed()},
                              {QStringLiteral("password"), password}};
         check = account->login(form);
