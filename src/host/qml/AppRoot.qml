@@ -25,6 +25,14 @@ Item {
               : (root.viewUrl(Core.Router.component) || root.viewUrl("PlaceholderPage.qml"))
     }
 
+    // The settings drawer is built once at start; it shows itself while the record's isDrawer is on.
+    Loader {
+        objectName: "settingsDrawerHost"
+        anchors.fill: parent
+        z: 700
+        visible: !root.locked
+        source: root.viewUrl("LayoutSettingsDrawer.qml")
+    }
     // Under the corner notifications, toasts and boxes: the lock hides the program, never an alarm.
     Loader {
         objectName: "lockScreenHost"
@@ -47,6 +55,8 @@ Item {
     }
     Loader { anchors.fill: parent; z: 980; source: root.viewUrl("AlertHost.qml") }
     Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
+    // Above everything and click-through.
+    Loader { anchors.fill: parent; z: 1100; enabled: false; source: root.viewUrl("Watermark.qml") }
     Loader {
         anchors.left: parent.left
         anchors.right: parent.right
