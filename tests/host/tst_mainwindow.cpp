@@ -194,6 +194,44 @@ private slots:
         QVERIFY(!outlet->isVisible());
     }
 
+    // The drawer opens from the saved record, arms the lock with its switch (which brings the lock
+    // screen's countdown), and closes with Escape, saving the record with the drawer closed.
+    void settingsDrawerArmsTheLock()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("drawer.json")));
+        local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
+                     QStringLiteral(R"({"isDrawer":true,"lockScreenTime":600})"));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QQuickWindow *window = host.window();
+        QQuickItem *root = host.interface()->root();
+        QQuickItem *panel = itemNamed(root, QStringLiteral("settingsPanel"));
+        QVERIFY(panel);
+        QTRY_COMPARE(panel->x(), window->width() - 260.0);
+        QVERIFY(!itemNamed(root, QStringLiteral("lockScreen")));
+
+        QQuickItem *lockRow = itemNamed(root, QStringLiteral("row-isLockScreen"));
+        QVERIFY(lockRow);
+        // Scrolled into view as the operator would, then the switch at the row's right end.
+        auto *scroller = itemNamed(root, QStringLiteral("settingsScroller"));
+        QVERIFY(scroller);
+        const QPointF rowInContent = lockRow->mapToItem(scroller->childItems().first(), QPointF(0, 0));
+        scroller->setProperty("contentY", rowInContent.y() - 100);
+        QTest::qWait(50);
+        const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+        QTRY_VERIFY(itemNamed(root, QStringLiteral("lockScreen")));
+        QVERIFY(!itemNamed(root, QStringLiteral("lockScreen"))->isVisible()); // counting, not locked
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(panel->x(), double(window->width()));
+        const QJsonObject saved = QJsonDocument::fromJson(
+            local.rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"))->toUtf8()).object();
+        QCOMPARE(saved.value(QStringLiteral("isLockScreen")).toBool(), true);
+        QCOMPARE(saved.value(QStringLiteral("isDrawer")).toBool(true), false);
+    }
+
     // Closing the only window ends the event loop with status 0.
     void closingTheWindowEndsTheRun()
     {

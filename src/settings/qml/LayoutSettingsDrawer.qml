@@ -100,6 +100,7 @@ Item {
 
         Flickable {
             id: scroller
+            objectName: "settingsScroller"
             anchors.top: header.bottom
             anchors.bottom: parent.bottom
             width: parent.width
