@@ -21,7 +21,7 @@ WorkspaceBus *WorkspaceBus::create(QQmlEngine *, QJSEngine *engine)
     const QString name = QStringLiteral("workspaceBus");
     auto *bus = context->part<WorkspaceBus>(name);
     if (!bus) {
-        bus = new WorkspaceBus;
+        bus = new WorkspaceBus(nullptr);
         context->addPart(name, bus);
     }
     return static_cast<WorkspaceBus *>(AppContext::expose(bus));

@@ -29,7 +29,9 @@ class WorkspaceBus : public QObject
 public:
     using Handler = std::function<void(const QVariant &payload)>;
 
-    explicit WorkspaceBus(QObject *parent = nullptr);
+    // Deliberately not default-constructible: Qt 6.4 builds a QML singleton with its default
+    // constructor in preference to create(), which would give QML a second, unrelated bus.
+    explicit WorkspaceBus(QObject *parent);
     ~WorkspaceBus() override;
 
     /// The bus of the interface load that owns @p engine (made on first use, owned by that load).

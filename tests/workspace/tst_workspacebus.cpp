@@ -14,7 +14,7 @@ private slots:
     // other names are not called.
     void deliversAtOnceInSubscriptionOrder()
     {
-        WorkspaceBus bus;
+        WorkspaceBus bus(nullptr);
         QStringList calls;
         bus.subscribe("layoutMobileResize", [&](const QVariant &p) { calls << "first:" + p.toMap().value("layout").toString(); });
         bus.subscribe("restoreDefault", [&](const QVariant &) { calls << "other event"; });
@@ -30,7 +30,7 @@ private slots:
     // Nothing is queued: an event without subscribers is lost, a later subscriber never hears it.
     void nothingIsQueuedOrReplayed()
     {
-        WorkspaceBus bus;
+        WorkspaceBus bus(nullptr);
         QCOMPARE(bus.publish("setSendColumnsChildren", QVariantMap{{"children", QVariantList{}}}), 0);
         int heard = 0;
         bus.subscribe("setSendColumnsChildren", [&](const QVariant &) { ++heard; });
@@ -42,7 +42,7 @@ private slots:
 
     void removal()
     {
-        WorkspaceBus bus;
+        WorkspaceBus bus(nullptr);
         QStringList calls;
         const quint64 a = bus.subscribe("e", [&](const QVariant &) { calls << "a"; });
         quint64 b = 0;
@@ -71,7 +71,7 @@ private slots:
     // A subscription with an owner ends with the owner; so does a QML piece's BusSubscription.
     void subscribersRemoveThemselvesWhenTheyClose()
     {
-        WorkspaceBus bus;
+        WorkspaceBus bus(nullptr);
         int heard = 0;
         auto owner = std::make_unique<QObject>();
         bus.subscribe("onTagsViewRefreshRouterView", [&](const QVariant &) { ++heard; }, owner.get());
@@ -100,7 +100,7 @@ private slots:
     // A bus that goes first (its interface load ends) leaves its subscribers harmless.
     void subscriptionOutlivingItsBus()
     {
-        auto bus = std::make_unique<WorkspaceBus>();
+        auto bus = std::make_unique<WorkspaceBus>(nullptr);
         BusSubscription piece;
         piece.setEvent("restoreDefault");
         piece.setBus(bus.get());
