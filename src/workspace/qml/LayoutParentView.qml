@@ -51,7 +51,7 @@ Item {
         keepAliveNameList = keepAliveStore.keepAliveNames;
         routeChanged();
         Qt.callLater(() => {
-            if (host.record.isCacheTagsView !== true)
+            if (!host || host.record.isCacheTagsView !== true)
                 return;
             const tags = Core.Stores.session.value("tagsViewList");
             const names = WorkspaceRules.keepAliveNamesOfTags(tags);
