@@ -22,6 +22,9 @@ Item {
     property real openness: shown ? 1 : 0
     Behavior on openness { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
     visible: openness > 0
+    // Escape must reach the panel however it was opened (a click in the top bar keeps the focus there).
+    onShownChanged: if (shown) panel.forceActiveFocus()
+    Component.onCompleted: if (shown) panel.forceActiveFocus()
 
     LayoutSettings {
         id: settings
@@ -249,7 +252,7 @@ Item {
                         visible: !row.isTitle
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 100
+                        width: parent.width - controlLoader.width - 8
                         elide: Text.ElideRight
                         text: row.isTitle ? "" : row.modelData.label
                         color: Core.Palette.textRegular
@@ -258,6 +261,7 @@ Item {
                     }
 
                     Loader {
+                        id: controlLoader
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         active: !row.isTitle

@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.UserArea
+import Mattress.Workspace
 
 // The user area at the right end of the workspace top bar: control size, menu search, layout
 // settings, full screen and the user menu. It makes its two dialogs once and opens them.
@@ -11,9 +12,7 @@ Item {
     objectName: "userArea"
 
     /// The top bar's text colour.
-    property color textColour: Core.Palette.textRegular
-    /// Asked for the settings drawer ("布局配置").
-    signal settingsRequested()
+    property color textColour: Core.Palette.topBarColor
 
     readonly property bool isScreenfull: Window.window ? Window.window.visibility === Window.FullScreen : false
 
@@ -39,6 +38,15 @@ Item {
             onActivated: sizeMenu.open()
             T.Menu {
                 id: sizeMenu
+                // The template sizes nothing by itself.
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                contentItem: ListView {
+                    implicitHeight: contentHeight
+                    implicitWidth: contentItem.childrenRect.width
+                    model: sizeMenu.contentModel
+                    interactive: false
+                    clip: true
+                }
                 objectName: "sizeMenu"
                 y: sizeCell.height
                 x: sizeCell.width - width
@@ -81,7 +89,7 @@ Item {
             objectName: "settingsCell"
             hint: "布局配置"
             icon: "ele-Setting"
-            onActivated: area.settingsRequested()
+            onActivated: WorkspaceBus.publish("openSetingsDrawer")
         }
         AreaCell {
             objectName: "fullScreenCell"
@@ -100,6 +108,7 @@ Item {
             Accessible.name: controller.displayName
             Keys.onReturnPressed: userMenu.open()
             Keys.onSpacePressed: userMenu.open()
+            TapHandler { onTapped: userMenu.open() }
             Rectangle {
                 anchors.fill: parent
                 color: Core.Palette.dark ? Qt.rgba(0, 0, 0, 0.3) : Qt.rgba(0, 0, 0, 0.04)
@@ -140,18 +149,25 @@ Item {
                     color: area.textColour
                 }
             }
+            // Opens 70 ms after the pointer comes to rest on it; closes when an entry is chosen, on a
+            // press elsewhere or on Escape.
             HoverHandler {
                 id: userHover
-                onHoveredChanged: {
-                    if (hovered) { closeTimer.stop(); openTimer.restart(); }
-                    else { openTimer.stop(); closeTimer.restart(); }
-                }
+                onHoveredChanged: if (hovered) openTimer.restart(); else openTimer.stop()
             }
             Timer { id: openTimer; interval: 70; onTriggered: userMenu.open() }
-            Timer { id: closeTimer; interval: 50; onTriggered: if (!menuHover.hovered) userMenu.close() }
 
             T.Menu {
                 id: userMenu
+                // The template sizes nothing by itself.
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                contentItem: ListView {
+                    implicitHeight: contentHeight
+                    implicitWidth: contentItem.childrenRect.width
+                    model: userMenu.contentModel
+                    interactive: false
+                    clip: true
+                }
                 objectName: "userMenu"
                 y: userCell.height
                 x: userCell.width - width
@@ -161,10 +177,6 @@ Item {
                     color: "white"
                     border.color: "#e4e7ed"
                     radius: 4
-                    HoverHandler {
-                        id: menuHover
-                        onHoveredChanged: if (!hovered) closeTimer.restart(); else closeTimer.stop()
-                    }
                 }
                 T.MenuItem {
                     objectName: "editProfile"
