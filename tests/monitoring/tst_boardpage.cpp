@@ -502,7 +502,10 @@ void TestBoardPage::cardTextsStayInTheirBoxes()
     const auto left = [card](QQuickItem *i) { return i->mapToItem(card, QPointF(0, 0)).x(); };
     const auto right = [card](QQuickItem *i) { return i->mapToItem(card, QPointF(i->width(), 0)).x(); };
     QVERIFY(left(name) >= 10);
-    QVERIFY(right(name) <= left(sex) + 0.5);
+    // The name's box may be wider than what it paints once shrunk or elided; sex follows the paint.
+    const qreal namePainted = std::min(name->width(), name->property("contentWidth").toReal());
+    QVERIFY(left(name) + namePainted <= left(sex) + 0.5);
+    QVERIFY(right(name) <= left(motion));
     QVERIFY(right(sex) <= left(motion));
     QVERIFY(right(motion) <= left(place));
     QVERIFY(right(place) <= card->width() - 10 + 0.5);
