@@ -185,11 +185,15 @@ Rectangle {
             objectName: "cardState"
             x: 10
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, buttons.x - x - 6))
+            // While the age note shows, the two share the room left of the buttons.
+            readonly property real room: Math.max(0, buttons.x - x - 6)
+            width: Math.min(implicitWidth, card.stale ? room * 0.55 : room)
             text: card.stateText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
             color: "white"
             font.family: Core.Palette.fontFamily
             font.pixelSize: 14
@@ -197,13 +201,16 @@ Rectangle {
         Text {
             objectName: "cardUpdated"
             visible: card.stale
-            x: stateLabel.x + stateLabel.width + 6
+            x: stateLabel.x + Math.min(stateLabel.width, stateLabel.contentWidth) + 6
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Math.max(0, buttons.x - x - 6))
             text: card.updatedText
             textFormat: Text.PlainText
-            elide: Text.ElideRight
+            // Short of room the note gets smaller, then loses its start: the time is what counts.
+            elide: Text.ElideLeft
             maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
             color: "white"
             font.family: Core.Palette.fontFamily
             font.pixelSize: 12
