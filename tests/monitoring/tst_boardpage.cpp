@@ -420,6 +420,11 @@ void TestBoardPage::readingKeepsEveryItemOfTheCard()
         connect(item, &QObject::destroyed, this, [&destroyed] { ++destroyed; });
     QQuickItem *outOfBed = childNamed(card, "outOfBedFigure");
     QVERIFY(outOfBed);
+    // Whatever runs on time (the figures' age, the frame's changes) runs once for the board.
+    const QList<QObject *> objects = card->findChildren<QObject *>();
+    QVERIFY(std::none_of(objects.begin(), objects.end(), [](QObject *o) {
+        return qstrcmp(o->metaObject()->className(), "QQmlTimer") == 0 || qobject_cast<QTimer *>(o);
+    }));
 
     const QStringList steps{reading(3, 0, 88), reading(3, 2, 0), reading(3, 0, 91, 22),
                             QStringLiteral(R"({"customer":{"id":3,"bedAlarmStatus":1},"networkStatus":"offline"})"),
