@@ -5,6 +5,7 @@
 #include "statusmessage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -82,6 +83,40 @@ void burstThenFrame(benchmark::State &state)
     state.counters["changes"] = benchmark::Counter(double(changes) / double(state.iterations()));
 }
 BENCHMARK(burstThenFrame)->Arg(4)->Arg(200)->Arg(5000);
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Bursts of 50,000 messages, each parsed and merged, in frames of 100: what the process holds
+// afterwards beyond what it held before the first burst (rss_growth_kb, after the last burst).
+void burstMemory(benchmark::State &state)
+{
+    ResidentCardModel model;
+    model.setRecords(page(100));
+    const QList<QByteArray> input = messages(1024, 100);
+    const qint64 before = residentKb();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < 50000; ++n) {
+            if (const std::optional<StatusMessage> message = StatusMessage::parse(input.at(i++ & 1023)))
+                model.applyStatus(*message);
+            if (n % 100 == 99)
+                model.flush();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 50000);
+    state.counters["rss_growth_kb"] = benchmark::Counter(double(residentKb() - before));
+}
+BENCHMARK(burstMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -420,6 +420,11 @@ void TestBoardPage::readingKeepsEveryItemOfTheCard()
         connect(item, &QObject::destroyed, this, [&destroyed] { ++destroyed; });
     QQuickItem *outOfBed = childNamed(card, "outOfBedFigure");
     QVERIFY(outOfBed);
+    // Whatever runs on time (the figures' age, the frame's changes) runs once for the board.
+    const QList<QObject *> objects = card->findChildren<QObject *>();
+    QVERIFY(std::none_of(objects.begin(), objects.end(), [](QObject *o) {
+        return qstrcmp(o->metaObject()->className(), "QQmlTimer") == 0 || qobject_cast<QTimer *>(o);
+    }));
 
     const QStringList steps{reading(3, 0, 88), reading(3, 2, 0), reading(3, 0, 91, 22),
                             QStringLiteral(R"({"customer":{"id":3,"bedAlarmStatus":1},"networkStatus":"offline"})"),
@@ -502,7 +507,10 @@ void TestBoardPage::cardTextsStayInTheirBoxes()
     const auto left = [card](QQuickItem *i) { return i->mapToItem(card, QPointF(0, 0)).x(); };
     const auto right = [card](QQuickItem *i) { return i->mapToItem(card, QPointF(i->width(), 0)).x(); };
     QVERIFY(left(name) >= 10);
-    QVERIFY(right(name) <= left(sex) + 0.5);
+    // The name's box may be wider than what it paints once shrunk or elided; sex follows the paint.
+    const qreal namePainted = std::min(name->width(), name->property("contentWidth").toReal());
+    QVERIFY(left(name) + namePainted <= left(sex) + 0.5);
+    QVERIFY(right(name) <= left(motion));
     QVERIFY(right(sex) <= left(motion));
     QVERIFY(right(motion) <= left(place));
     QVERIFY(right(place) <= card->width() - 10 + 0.5);

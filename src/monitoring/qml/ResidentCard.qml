@@ -55,8 +55,8 @@ Rectangle {
         offsetY: 2
     }
 
-    // Top band: name (sex) at the left, the motion text between, room(bed) at the right. The place
-    // is kept whole first, the motion text next; the name gives way and is elided.
+    // Top band: name (sex) at the left, the motion text between, room(bed) at the right. Each part
+    // has a share of the width; a text that does not fit its share first gets smaller, then elided.
     Item {
         id: top
         x: 10
@@ -75,6 +75,9 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
+            // A name that does not fit first gives up some size, then its end.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 14
             font.pixelSize: 20
             font.family: Core.Palette.fontFamily
         }
@@ -82,7 +85,7 @@ Rectangle {
             id: sexText
             objectName: "cardSex"
             anchors.baseline: nameText.baseline
-            x: nameText.width
+            x: Math.min(nameText.width, nameText.contentWidth)
             text: "(" + card.sexText + ")"
             textFormat: Text.PlainText
             font.pixelSize: 15
@@ -94,12 +97,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: card.inBed && card.motionText.length > 0
             readonly property real nameEnd: sexText.x + sexText.width
-            width: Math.min(implicitWidth, Math.max(0, (top.width - place.width) * 0.5))
+            width: Math.min(implicitWidth, Math.max(0, top.width * 0.3))
             x: nameEnd + Math.max(0, (place.x - nameEnd - width) / 2)
             text: card.motionText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
             font.pixelSize: 13
             font.family: Core.Palette.fontFamily
         }
@@ -107,13 +112,15 @@ Rectangle {
             id: place
             objectName: "cardPlace"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, top.width * 0.6)
+            width: Math.min(implicitWidth, top.width * 0.45)
             x: top.width - width
             text: card.placeText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             horizontalAlignment: Text.AlignRight
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
             font.pixelSize: 20
             font.family: Core.Palette.fontFamily
         }
@@ -178,11 +185,15 @@ Rectangle {
             objectName: "cardState"
             x: 10
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, buttons.x - x - 6))
+            // While the age note shows, the two share the room left of the buttons.
+            readonly property real room: Math.max(0, buttons.x - x - 6)
+            width: Math.min(implicitWidth, card.stale ? room * 0.55 : room)
             text: card.stateText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
             color: "white"
             font.family: Core.Palette.fontFamily
             font.pixelSize: 14
@@ -190,13 +201,16 @@ Rectangle {
         Text {
             objectName: "cardUpdated"
             visible: card.stale
-            x: stateLabel.x + stateLabel.width + 6
+            x: stateLabel.x + Math.min(stateLabel.width, stateLabel.contentWidth) + 6
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Math.max(0, buttons.x - x - 6))
             text: card.updatedText
             textFormat: Text.PlainText
-            elide: Text.ElideRight
+            // Short of room the note gets smaller, then loses its start: the time is what counts.
+            elide: Text.ElideLeft
             maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
             color: "white"
             font.family: Core.Palette.fontFamily
             font.pixelSize: 12
@@ -275,6 +289,9 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                // Narrow cards (six a row beside the feed) shrink the line rather than cut the unit.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
                 horizontalAlignment: Text.AlignHCenter
                 color: figure.greyed ? card.staleColor : Core.Palette.textPrimary
                 font.family: Core.Palette.fontFamily
