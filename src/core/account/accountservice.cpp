@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcAccount, "mattress.account", QtInfoMsg)
 
 namespace {
@@ -43,16 +45,40 @@ AccountService *AccountService::create(QQmlEngine *, QJSEngine *engine)
 
 QFuture<Envelope> AccountService::login(const FieldList &form)
 {
+    // A sign-in starts a new session: whatever an earlier, unfinished one left behind is neither
+    // sent with this request nor kept should this one fail.
+    SessionStore *session = m_context->session();
+    session->remove(QString::fromLatin1(SessionStore::TokenKey));
+    session->remove(QLatin1String(UserInfoKey));
     return m_context->client()
         ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
         .then(this, [this](const Envelope &envelope) {
+            if (!isUsableToken(envelope.data)) {
+                // It would go out as a header on every request; one that is not plain header text
+                // would break or rewrite those requests.
+                qCWarning(lcAccount) << "sign-in reply carries no usable token";
+                m_context->client()->reportUnrecognizedReply();
+                throw ServiceFailure::transport(ServiceClient::unrecognizedReplyText(), 200);
+            }
             SessionStore *session = m_context->session();
             // A record cached for an earlier sign-in must not stand for the new one.
             session->remove(QLatin1String(UserInfoKey));
-            session->setToken(envelope.data.isString() ? envelope.data.toString() : jsonText(envelope.data));
+            session->setToken(envelope.data.toString());
             qCInfo(lcAccount) << "signed in";
             return envelope;
         });
+}
+
+bool AccountService::isUsableToken(const QJsonValue &data)
+{
+    if (!data.isString())
+        return false;
+    const QString token = data.toString();
+    if (token.isEmpty() || token.front() == QLatin1Char(' ') || token.back() == QLatin1Char(' '))
+        return false;
+    // Printable ASCII only: no line breaks, control characters or bytes a header cannot carry.
+    return std::all_of(token.cbegin(), token.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
 }
 
 QFuture<Envelope> AccountService::logout()
