@@ -65,8 +65,8 @@ void LocalStore::load()
         // Not damaged, only out of reach (permissions, a failing disk): replacing it would throw
         // away the operator's settings for good.
         m_unreadable = true;
-        qCWarning(lcLocal) << "local store cannot be read (" << file.errorString()
-                           << "); using defaults for this run and leaving the file as it is";
+        qCWarning(lcLocal).noquote() << "local store cannot be read (" + file.errorString()
+                                            + "); using defaults for this run and leaving the file as it is";
         return;
     }
     QJsonParseError error{};
