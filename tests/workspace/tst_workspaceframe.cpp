@@ -1,0 +1,292 @@
+#include "appcontext.h"
+#include "assets.h"
+#include "host.h"
+#include "loadingscreen.h"
+#include "localstore.h"
+#include "resourcetable.h"
+#include "router.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "palette.h"
+#include "themeconfigstore.h"
+#include "workspacebus.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../common/viewitems.h"
+
+#include <memory>
+
+namespace {
+
+/// A signed-in session whose user record is cached, so a start asks the service for nothing.
+void signIn(SessionStore &session, const QStringList &roles = {"ROLE_ADMIN", "ROLE_CUSTOMER"})
+{
+    session.setToken(QStringLiteral("tok"));
+    session.set(QStringLiteral("userInfo"),
+                QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
+                            {"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray{}}});
+}
+
+} // namespace
+
+/// The workspace frame in a real interface load (packed views, real router and stores).
+class TestWorkspaceFrame : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStore> local;
+    std::unique_ptr<SessionStore> session;
+    std::unique_ptr<Host> host;
+
+    AppContext *context() const { return host->interface()->context(); }
+    Router *router() const { return context()->part<Router>(QStringLiteral("router")); }
+    LoadingScreen *loading() const { return context()->part<LoadingScreen>(QStringLiteral("loading")); }
+    QQuickItem *root() const { return host->interface()->root(); }
+    ThemeConfigStore *theme() const { return context()->stores()->themeConfig(); }
+
+    void start(const QString &location, bool signedIn = true, const QSize &size = QSize(800, 600))
+    {
+        if (signedIn)
+            signIn(*session);
+        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        QVERIFY(host->start(location));
+        host->window()->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+    }
+
+    /// The local store holds the appearance record @p record before the start.
+    void saveRecord(const QJsonObject &record)
+    {
+        local->rawSet(QStringLiteral("mattress.themeConfig"), QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+    }
+    QQuickItem *pageHost() const { return itemNamed(root(), QStringLiteral("layoutParentView")); }
+    QObject *currentPage() const
+    {
+        QQuickItem *host = pageHost();
+        return host ? host->property("currentPage").value<QObject *>() : nullptr;
+    }
+    QStringList crumbTexts() const
+    {
+        QStringList out;
+        for (QQuickItem *crumb : itemsNamed(root(), QStringLiteral("crumb"))) {
+            if (crumb->isVisible())
+                out << crumb->property("text").toString();
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const ResourceTable &table = ResourceTable::builtIn();
+        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    }
+
+    void init()
+    {
+        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
+        session = std::make_unique<SessionStore>();
+    }
+
+    void cleanup()
+    {
+        host.reset();
+        session.reset();
+        local.reset();
+    }
+
+    // A start (or a sign-in) whose first page is an error page ends the loading screen that the
+    // initial load put up; the page is the error page with its own texts.
+    void loadingScreenEndsOnErrorPages_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("routeName");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no permission") << "/401" << "noPower" << "401";
+        QTest::newRow("unknown address") << "/no/such/page" << "notFound" << "404";
+    }
+    void loadingScreenEndsOnErrorPages()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, routeName);
+        QFETCH(QString, code);
+        start(location);
+        QTRY_COMPARE(router()->name(), routeName);
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("errorCode")));
+        QCOMPARE(itemNamed(root(), QStringLiteral("errorCode"))->property("text").toString(), code);
+    }
+
+    // The login screen's way: sign-in, navigate to the redirect, put the loading screen up.
+    void loadingScreenEndsAfterASignInThatLandsOnAnErrorPage_data()
+    {
+        QTest::addColumn<QString>("redirect");
+        QTest::newRow("no permission") << "/401";
+        QTest::newRow("unknown address") << "/nowhere";
+    }
+    void loadingScreenEndsAfterASignInThatLandsOnAnErrorPage()
+    {
+        QFETCH(QString, redirect);
+        start(QStringLiteral("/bus/customer"), false);
+        QTRY_COMPARE(router()->name(), QStringLiteral("login"));
+        QTRY_COMPARE(loading()->layers(), 0);
+        signIn(*session);
+        router()->navigate(redirect);
+        loading()->start();
+        QCOMPARE(loading()->layers(), 1);
+        QTRY_VERIFY(router()->name() == QLatin1String("noPower") || router()->name() == QLatin1String("notFound"));
+        QTRY_COMPARE(loading()->layers(), 0);
+    }
+
+    // The frame follows the window: below 1000 px "defaults" with an overlay aside, at 1000 px the
+    // chosen layout with the aside still an overlay, above it the chosen layout with a docked aside.
+    void narrowModeFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("overlay");
+        QTest::newRow("999") << 999 << "classic" << true;
+        QTest::newRow("1000") << 1000 << "classic" << true;
+        QTest::newRow("1001") << 1001 << "classic" << false;
+    }
+    void narrowModeFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, layout);
+        QFETCH(bool, overlay);
+        saveRecord({{"layout", "classic"}, {"isCollapse", true}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutClassic")));
+        host->window()->resize(width, 700);
+        const QString expected = width < 1000 ? QStringLiteral("defaults") : layout;
+        QTRY_COMPARE(theme()->layout(), expected);
+        QTRY_VERIFY(itemNamed(root(), expected == "classic" ? QStringLiteral("layoutClassic") : QStringLiteral("layoutDefaults")));
+        QQuickItem *aside = nullptr;
+        QTRY_VERIFY((aside = itemNamed(root(), QStringLiteral("layoutAside"))));
+        QTRY_COMPARE(aside->property("clientWidth").toInt(), width);
+        QCOMPARE(aside->property("overlay").toBool(), overlay);
+        // Entering narrow mode folds nothing: the overlay starts closed.
+        if (width < 1000)
+            QVERIFY(!theme()->isCollapse());
+        // Wide again: the layout last chosen comes back.
+        host->window()->resize(1280, 800);
+        QTRY_COMPARE(theme()->layout(), QStringLiteral("classic"));
+    }
+
+    // A stored layout that names no arrangement shows "defaults".
+    void unknownStoredLayoutShowsDefaults()
+    {
+        saveRecord({{"layout", "spiral"}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("spiral"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(theme()->layout(), QStringLiteral("defaults"));
+    }
+
+    void breadcrumbShowsThePageTitle_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("crumbs");
+        QTest::newRow("/home") << "/home" << QStringList{"首页"};
+        QTest::newRow("/system/device") << "/system/device" << QStringList{"设备管理"};
+    }
+    void breadcrumbShowsThePageTitle()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, crumbs);
+        start(location, true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(crumbTexts(), crumbs);
+    }
+
+    // With the tags bar off the keep-alive names are the cache list: "/home" comes back as the same
+    // instance; a refresh request of the tags bar makes a new one.
+    void pageCacheAndRefresh()
+    {
+        saveRecord({{"isTagsview", false}});
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(currentPage());
+        QPointer<QObject> first = currentPage();
+        router()->navigate(QStringLiteral("/system/device"));
+        QTRY_VERIFY(currentPage() && currentPage() != first);
+        QVERIFY(first);
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_COMPARE(currentPage(), first.data());
+
+        auto *bus = context()->part<WorkspaceBus>(QStringLiteral("workspaceBus"));
+        QVERIFY(bus);
+        QCOMPARE(bus->publish(QStringLiteral("onTagsViewRefreshRouterView"), QStringLiteral("/home")), 1);
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(currentPage() != nullptr);
+        QCOMPARE(currentPage()->property("objectName").toString(), QStringLiteral("welcomePage"));
+    }
+
+    // With the tags bar on, its (here empty) cache list is in force: nothing is kept.
+    void tagsBarCacheListInForce()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(currentPage());
+        QPointer<QObject> first = currentPage();
+        router()->navigate(QStringLiteral("/system/device"));
+        QTRY_VERIFY(first.isNull());
+        context()->stores()->keepAliveNames()->addCachedView({{"name", "systemDevice"}, {"meta", QVariantMap{{"isKeepAlive", true}}}});
+        QPointer<QObject> device = currentPage();
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_VERIFY(currentPage() && currentPage() != device.data());
+        QVERIFY(device);
+    }
+
+    // The saved record and style are in force after a start, and both keys exist after every start.
+    void appearanceAtStart()
+    {
+        saveRecord({{"primary", "#ff0000"}, {"layout", "transverse"}});
+        start(QStringLiteral("/login"), false);
+        auto *palette = context()->findChild<Palette *>();
+        QVERIFY(palette);
+        QCOMPARE(palette->primary(), QColor("#ff0000"));
+        QCOMPARE(theme()->layout(), QStringLiteral("transverse"));
+        QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
+        QVERIFY(local->get(QStringLiteral("themeConfigStyle"))->toString().contains(QStringLiteral("#ff0000")));
+        const auto saved = ThemeConfigStore::savedRecord(local.get());
+        QVERIFY(saved);
+        QCOMPARE(saved->size(), ThemeConfigStore::fieldNames().size());
+        QCOMPARE(saved->value("primary").toString(), QStringLiteral("#ff0000"));
+    }
+    void bothKeysAfterAFirstStart()
+    {
+        start(QStringLiteral("/login"), false);
+        QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
+        QTRY_VERIFY(ThemeConfigStore::savedRecord(local.get()).has_value());
+        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("layout").toString(), QStringLiteral("defaults"));
+    }
+
+    // Tag full-screen shows the round button; its click ends full-screen and remembers that.
+    void exitFullScreenButton()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        context()->stores()->tagsViewRoutes()->setCurrenFullscreen(true);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = itemNamed(root(), QStringLiteral("closeFullButton"))) && button->isVisible());
+        QVERIFY(!itemNamed(root(), QStringLiteral("layoutHeader"))->isVisible());
+        QTRY_COMPARE(loading()->layers(), 0);
+        // Only its lower-left quarter is inside the window: click there.
+        const QPointF inside = button->mapToScene(QPointF(20, 45));
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, inside.toPoint());
+        QTRY_VERIFY(!context()->stores()->tagsViewRoutes()->isTagsViewCurrenFull());
+        QCOMPARE(session->get(QStringLiteral("isTagsViewCurrenFull"))->toBool(), false);
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutHeader"))->isVisible());
+    }
+};
+
+QTEST_MAIN(TestWorkspaceFrame)
+#include "tst_workspaceframe.moc"
