@@ -234,6 +234,20 @@ void LayoutSettings::switchLayout(const QString &layout)
     applyBarColours();
 }
 
+void LayoutSettings::followFrameLayout(const QString &layout)
+{
+    ThemeConfigStore *record = theme();
+    if (!record)
+        return;
+    QVariantMap next = record->themeConfig();
+    // A name the record cannot hold leaves the layout as it is.
+    if (record->setField(QStringLiteral("layout"), layout))
+        next.insert(QStringLiteral("layout"), layout);
+    next.insert(QStringLiteral("isDrawer"), false);
+    record->setThemeConfig(next);
+    applyBarColours();
+}
+
 void LayoutSettings::open()
 {
     if (ThemeConfigStore *record = theme())

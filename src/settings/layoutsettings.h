@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE void applyBarColours();
     /// The tile of a layout was clicked.
     Q_INVOKABLE void switchLayout(const QString &layout);
+    /// The frame chose @p layout for the window's width: it becomes the record's, the drawer closes and
+    /// the bar colours are applied again.
+    Q_INVOKABLE void followFrameLayout(const QString &layout);
     Q_INVOKABLE void open();
     Q_INVOKABLE void close();
     /// Copies the saved record (drawer closed) to the clipboard; closes the drawer once copied.

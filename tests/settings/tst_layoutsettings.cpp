@@ -73,6 +73,7 @@ private slots:
     void badBarColourWithGradientWarns();
     void layoutSwitch();
     void closingResetsTheChangeMarks();
+    void narrowFrameLayoutIsFollowed();
     void copyGivesTheSavedRecordWithTheDrawerClosed();
     void resetForgetsEverythingAndReloads();
     void firstStartSavesBothAndTheFrequency();
@@ -212,6 +213,19 @@ void TestLayoutSettings::layoutSwitch()
 
     load.settings->switchLayout(QStringLiteral("grid"));
     QCOMPARE(load.theme()->layout(), QStringLiteral("transverse"));
+}
+
+void TestLayoutSettings::narrowFrameLayoutIsFollowed()
+{
+    Load load;
+    load.theme()->setLayout(QStringLiteral("columns"));
+    load.settings->open();
+    load.settings->followFrameLayout(QStringLiteral("defaults"));
+    QCOMPARE(load.theme()->layout(), QStringLiteral("defaults"));
+    QVERIFY(!load.theme()->isDrawer());
+    QCOMPARE(load.saved().value(QStringLiteral("layout")).toString(), QStringLiteral("defaults"));
+    load.settings->followFrameLayout(QStringLiteral("nonsense"));
+    QCOMPARE(load.theme()->layout(), QStringLiteral("defaults"));
 }
 
 void TestLayoutSettings::closingResetsTheChangeMarks()

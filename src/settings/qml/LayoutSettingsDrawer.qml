@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Settings
+import Mattress.Workspace
 
 // The layout settings drawer: every control edits one field of the appearance record and the change
 // is saved at once. Built at start and hidden; shown while the record's `isDrawer` is on. Its rows
@@ -16,11 +17,29 @@ Item {
     readonly property bool shown: theme.isDrawer
     readonly property alias settings: settings
 
-    visible: shown || panel.x < root.width
+    // How far the panel is out, 0 to 1: animated on opening and closing only, so a window resize
+    // never sets the hidden panel sliding across the page.
+    property real openness: shown ? 1 : 0
+    Behavior on openness { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+    visible: openness > 0
 
     LayoutSettings {
         id: settings
         objectName: "layoutSettings"
+    }
+    // "布局配置" in the user area asks for the drawer.
+    BusSubscription {
+        event: "openSetingsDrawer"
+        onArrived: settings.open()
+    }
+    // The frame's narrow mode picks a layout: it becomes the record's, the drawer closes.
+    BusSubscription {
+        event: "layoutMobileResize"
+        onArrived: payload => settings.followFrameLayout(payload && payload.layout !== undefined ? String(payload.layout) : "")
+    }
+    Connections {
+        target: settings
+        function onPublished(event) { WorkspaceBus.publish(event) }
     }
     // The start-up work, a moment after the window is built.
     Timer {
@@ -33,8 +52,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Core.Palette.dark ? Qt.rgba(42 / 255, 42 / 255, 42 / 255, 0.8) : Qt.rgba(0, 0, 0, 0.5)
-        opacity: root.shown ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 300 } }
+        opacity: root.openness
         MouseArea {
             anchors.fill: parent
             enabled: root.shown
@@ -48,9 +66,8 @@ Item {
         objectName: "settingsPanel"
         width: 260
         height: root.height
-        x: root.shown ? root.width - width : root.width
+        x: root.width - width * root.openness
         focus: root.shown
-        Behavior on x { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
         Keys.onEscapePressed: settings.close()
         onActiveFocusChanged: {}
 
