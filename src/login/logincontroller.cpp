@@ -233,6 +233,7 @@ void LoginController::abandonSession()
     SessionStore *session = m_context->session();
     session->remove(QString::fromLatin1(SessionStore::TokenKey));
     session->remove(QString::fromLatin1(AccountService::UserInfoKey));
+    session->remove(QString::fromLatin1(AccountService::SignInNameKey));
 }
 
 void LoginController::leaveForRequestedPage()

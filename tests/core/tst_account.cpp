@@ -89,6 +89,8 @@ private slots:
     void loginRefusesAnUnusableToken_data();
     void loginRefusesAnUnusableToken();
     void signInCarriesNoEarlierToken_data();
+    void passwordCheckKeepsOnlyAUsableToken_data();
+    void passwordCheckKeepsOnlyAUsableToken();
     void signInCarriesNoEarlierToken();
     void setUserInfoFromCacheMakesNoRequest();
     void setUserInfoWithoutCacheMakesOneRequest();
@@ -236,6 +238,32 @@ void TestAccount::signInCarriesNoEarlierToken()
     QVERIFY(!peer.requests.first().hasHeader("lh-token"));
     QCOMPARE(load.session->token(), succeeds ? std::optional<QString>(QStringLiteral("fresh")) : std::nullopt);
     QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+}
+
+// The lock screen's password check signs in again; a token it hands back replaces the session's
+// only when it could be sent back as a header.
+void TestAccount::passwordCheckKeepsOnlyAUsableToken_data()
+{
+    QTest::addColumn<QJsonValue>("data");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("new token") << QJsonValue(QStringLiteral("renewed")) << QStringLiteral("renewed");
+    QTest::newRow("no token") << QJsonValue() << QStringLiteral("current");
+    QTest::newRow("line break") << QJsonValue(QStringLiteral("a\r\nb")) << QStringLiteral("current");
+    QTest::newRow("number") << QJsonValue(7) << QStringLiteral("current");
+}
+
+void TestAccount::passwordCheckKeepsOnlyAUsableToken()
+{
+    QFETCH(QJsonValue, data);
+    QFETCH(QString, kept);
+    TestPeer peer;
+    route(peer, {{QStringLiteral("/login"), ok(data)}});
+    Load load(peer.base());
+    load.session->setToken(QStringLiteral("current"));
+    load.session->set(QLatin1String(AccountService::SignInNameKey), QStringLiteral("nurse"));
+    auto f = load.account()->confirmPassword(QStringLiteral("pw"));
+    QVERIFY(waitFinished(f));
+    QCOMPARE(load.session->token(), std::optional<QString>(kept));
 }
 
 void TestAccount::setUserInfoFromCacheMakesNoRequest()
