@@ -82,6 +82,10 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     if (DesktopAttention *attention = context->attention())
         connect(attention, &DesktopAttention::activated, this, &BoardController::showAlarmModal);
     connect(m_announcer, &AlarmAnnouncer::feedReloadRequested, this, &BoardController::getAlarmData);
+    // A live channel refused as unauthorised means the session is gone: the same flow as a 401 reply.
+    connect(m_channel, &LiveChannel::sessionRefused, context->client(), [client = context->client()] {
+        client->sessionRefused();
+    });
     SessionStore *session = context->session();
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
         return session ? session->token() : std::nullopt;

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcAccount, "mattress.account", QtInfoMsg)
 
 namespace {
@@ -49,18 +51,43 @@ QFuture<Envelope> AccountService::login(const FieldList &form)
         if (field.first == QLatin1String("username"))
             name = field.second.toString();
     }
+    // A sign-in starts a new session: whatever an earlier, unfinished one left behind is neither
+    // sent with this request nor kept should this one fail.
+    SessionStore *session = m_context->session();
+    session->remove(QString::fromLatin1(SessionStore::TokenKey));
+    session->remove(QLatin1String(UserInfoKey));
+    session->remove(QLatin1String(SignInNameKey));
     return m_context->client()
         ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
         .then(this, [this, name](const Envelope &envelope) {
+            if (!isUsableToken(envelope.data)) {
+                // It would go out as a header on every request; one that is not plain header text
+                // would break or rewrite those requests.
+                qCWarning(lcAccount) << "sign-in reply carries no usable token";
+                m_context->client()->reportUnrecognizedReply();
+                throw ServiceFailure::transport(ServiceClient::unrecognizedReplyText(), 200);
+            }
             SessionStore *session = m_context->session();
             // A record cached for an earlier sign-in must not stand for the new one.
             session->remove(QLatin1String(UserInfoKey));
-            session->setToken(envelope.data.isString() ? envelope.data.toString() : jsonText(envelope.data));
+            session->setToken(envelope.data.toString());
             // Kept for the lock screen, which asks this operator, and only this one, for the password.
             session->set(QLatin1String(SignInNameKey), name);
             qCInfo(lcAccount) << "signed in";
             return envelope;
         });
+}
+
+bool AccountService::isUsableToken(const QJsonValue &data)
+{
+    if (!data.isString())
+        return false;
+    const QString token = data.toString();
+    if (token.isEmpty() || token.front() == QLatin1Char(' ') || token.back() == QLatin1Char(' '))
+        return false;
+    // Printable ASCII only: no line breaks, control characters or bytes a header cannot carry.
+    return std::all_of(token.cbegin(), token.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
 }
 
 QString AccountService::signInName() const
@@ -83,7 +110,7 @@ QFuture<Envelope> AccountService::confirmPassword(const QString &password)
         ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
         .then(this, [this](const Envelope &envelope) {
             // Some services end the earlier session when the same user signs in again.
-            if (envelope.data.isString() && !envelope.data.toString().isEmpty())
+            if (isUsableToken(envelope.data))
                 m_context->session()->setToken(envelope.data.toString());
             qCInfo(lcAccount) << "password confirmed";
             return envelope;
