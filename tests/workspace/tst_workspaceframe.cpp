@@ -286,6 +286,35 @@ private slots:
         QCOMPARE(session->get(QStringLiteral("isTagsViewCurrenFull"))->toBool(), false);
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutHeader"))->isVisible());
     }
+
+    // Tab walks through the frame's controls; each one it reaches carries a name an operator reads.
+    void tabReachesMenuAndToggle()
+    {
+        start(QStringLiteral("/system/device"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_VERIFY(!itemsNamed(root(), QStringLiteral("menuItem")).isEmpty());
+        QStringList reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(host->window(), Qt::Key_Tab);
+            QQuickItem *focused = host->window()->activeFocusItem();
+            if (!focused)
+                continue;
+            const QString name = focused->objectName();
+            if (name == QLatin1String("menuItem") || name == QLatin1String("menuSubmenu"))
+                reached << focused->property("text").toString();
+            else if (!name.isEmpty())
+                reached << name;
+        }
+        QVERIFY2(reached.contains(QStringLiteral("collapseToggle")), qPrintable(reached.join(',')));
+        QVERIFY2(reached.contains(QStringLiteral("首页")), qPrintable(reached.join(',')));
+        QVERIFY2(reached.contains(QStringLiteral("设备管理")), qPrintable(reached.join(',')));
+        // Enter on a menu entry navigates: the first menu entry the walk reaches is "首页".
+        while (host->window()->activeFocusItem()->property("text").toString() != QStringLiteral("首页"))
+            QTest::keyClick(host->window(), Qt::Key_Tab);
+        QTest::keyClick(host->window(), Qt::Key_Return);
+        QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
+    }
 };
 
 QTEST_MAIN(TestWorkspaceFrame)
