@@ -4,6 +4,7 @@
 #include "jsontext.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
+#include "systeminfostore.h"
 #include "userinfostore.h"
 
 #include <QDateTime>
@@ -43,14 +44,48 @@ AccountService *AccountService::create(QQmlEngine *, QJSEngine *engine)
 
 QFuture<Envelope> AccountService::login(const FieldList &form)
 {
+    QString name;
+    for (const auto &field : form) {
+        if (field.first == QLatin1String("username"))
+            name = field.second.toString();
+    }
     return m_context->client()
         ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
-        .then(this, [this](const Envelope &envelope) {
+        .then(this, [this, name](const Envelope &envelope) {
             SessionStore *session = m_context->session();
             // A record cached for an earlier sign-in must not stand for the new one.
             session->remove(QLatin1String(UserInfoKey));
             session->setToken(envelope.data.isString() ? envelope.data.toString() : jsonText(envelope.data));
+            // Kept for the lock screen, which asks this operator, and only this one, for the password.
+            session->set(QLatin1String(SignInNameKey), name);
             qCInfo(lcAccount) << "signed in";
+            return envelope;
+        });
+}
+
+QString AccountService::signInName() const
+{
+    const auto name = m_context->session()->get(QLatin1String(SignInNameKey));
+    return name && m_context->session()->token() ? name->toString() : QString();
+}
+
+QFuture<Envelope> AccountService::confirmPassword(const QString &password)
+{
+    const QString name = signInName();
+    if (name.isEmpty()) {
+        // Nothing was sent, so there is nothing for anybody to report.
+        return QtFuture::makeExceptionalFuture<Envelope>(std::make_exception_ptr(ServiceFailure::canceled()));
+    }
+    const FieldList form{{QStringLiteral("baseUrl"), m_context->stores()->systemInfo()->baseApiUrl()},
+                         {QStringLiteral("username"), name},
+                         {QStringLiteral("password"), password}};
+    return m_context->client()
+        ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
+        .then(this, [this](const Envelope &envelope) {
+            // Some services end the earlier session when the same user signs in again.
+            if (envelope.data.isString() && !envelope.data.toString().isEmpty())
+                m_context->session()->setToken(envelope.data.toString());
+            qCInfo(lcAccount) << "password confirmed";
             return envelope;
         });
 }

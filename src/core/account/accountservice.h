@@ -35,6 +35,17 @@ public:
     /// POST "/login" with @p form (baseUrl, username, password) as a multipart form; on success the
     /// envelope's `data` becomes the token. Fails with the client's ServiceFailure.
     QFuture<Envelope> login(const FieldList &form);
+    /**
+     * Confirms that @p password is that of the operator signed in here, through the sign-in call
+     * with the name they signed in with. The session stays as it is when the password is refused;
+     * when it is taken, the token the service hands out replaces the old one. Fails with the
+     * client's ServiceFailure, or with an envelope-less failure when nobody signed in on this run.
+     */
+    QFuture<Envelope> confirmPassword(const QString &password);
+    /// The user name of this run's sign-in; empty when nobody signed in.
+    QString signInName() const;
+    static constexpr auto SignInNameKey = "signInName";
+
     /// GET "/rest/system/user/logout"; once it has ended, however it ended, clears the session
     /// store and asks for a reload. Delivers the envelope on success; when the service did not
     /// confirm the sign-out the future fails with the value `false` (a thrown bool).

@@ -26,10 +26,26 @@ Item {
               : (root.viewUrl(Core.Router.component) || root.viewUrl("PlaceholderPage.qml"))
     }
 
+    // The settings drawer is built once at start; it shows itself while the record's isDrawer is on.
+    Loader {
+        objectName: "settingsDrawerHost"
+        anchors.fill: parent
+        z: 700
+        visible: !root.locked
+        source: root.viewUrl("LayoutSettingsDrawer.qml")
+    }
+    // Under the corner notifications, toasts and boxes: the lock hides the program, never an alarm.
+    Loader {
+        objectName: "lockScreenHost"
+        anchors.fill: parent
+        z: 800
+        active: root.theme.isLockScreen
+        source: root.viewUrl("LockScreen.qml")
+    }
     // Tag full-screen's way out, while the lock screen is not enabled.
     Loader {
         anchors.fill: parent
-        z: 800
+        z: 750
         active: !root.theme.isLockScreen
         source: active ? root.viewUrl("LayoutCloseFull.qml") : ""
     }
@@ -47,7 +63,7 @@ Item {
     Timer {
         interval: 100
         running: true
-        onTriggered: WorkspaceRules.saveAppearance()
+        onTriggered: if (!Core.Assets.has("LayoutSettingsDrawer.qml")) WorkspaceRules.saveAppearance()
     }
 
     Loader { anchors.fill: parent; z: 900; source: root.viewUrl("NineSquareLoading.qml") }
@@ -64,6 +80,8 @@ Item {
     }
     Loader { anchors.fill: parent; z: 980; source: root.viewUrl("AlertHost.qml") }
     Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
+    // Above everything and click-through.
+    Loader { anchors.fill: parent; z: 1100; enabled: false; source: root.viewUrl("Watermark.qml") }
     Loader {
         anchors.left: parent.left
         anchors.right: parent.right
