@@ -286,6 +286,95 @@ private slots:
         QCOMPARE(session->get(QStringLiteral("isTagsViewCurrenFull"))->toBool(), false);
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutHeader"))->isVisible());
     }
+
+    // Tab walks through the frame's controls; each one it reaches carries a name an operator reads.
+    void tabReachesMenuAndToggle()
+    {
+        start(QStringLiteral("/system/device"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_VERIFY(!itemsNamed(root(), QStringLiteral("menuItem")).isEmpty());
+        QStringList reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(host->window(), Qt::Key_Tab);
+            QQuickItem *focused = host->window()->activeFocusItem();
+            if (!focused)
+                continue;
+            const QString name = focused->objectName();
+            if (name == QLatin1String("menuItem") || name == QLatin1String("menuSubmenu"))
+                reached << focused->property("text").toString();
+            else if (!name.isEmpty())
+                reached << name;
+        }
+        QVERIFY2(reached.contains(QStringLiteral("collapseToggle")), qPrintable(reached.join(',')));
+        QVERIFY2(reached.contains(QStringLiteral("首页")), qPrintable(reached.join(',')));
+        QVERIFY2(reached.contains(QStringLiteral("设备管理")), qPrintable(reached.join(',')));
+        // Enter on a menu entry navigates: the first menu entry the walk reaches is "首页".
+        while (host->window()->activeFocusItem()->property("text").toString() != QStringLiteral("首页"))
+            QTest::keyClick(host->window(), Qt::Key_Tab);
+        QTest::keyClick(host->window(), Qt::Key_Return);
+        QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
+    }
+
+    /// Texts of the visible menu entries below the piece named @p piece.
+    QStringList menuTexts(const QString &piece) const
+    {
+        QStringList out;
+        QQuickItem *under = itemNamed(root(), piece);
+        if (!under)
+            return {QStringLiteral("<no %1>").arg(piece)};
+        for (const QString &name : {QStringLiteral("menuItem"), QStringLiteral("menuSubmenu")}) {
+            for (QQuickItem *entry : itemsNamed(under, name)) {
+                if (entry->isVisible())
+                    out << entry->property("text").toString();
+            }
+        }
+        return out;
+    }
+
+    // Classic split mode: the top bar lists the sections without submenus, the aside the pages of
+    // the current section (an entry without children stands for itself; "/system" is no section).
+    void classicSplitMode_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("aside");
+        QTest::newRow("/home") << "/home" << QStringList{"首页"};
+        QTest::newRow("/system/device") << "/system/device" << QStringList{};
+    }
+    void classicSplitMode()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, aside);
+        saveRecord({{"layout", "classic"}, {"isClassicSplitMenu", true}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
+        start(location, true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutClassic")));
+        QTRY_COMPARE(menuTexts(QStringLiteral("navMenuHorizontal")), (QStringList{"首页", "设备管理"}));
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), aside);
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+    }
+
+    // In a wide window the collapse toggle folds the menu and saves the whole record at once; the
+    // logo flips the same flag without saving.
+    void collapseToggleSavesTheRecord()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QQuickItem *toggle = itemNamed(root(), QStringLiteral("collapseToggle"));
+        QVERIFY(toggle);
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, toggle->mapToScene(QPointF(20, 30)).toPoint());
+        QTRY_VERIFY(theme()->isCollapse());
+        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
+        QQuickItem *aside = itemNamed(root(), QStringLiteral("layoutAside"));
+        QTRY_COMPARE(aside->width(), 64.0);
+        QQuickItem *logo = itemNamed(aside, QStringLiteral("layoutLogo"));
+        QVERIFY(logo);
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, logo->mapToScene(QPointF(20, 20)).toPoint());
+        QTRY_VERIFY(!theme()->isCollapse());
+        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
+    }
 };
 
 QTEST_MAIN(TestWorkspaceFrame)

@@ -51,14 +51,11 @@ Item {
     }
 
     // The layout the workspace frame asks for (narrow window: "defaults"; wide again: the one last
-    // chosen) becomes the appearance record's layout. The settings drawer takes this over once it
-    // exists in this build.
+    // chosen) becomes the appearance record's layout, in memory only. The settings drawer, when there
+    // is one, does the same on the same event; applying it twice changes nothing.
     BusSubscription {
         event: "layoutMobileResize"
-        onArrived: (payload) => {
-            if (!Core.Assets.has("LayoutSettingsDrawer.qml"))
-                root.theme.layout = WorkspaceRules.normalizeLayout(payload.layout);
-        }
+        onArrived: (payload) => root.theme.layout = WorkspaceRules.normalizeLayout(payload.layout)
     }
 
     // As the settings drawer does after it first applies its colours: both the appearance record and

@@ -31,6 +31,33 @@ Column {
         }
         openPaths = next;
     }
+    // The submenus above the active entry are open, as after choosing it.
+    function ancestorsOf(path, list) {
+        for (let i = 0; i < list.length; ++i) {
+            const e = list[i];
+            if (e.path === path)
+                return [];
+            const below = e.children ? ancestorsOf(path, e.children) : null;
+            if (below !== null)
+                return [e.path].concat(below);
+        }
+        return null;
+    }
+    function openActive() {
+        const chain = ancestorsOf(active, menuList || []);
+        if (!chain)
+            return;
+        const next = openPaths.slice();
+        for (let i = 0; i < chain.length; ++i) {
+            if (next.indexOf(chain[i]) < 0)
+                next.push(chain[i]);
+        }
+        openPaths = next;
+    }
+    onActiveChanged: openActive()
+    onMenuListChanged: openActive()
+    Component.onCompleted: openActive()
+
     function choose(entry) {
         const link = entry.meta && entry.meta.link ? entry.meta.link : "";
         if (link.length > 0)
