@@ -375,6 +375,21 @@ private slots:
         QTRY_VERIFY(!theme()->isCollapse());
         QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
     }
+
+    // The user area sits at the end of the top bar; its "布局配置" reaches the settings drawer over the bus.
+    void userAreaOpensTheSettingsDrawer()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickItem *area = nullptr;
+        QTRY_VERIFY((area = itemNamed(root(), QStringLiteral("userArea"))));
+        QQuickItem *bar = itemNamed(root(), QStringLiteral("layoutBreadcrumbIndex"));
+        QVERIFY(bar);
+        QVERIFY(area->mapToItem(bar, QPointF(area->width(), 0)).x() <= bar->width());
+        QVERIFY(area->mapToItem(bar, QPointF(0, 0)).x() > bar->width() / 2);
+        QVERIFY(!theme()->isDrawer());
+        QVERIFY(QMetaObject::invokeMethod(area, "settingsRequested"));
+        QTRY_VERIFY(theme()->isDrawer());
+    }
 };
 
 QTEST_MAIN(TestWorkspaceFrame)
