@@ -390,6 +390,25 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(area, "settingsRequested"));
         QTRY_VERIFY(theme()->isDrawer());
     }
+
+    // Back to top: hidden until the page is 200 px down; a click scrolls back to the top.
+    void backToTop()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickItem *outer = nullptr;
+        QTRY_VERIFY((outer = itemNamed(root(), QStringLiteral("outerScroll"))));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTest::qWait(600); // the arrangement's own return to the top after it opened
+        QQuickItem *button = itemNamed(root(), QStringLiteral("backTop"));
+        QVERIFY(button);
+        outer->setProperty("contentY", 199);
+        QVERIFY(!button->isVisible());
+        outer->setProperty("contentY", 250);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
+        QTRY_COMPARE(outer->property("contentY").toDouble(), 0.0);
+        QTRY_VERIFY(!button->isVisible());
+    }
 };
 
 QTEST_MAIN(TestWorkspaceFrame)
