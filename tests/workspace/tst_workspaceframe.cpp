@@ -409,6 +409,29 @@ private slots:
         QTRY_COMPARE(outer->property("contentY").toDouble(), 0.0);
         QTRY_VERIFY(!button->isVisible());
     }
+
+    // Column strip with hover preload: hovering a column shows its pages in the aside, moving into
+    // the aside keeps them, leaving both brings back the current column's pages.
+    void columnHoverPreload()
+    {
+        saveRecord({{"layout", "columns"}, {"isColumnsMenuHoverPreload", true}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("columns"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutColumns")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+        const QList<QQuickItem *> rows = itemsNamed(root(), QStringLiteral("columnRow"));
+        QCOMPARE(rows.size(), 2);
+        QQuickWindow *window = host->window();
+        QTest::mouseMove(window, rows.at(1)->mapToScene(QPointF(35, 25)).toPoint());
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
+        QQuickItem *aside = itemNamed(root(), QStringLiteral("layoutAside"));
+        QTest::mouseMove(window, aside->mapToScene(QPointF(100, 200)).toPoint());
+        QTest::qWait(300);
+        QCOMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
+        QTest::mouseMove(window, QPoint(900, 400));
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+    }
 };
 
 QTEST_MAIN(TestWorkspaceFrame)
