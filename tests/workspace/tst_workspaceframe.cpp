@@ -375,6 +375,63 @@ private slots:
         QTRY_VERIFY(!theme()->isCollapse());
         QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
     }
+
+    // The user area sits at the end of the top bar; its "布局配置" reaches the settings drawer over the bus.
+    void userAreaOpensTheSettingsDrawer()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickItem *area = nullptr;
+        QTRY_VERIFY((area = itemNamed(root(), QStringLiteral("userArea"))));
+        QQuickItem *bar = itemNamed(root(), QStringLiteral("layoutBreadcrumbIndex"));
+        QVERIFY(bar);
+        QVERIFY(area->mapToItem(bar, QPointF(area->width(), 0)).x() <= bar->width());
+        QVERIFY(area->mapToItem(bar, QPointF(0, 0)).x() > bar->width() / 2);
+        QVERIFY(!theme()->isDrawer());
+        QVERIFY(QMetaObject::invokeMethod(area, "settingsRequested"));
+        QTRY_VERIFY(theme()->isDrawer());
+    }
+
+    // Back to top: hidden until the page is 200 px down; a click scrolls back to the top.
+    void backToTop()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickItem *outer = nullptr;
+        QTRY_VERIFY((outer = itemNamed(root(), QStringLiteral("outerScroll"))));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTest::qWait(600); // the arrangement's own return to the top after it opened
+        QQuickItem *button = itemNamed(root(), QStringLiteral("backTop"));
+        QVERIFY(button);
+        outer->setProperty("contentY", 199);
+        QVERIFY(!button->isVisible());
+        outer->setProperty("contentY", 250);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
+        QTRY_COMPARE(outer->property("contentY").toDouble(), 0.0);
+        QTRY_VERIFY(!button->isVisible());
+    }
+
+    // Column strip with hover preload: hovering a column shows its pages in the aside, moving into
+    // the aside keeps them, leaving both brings back the current column's pages.
+    void columnHoverPreload()
+    {
+        saveRecord({{"layout", "columns"}, {"isColumnsMenuHoverPreload", true}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("columns"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutColumns")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+        const QList<QQuickItem *> rows = itemsNamed(root(), QStringLiteral("columnRow"));
+        QCOMPARE(rows.size(), 2);
+        QQuickWindow *window = host->window();
+        QTest::mouseMove(window, rows.at(1)->mapToScene(QPointF(35, 25)).toPoint());
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
+        QQuickItem *aside = itemNamed(root(), QStringLiteral("layoutAside"));
+        QTest::mouseMove(window, aside->mapToScene(QPointF(100, 200)).toPoint());
+        QTest::qWait(300);
+        QCOMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
+        QTest::mouseMove(window, QPoint(900, 400));
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+    }
 };
 
 QTEST_MAIN(TestWorkspaceFrame)

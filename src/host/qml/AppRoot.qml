@@ -50,14 +50,6 @@ Item {
         source: active ? root.viewUrl("LayoutCloseFull.qml") : ""
     }
 
-    // The layout the workspace frame asks for (narrow window: "defaults"; wide again: the one last
-    // chosen) becomes the appearance record's layout, in memory only. The settings drawer, when there
-    // is one, does the same on the same event; applying it twice changes nothing.
-    BusSubscription {
-        event: "layoutMobileResize"
-        onArrived: (payload) => root.theme.layout = WorkspaceRules.normalizeLayout(payload.layout)
-    }
-
     // As the settings drawer does after it first applies its colours: both the appearance record and
     // the derived style text are saved, so they exist after every start.
     Timer {

@@ -3,7 +3,7 @@ import Mattress.Core as Core
 import Mattress.Workspace
 
 // The top bar: logo (classic, transverse), breadcrumb with its collapse toggle (defaults, columns),
-// the horizontal menu (transverse, classic split mode) and the user area when this build has one.
+// the horizontal menu (transverse, classic split mode) and the user area.
 Rectangle {
     id: bar
     objectName: "layoutBreadcrumbIndex"
@@ -76,13 +76,23 @@ Rectangle {
             width: menu.visible ? 30 : 0
             height: 1
         }
+        // The user area of this build, last; "布局配置" there asks for the settings drawer.
         Loader {
             id: user
             objectName: "layoutBreadcrumbUser"
             height: row.height
-            active: Core.Assets.has("LayoutBreadcrumbUser.qml")
-            source: active ? Core.Assets.url("LayoutBreadcrumbUser.qml") : ""
-            width: item ? item.implicitWidth : 0
+            active: Core.Assets.has("UserArea.qml")
+            source: active ? Core.Assets.url("UserArea.qml") : ""
+            width: item ? item.implicitWidth + 10 : 0
+            onLoaded: {
+                item.height = Qt.binding(() => user.height);
+                item.textColour = Qt.binding(() => Core.Palette.topBarColor);
+            }
+            Connections {
+                target: user.item
+                ignoreUnknownSignals: true
+                function onSettingsRequested() { WorkspaceBus.publish("openSetingsDrawer") }
+            }
         }
     }
 }

@@ -32,7 +32,18 @@ Item {
     implicitHeight: scrollsItself ? minimumHeight : Math.max(minimumHeight, pageColumn.height)
     height: implicitHeight
 
-    Component.onCompleted: Core.LoadingScreen.done(600)
+    /// The frame root: the back-to-top button floats over the whole frame, but not over what the
+    /// application root puts above the page (drawer, lock screen, boxes).
+    property Item frameRoot: null
+    Component.onCompleted: {
+        for (let p = main.parent; p; p = p.parent) {
+            if (p.objectName === "layout") {
+                frameRoot = p;
+                break;
+            }
+        }
+        Core.LoadingScreen.done(600);
+    }
 
     Flickable {
         id: scroll
@@ -64,7 +75,7 @@ Item {
     T.AbstractButton {
         id: backTop
         objectName: "backTop"
-        parent: main.Window.window ? main.Window.window.contentItem : main
+        parent: main.frameRoot ? main.frameRoot : main
         z: 800
         width: 40
         height: 40
