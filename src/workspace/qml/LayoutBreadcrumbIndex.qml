@@ -17,6 +17,11 @@ Rectangle {
     height: 70
     color: Core.Palette.topBar
 
+    KitBarGradient {
+        on: Core.Stores.themeConfig.themeConfig.isTopBarColorGradual === true
+        colour: Core.Stores.themeConfig.themeConfig.topBar
+    }
+
     function build() {
         const visible = WorkspaceRules.visibleTree(Core.Stores.routesList.routesList);
         if (split) {
