@@ -200,8 +200,8 @@ Item {
         }
     }
     DialogLoader { id: editorLoader; source: Core.Assets.url("ResidentEditorDialog.qml") }
-    DialogLoader { id: chart05Loader; source: Core.Assets.url("Chart05Dialog.qml") }
-    DialogLoader { id: chart04Loader; source: Core.Assets.url("Chart04Dialog.qml") }
+    DialogLoader { id: chart05Loader; source: Core.Assets.url("SleepReportDialog.qml") }
+    DialogLoader { id: chart04Loader; source: Core.Assets.url("VitalTrendDialog.qml") }
     Connections {
         target: controller
         function onLoadingChanged() {
