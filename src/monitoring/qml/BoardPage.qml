@@ -160,10 +160,8 @@ Item {
         text: "正在加载..."
     }
 
+    // Drawn above every dialog and modal layer, the alarm modal included (it places itself).
     AlarmNotificationStack {
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 16
         model: controller.notifications
     }
 
