@@ -2,6 +2,8 @@
 
 #include "appcontext.h"
 #include "appnetworkaccess.h"
+#include "localstore.h"
+#include "notifier.h"
 #include "resourcetable.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
@@ -40,6 +42,8 @@ Interface::~Interface()
 void Interface::start(const QString &location)
 {
     StoreContainer *stores = m_context->stores();
+    if (m_storages.local && m_storages.local->takeUnreadableNotice())
+        m_context->notifier()->warning(LocalStore::unreadableNoticeText());
     // The saved appearance record replaces the defaults; the tag full-screen flag survives reloads.
     stores->themeConfig()->restoreFromLocal(m_storages.local);
     if (const auto full = m_storages.session ? m_storages.session->get(QStringLiteral("isTagsViewCurrenFull")) : std::nullopt;

@@ -7,6 +7,7 @@
 #include "logintexts.h"
 #include "notifier.h"
 #include "router.h"
+#include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
 
@@ -193,6 +194,7 @@ void LoginController::continueAfterSignIn()
 {
     auto *router = m_context ? m_context->part<Router>(QStringLiteral("router")) : nullptr;
     if (!router) {
+        abandonSession();
         setLoading(false);
         emit signInFailed();
         return;
@@ -206,6 +208,7 @@ void LoginController::continueAfterSignIn()
             if (!loaded) {
                 // No token after all: going on would only lead back here.
                 qCInfo(lcLogin) << "initial load found no session";
+                self->abandonSession();
                 emit self->signInFailed();
                 return;
             }
@@ -215,9 +218,22 @@ void LoginController::continueAfterSignIn()
             if (!self)
                 return;
             qCInfo(lcLogin) << "initial load failed";
+            self->abandonSession();
             self->setLoading(false);
             emit self->signInFailed();
         });
+}
+
+void LoginController::abandonSession()
+{
+    // Signed in only half-way: the operator is still on this screen, and a token kept now would
+    // ride along with the next attempt and every request after it.
+    if (!m_context)
+        return;
+    SessionStore *session = m_context->session();
+    session->remove(QString::fromLatin1(SessionStore::TokenKey));
+    session->remove(QString::fromLatin1(AccountService::UserInfoKey));
+    session->remove(QString::fromLatin1(AccountService::SignInNameKey));
 }
 
 void LoginController::leaveForRequestedPage()

@@ -92,6 +92,8 @@ signals:
 private:
     void setLoading(bool value);
     void continueAfterSignIn();
+    /// Drops the token and user record of a sign-in whose initial load did not complete.
+    void abandonSession();
     void leaveForRequestedPage();
 
     QPointer<AppContext> m_context;

@@ -73,6 +73,7 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
         return;
     m_context = context;
     m_api = std::make_unique<CustomerApi>(context->client());
+    m_cards->setStaleAfterSeconds(context->staleAfterSeconds());
     if (!speaker)
         speaker = context->speaker();
     if (!speaker)
@@ -82,6 +83,10 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     if (DesktopAttention *attention = context->attention())
         connect(attention, &DesktopAttention::activated, this, &BoardController::showAlarmModal);
     connect(m_announcer, &AlarmAnnouncer::feedReloadRequested, this, &BoardController::getAlarmData);
+    // A live channel refused as unauthorised means the session is gone: the same flow as a 401 reply.
+    connect(m_channel, &LiveChannel::sessionRefused, context->client(), [client = context->client()] {
+        client->sessionRefused();
+    });
     SessionStore *session = context->session();
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
         return session ? session->token() : std::nullopt;
@@ -172,17 +177,18 @@ void BoardController::getTableData()
     // Only the reply of the latest request may be applied, so the cards always belong to the page
     // the pager shows, whatever order the replies come back in.
     const quint64 request = ++m_listRequest;
+    const int pageSize = m_params.pageSize;
     if (m_listLoads++ == 0)
         emit loadingChanged();
     // Continuations without a context object: Qt 6.4 asserts when a context has died before the
     // reply comes, so each one checks itself that the board still exists.
     QPointer<BoardController> self(this);
     m_api->getPage(m_params)
-        .then([self, this, request](const Envelope &envelope) {
+        .then([self, this, request, pageSize](const Envelope &envelope) {
                   if (!self || request != m_listRequest)
                       return;
                   const PageResult page = PageResult::fromData(envelope.data);
-                  m_cards->setRecords(page.records);
+                  m_cards->setRecords(page.records, pageSize);
                   if (m_total != page.total) {
                       m_total = page.total;
                       emit totalChanged();

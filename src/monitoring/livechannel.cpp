@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -14,6 +15,13 @@ LiveChannel::LiveChannel(QObject *parent) : QObject(parent)
 {
     m_retry.setSingleShot(true);
     m_pongWait.setSingleShot(true);
+    m_connectWait.setSingleShot(true);
+    connect(&m_connectWait, &QTimer::timeout, this, [this] {
+        qCInfo(lcLive) << "live channel handshake not completed within" << m_timing.connectTimeoutMs
+                       << "ms; the attempt has failed";
+        if (m_socket)
+            onGone(m_socket);
+    });
     connect(&m_retry, &QTimer::timeout, this, &LiveChannel::attempt);
     connect(&m_ping, &QTimer::timeout, this, [this] {
         if (!m_socket)
@@ -78,6 +86,7 @@ void LiveChannel::open(const QUrl &address)
 void LiveChannel::close()
 {
     m_retry.stop();
+    m_connectWait.stop();
     m_ping.stop();
     m_pongWait.stop();
     if (m_socket) {
@@ -97,6 +106,11 @@ void LiveChannel::attempt()
         return;
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
+    m_refused = false;
+    socket->setMaxAllowedIncomingMessageSize(MaxMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(MaxMessageBytes);
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, socket] { onError(socket); });
     connect(socket, &QWebSocket::connected, this, &LiveChannel::onConnected);
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { onGone(socket); });
     connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState s) {
@@ -111,11 +125,30 @@ void LiveChannel::attempt()
         if (const std::optional<QString> token = m_tokenSource(); token && !token->isEmpty())
             request.setRawHeader("lh-token", token->toUtf8());
     }
+    m_connectWait.start(m_timing.connectTimeoutMs);
     socket->open(request);
+}
+
+void LiveChannel::onError(QWebSocket *socket)
+{
+    if (socket != m_socket)
+        return;
+    if (m_state == Connected)
+        return;
+    // Qt 6.4 reports a refused handshake only as text ("... Unhandled http status code: 401
+    // (Unauthorized)."), with no status of its own to read.
+    static const QRegularExpression status(QStringLiteral("status code:\\s*(\\d{3})"));
+    const QRegularExpressionMatch match = status.match(socket->errorString());
+    if (match.hasMatch() && match.captured(1) == QLatin1String("401"))
+        m_refused = true;
+    // A refused handshake leaves the connection open until the service closes it, which it may
+    // never do: the attempt has failed now.
+    onGone(socket);
 }
 
 void LiveChannel::onConnected()
 {
+    m_connectWait.stop();
     m_attempts = 0;
     m_lostSince = {};
     m_ping.start(m_timing.pingIntervalMs);
@@ -128,6 +161,7 @@ void LiveChannel::onConnected()
 
 void LiveChannel::dropSocket()
 {
+    m_connectWait.stop();
     m_ping.stop();
     m_pongWait.stop();
     if (!m_socket)
@@ -143,7 +177,18 @@ void LiveChannel::onGone(QWebSocket *socket)
 {
     if (socket != m_socket)
         return;
+    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        qCWarning(lcLive) << "live message larger than" << MaxMessageBytes << "bytes dropped";
+    const bool refused = m_refused;
     dropSocket();
+    if (refused) {
+        // Retrying cannot help: the service no longer knows this session.
+        qCInfo(lcLive) << "live channel handshake refused as unauthorised; not reconnecting";
+        m_retry.stop();
+        setState(Closed);
+        emit sessionRefused();
+        return;
+    }
     m_missedSomething = true;
     if (!m_lostSince.isValid())
         m_lostSince = QDateTime::currentDateTime();

@@ -21,7 +21,9 @@ class QWebSocket;
  * lost connection is retried with capped exponential backoff (with jitter) for as long as a token is
  * there, a half-open connection is found by a ping that gets no pong, and the state is published so
  * the board can show it. After a connection comes back, reconnected() tells the board to reload
- * what it may have missed.
+ * what it may have missed. Every attempt has a deadline, so a service that takes the connection but
+ * never answers the handshake counts as down, not as connecting for ever; a handshake refused as
+ * unauthorised ends the channel with sessionRefused() instead of retrying a session that is gone.
  */
 class LiveChannel : public QObject
 {
@@ -45,7 +47,11 @@ public:
         double jitter = 0.2; ///< each wait is drawn from ±this fraction around its nominal value
         int pingIntervalMs = 30000;
         int pongTimeoutMs = 10000;
+        int connectTimeoutMs = 10000; ///< an attempt without a completed handshake by then has failed
     };
+    /// A status message larger than this is dropped (the connection with it) instead of being
+    /// buffered: no real message comes near it.
+    static constexpr quint64 MaxMessageBytes = 8 * 1024 * 1024;
     using TokenSource = std::function<std::optional<QString>()>;
 
     explicit LiveChannel(QObject *parent = nullptr);
@@ -77,11 +83,15 @@ signals:
     void statusReceived(const StatusMessage &message);
     /// The channel is back after a loss: whatever was pushed meanwhile was missed.
     void reconnected();
+    /// The service refused the handshake as unauthorised: the session is over there. The channel
+    /// is closed and tries no more.
+    void sessionRefused();
 
 private:
     void attempt();
     void onConnected();
     void onGone(QWebSocket *socket);
+    void onError(QWebSocket *socket);
     void onText(const QString &text);
     void setState(State state);
     void dropSocket();
@@ -93,9 +103,11 @@ private:
     QTimer m_retry;
     QTimer m_ping;
     QTimer m_pongWait;
+    QTimer m_connectWait;
     State m_state = Closed;
     QDateTime m_lostSince;
     int m_attempts = 0;
     bool m_opened = false;
     bool m_missedSomething = false;
+    bool m_refused = false; ///< the current attempt's handshake was refused as unauthorised
 };

@@ -4,6 +4,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 /// @brief The reply of a paged list: the records of the requested page and the total over all pages.
 struct PageResult
 {
@@ -15,7 +19,9 @@ struct PageResult
     {
         const QJsonObject o = data.toObject();
         const QJsonValue t = o.value(QLatin1String("total"));
-        int total = t.isString() ? t.toString().toInt() : t.toInt();
-        return {o.value(QLatin1String("records")).toArray(), total < 0 ? 0 : total};
+        // Read wide and held within int: a total past the largest int still means "very many".
+        const double wide = t.isString() ? t.toString().trimmed().toDouble() : t.toDouble();
+        const int total = std::isfinite(wide) ? int(std::clamp(wide, 0.0, double(std::numeric_limits<int>::max()))) : 0;
+        return {o.value(QLatin1String("records")).toArray(), total};
     }
 };

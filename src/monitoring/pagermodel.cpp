@@ -10,7 +10,8 @@ int PagerModel::pageCount() const
 {
     if (m_pageSize <= 0)
         return 1;
-    return std::max(1, (m_total + m_pageSize - 1) / m_pageSize);
+    // In 64 bits: a total near the largest int must not wrap round to a negative page count.
+    return int(std::max<qint64>(1, (qint64(m_total) + m_pageSize - 1) / m_pageSize));
 }
 
 QList<PagerModel::Button> PagerModel::buttonList() const
@@ -51,7 +52,7 @@ QList<PagerModel::Button> PagerModel::buttonList() const
     for (int p : middle)
         out.append({Button::Page, p});
     if (showForward)
-        out.append({Button::MoreForward, std::min(pages, current + jump)});
+        out.append({Button::MoreForward, int(std::min<qint64>(pages, qint64(current) + jump))});
     out.append({Button::Page, pages});
     return out;
 }
@@ -106,7 +107,12 @@ void PagerModel::reset(int currentPage, int pageSize, int total)
 
 void PagerModel::choosePage(int page)
 {
-    page = std::clamp(page, 1, pageCount());
+    goTo(page);
+}
+
+void PagerModel::goTo(qint64 target)
+{
+    const int page = int(std::clamp<qint64>(target, 1, pageCount()));
     if (page == m_currentPage)
         return;
     m_currentPage = page;
@@ -117,9 +123,9 @@ void PagerModel::choosePage(int page)
 void PagerModel::jump(const QString &text)
 {
     bool ok = false;
-    const int page = text.trimmed().toInt(&ok);
+    const qint64 page = text.trimmed().toLongLong(&ok);
     if (ok)
-        choosePage(page);
+        goTo(page);
 }
 
 void PagerModel::choosePageSize(int size)

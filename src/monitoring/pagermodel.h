@@ -56,10 +56,10 @@ public:
     void reset(int currentPage, int pageSize, int total = 0);
 
     Q_INVOKABLE void choosePage(int page);
-    Q_INVOKABLE void previous() { choosePage(m_currentPage - 1); }
-    Q_INVOKABLE void next() { choosePage(m_currentPage + 1); }
-    Q_INVOKABLE void moreBack() { choosePage(m_currentPage - (m_maxButtons - 2)); }
-    Q_INVOKABLE void moreForward() { choosePage(m_currentPage + (m_maxButtons - 2)); }
+    Q_INVOKABLE void previous() { goTo(qint64(m_currentPage) - 1); }
+    Q_INVOKABLE void next() { goTo(qint64(m_currentPage) + 1); }
+    Q_INVOKABLE void moreBack() { goTo(qint64(m_currentPage) - (m_maxButtons - 2)); }
+    Q_INVOKABLE void moreForward() { goTo(qint64(m_currentPage) + (m_maxButtons - 2)); }
     /// The jump field: whole numbers are taken within the pages, anything else is ignored.
     Q_INVOKABLE void jump(const QString &text);
     Q_INVOKABLE void choosePageSize(int size);
@@ -70,6 +70,8 @@ signals:
     void pageSizeChosen(int size);
 
 private:
+    /// Moves to @p target held within the pages; wide, so a step past the last int page cannot wrap.
+    void goTo(qint64 target);
     void clampToLastPage();
 
     int m_total = 0;

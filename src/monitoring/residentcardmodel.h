@@ -6,11 +6,24 @@
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 /**
  * @brief The cards of the board's current page, in the service's order. Each row carries the
  * record and what its card shows; live status messages are merged into the rows in place.
+ *
+ * A reading changes a few roles of one row. The merge happens at once (data() and record() always
+ * give the current state), but views hear of it once per frame: the roles that changed are
+ * collected per row and sent as one dataChanged per changed card when the frame timer runs out, so
+ * a burst of readings costs the views one update per card, not one per reading.
+ *
+ * Each row also remembers when its heart and breathing rates were last written (the page load or a
+ * reading that carried one of them). Once that is older than the stale threshold, the card of a
+ * resident in bed reports its figures as stale, with the time they date from. One timer serves
+ * every row: it is set for the earliest moment a row can turn stale.
  */
 class ResidentCardModel : public QAbstractListModel
 {
@@ -32,25 +45,49 @@ public:
         BandColorRole,
         NetworkTextRole,
         StateTextRole,
+        /// The shown heart and breathing rates are older than the threshold.
+        StaleRole,
+        /// "数据更新于 HH:mm:ss" while stale, empty text otherwise.
+        UpdatedTextRole,
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    /// Milliseconds since the epoch; replaced by tests to move time at will.
+    using Clock = std::function<qint64()>;
+    /// How long readings are collected before the views hear of them: one frame.
+    static constexpr int FrameMs = 16;
+
+    explicit ResidentCardModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_rows.size()); }
-    /// Replaces every card (a page reply); what the channel wrote before is gone with them.
-    void setRecords(const QJsonArray &records);
+    /// Replaces every card (a page reply); what the channel wrote before is gone with them. A
+    /// reply with more than @p maxRows records (when positive) shows only the first @p maxRows.
+    void setRecords(const QJsonArray &records, int maxRows = 0);
     /// The record of @p row as it stands now, channel updates included.
     Q_INVOKABLE QVariantMap record(int row) const;
     const Customer &customer(int row) const { return m_rows.at(row).customer; }
     const ResidentCard &card(int row) const { return m_rows.at(row).card; }
 
-    /// Merges @p message into every card of its resident; returns how many cards matched.
+    /// Merges @p message into every card of its resident; returns how many cards matched. The
+    /// views are told at the end of the frame (flush()).
     int applyStatus(const StatusMessage &message);
+    /// Tells the views about every change merged since the last flush: one dataChanged per card,
+    /// naming only the roles that changed. Runs by itself one frame after the first change.
+    void flush();
+    bool hasPendingChanges() const { return !m_dirtyRows.isEmpty(); }
+
+    void setClock(Clock clock);
+    /// 0 (or less) switches the stale marking off.
+    void setStaleAfterSeconds(int seconds);
+    int staleAfterSeconds() const { return m_staleAfterSeconds; }
+    /// Marks the rows whose figures have grown old by now and sets the timer for the next one.
+    void checkStale();
+    /// When the stale timer fires next, in milliseconds from now; -1 when it is not set.
+    int nextStaleCheckMs() const { return m_staleTimer.isActive() ? m_staleTimer.interval() : -1; }
 
 signals:
     void countChanged();
@@ -61,6 +98,19 @@ private:
         Customer customer;
         ResidentCard card;
         Customer::IdKey id; ///< kept apart: every live message compares it
+        qint64 figuresAt = 0; ///< when the heart and breathing rates were last written
+        bool stale = false;
+        quint32 pendingRoles = 0; ///< bit (role - RecordRole) per role not yet announced
     };
+    static quint32 roleBit(Role role) { return 1u << (role - RecordRole); }
+    void markChanged(int row, quint32 roles);
+    bool staleNow(const Row &row, qint64 now) const;
+    void scheduleStaleCheck(qint64 now);
+
     QList<Row> m_rows;
+    QList<int> m_dirtyRows;
+    QTimer m_frame;
+    QTimer m_staleTimer;
+    Clock m_clock;
+    int m_staleAfterSeconds = 0;
 };

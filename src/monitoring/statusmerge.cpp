@@ -17,32 +17,52 @@ bool presentAndNonZero(const QJsonValue &v)
     return false;
 }
 
+/// Writes @p value under @p key unless it is already there; says whether it wrote.
+bool put(QJsonObject &o, QLatin1String key, const QJsonValue &value)
+{
+    const auto at = o.constFind(key);
+    if (at != o.constEnd() && *at == value)
+        return false;
+    o.insert(key, value);
+    return true;
+}
+
 } // namespace
 
-void StatusMerge::apply(QJsonObject &card, const StatusMessage &message)
+StatusMerge::Outcome StatusMerge::apply(QJsonObject &card, const StatusMessage &message)
 {
+    Outcome out;
     const QLatin1String bedKey("bedAlarmStatus");
     const auto bed = message.customer.constFind(bedKey);
-    if (bed != message.customer.constEnd())
-        card.insert(bedKey, *bed);
-    else
+    if (bed != message.customer.constEnd()) {
+        out.changed |= put(card, bedKey, *bed);
+    } else if (card.contains(bedKey)) {
         card.remove(bedKey);
+        out.changed = true;
+    }
 
     if (message.networkStatus.isString() && !message.networkStatus.toString().isEmpty())
-        card.insert(QLatin1String("networkStatus"), message.networkStatus);
+        out.changed |= put(card, QLatin1String("networkStatus"), message.networkStatus);
 
     const bool heart = presentAndNonZero(message.heartRate);
     const bool breath = presentAndNonZero(message.breathRate);
     const bool motion = presentAndNonZero(message.motionStatus);
+    out.figures = heart || breath;
     if (!heart && !breath && !motion)
-        return;
+        return out;
     const QLatin1String monitorKey("monitor");
-    QJsonObject monitor = card.value(monitorKey).toObject();
+    const QJsonValue held = card.value(monitorKey);
+    QJsonObject monitor = held.toObject();
+    bool monitorChanged = !held.isObject();
     if (heart)
-        monitor.insert(QLatin1String("heartRate"), message.heartRate);
+        monitorChanged |= put(monitor, QLatin1String("heartRate"), message.heartRate);
     if (breath)
-        monitor.insert(QLatin1String("breathRate"), message.breathRate);
+        monitorChanged |= put(monitor, QLatin1String("breathRate"), message.breathRate);
     if (motion)
-        monitor.insert(QLatin1String("motionStatus"), message.motionStatus);
-    card.insert(monitorKey, monitor);
+        monitorChanged |= put(monitor, QLatin1String("motionStatus"), message.motionStatus);
+    if (monitorChanged) {
+        card.insert(monitorKey, monitor);
+        out.changed = true;
+    }
+    return out;
 }

@@ -8,7 +8,9 @@
 std::optional<StatusMessage> StatusMessage::parse(QByteArrayView utf8)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(utf8.toByteArray(), &error);
+    // Read in place: the text is only borrowed for the parse, so no copy of it is made per message.
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromRawData(utf8.data(), utf8.size()), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return fromJson(doc.object());

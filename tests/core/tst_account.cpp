@@ -86,6 +86,12 @@ class TestAccount : public QObject
 private slots:
     void loginStoresTheTokenAndTheNextRequestCarriesIt();
     void loginFailureLeavesTheTokenAlone();
+    void loginRefusesAnUnusableToken_data();
+    void loginRefusesAnUnusableToken();
+    void signInCarriesNoEarlierToken_data();
+    void passwordCheckKeepsOnlyAUsableToken_data();
+    void passwordCheckKeepsOnlyAUsableToken();
+    void signInCarriesNoEarlierToken();
     void setUserInfoFromCacheMakesNoRequest();
     void setUserInfoWithoutCacheMakesOneRequest();
     void missingRolesAndPermissionsAreEmptyLists();
@@ -149,6 +155,115 @@ void TestAccount::loginFailureLeavesTheTokenAlone()
     QVERIFY(failed);
     QVERIFY(!load.session->token());
     QCOMPARE(toasts.size(), 0); // an operation's own code is for the caller to report
+}
+
+// The token goes back out as a header on every request: only plain header text may become one.
+void TestAccount::loginRefusesAnUnusableToken_data()
+{
+    QTest::addColumn<QJsonValue>("data");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("typical token") << QJsonValue(QStringLiteral("eyJhbGciOi.J9-x_y~z+/=")) << true;
+    QTest::newRow("inner space") << QJsonValue(QStringLiteral("Bearer abc")) << true;
+    QTest::newRow("empty") << QJsonValue(QString()) << false;
+    QTest::newRow("no data") << QJsonValue() << false;
+    QTest::newRow("number") << QJsonValue(12345) << false;
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"token", "a"}}) << false;
+    QTest::newRow("line break") << QJsonValue(QStringLiteral("abc\r\nX-Injected: 1")) << false;
+    QTest::newRow("web page") << QJsonValue(QStringLiteral("<html>\n<body>hi</body>\n</html>")) << false;
+    QTest::newRow("tab") << QJsonValue(QStringLiteral("a\tb")) << false;
+    QTest::newRow("not ASCII") << QJsonValue(QStringLiteral("令牌")) << false;
+    QTest::newRow("surrounding space") << QJsonValue(QStringLiteral(" abc ")) << false;
+    QTest::newRow("control character") << QJsonValue(QStringLiteral("ab\x7f")) << false;
+}
+
+void TestAccount::loginRefusesAnUnusableToken()
+{
+    QFETCH(QJsonValue, data);
+    QFETCH(bool, accepted);
+    TestPeer peer;
+    route(peer, {{QStringLiteral("/login"), ok(data)}});
+    Load load(peer.base());
+    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    auto f = load.account()->login({{QStringLiteral("username"), QStringLiteral("a")}});
+    QVERIFY(waitFinished(f));
+    std::optional<ServiceFailure> failure;
+    try {
+        f.waitForFinished();
+    } catch (const ServiceFailure &caught) {
+        failure = caught;
+    }
+    QCOMPARE(!failure.has_value(), accepted);
+    if (accepted) {
+        QCOMPARE(load.session->token(), std::optional<QString>(data.toString()));
+        QCOMPARE(toasts.size(), 0);
+        return;
+    }
+    QVERIFY(!load.session->token());
+    QCOMPARE(failure->transportText(), QStringLiteral("服务器返回的数据无法识别"));
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Error);
+    QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("服务器返回的数据无法识别"));
+    auto next = load.context->client()->get(QStringLiteral("/rest/system/user/me"));
+    QVERIFY(waitFinished(next));
+    QVERIFY(!peer.requests.last().hasHeader("lh-token"));
+}
+
+// Whatever an unfinished earlier sign-in left behind, the sign-in request goes without it, and a
+// sign-in that fails leaves nothing behind.
+void TestAccount::signInCarriesNoEarlierToken_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("accepted") << 200 << ok(QStringLiteral("fresh")) << true;
+    QTest::newRow("refused by code") << 200 << QJsonObject{{"code", "500"}, {"message", "密码错误"}} << false;
+    QTest::newRow("HTTP failure") << 502 << QJsonObject{{"message", "网关错误"}} << false;
+}
+
+void TestAccount::signInCarriesNoEarlierToken()
+{
+    QFETCH(int, status);
+    QFETCH(QJsonObject, reply);
+    QFETCH(bool, succeeds);
+    TestPeer peer;
+    peer.answerJson(reply, status);
+    Load load(peer.base());
+    load.session->setToken(QStringLiteral("stale-token"));
+    load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "earlier"}});
+    auto f = load.account()->login({{QStringLiteral("username"), QStringLiteral("a")}});
+    QVERIFY(waitFinished(f));
+    QCOMPARE(peer.requests.size(), 1);
+    QVERIFY(!peer.requests.first().hasHeader("lh-token"));
+    QCOMPARE(load.session->token(), succeeds ? std::optional<QString>(QStringLiteral("fresh")) : std::nullopt);
+    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+}
+
+// The lock screen's password check signs in again; a token it hands back replaces the session's
+// only when it could be sent back as a header.
+void TestAccount::passwordCheckKeepsOnlyAUsableToken_data()
+{
+    QTest::addColumn<QJsonValue>("data");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("new token") << QJsonValue(QStringLiteral("renewed")) << QStringLiteral("renewed");
+    QTest::newRow("no token") << QJsonValue() << QStringLiteral("current");
+    QTest::newRow("line break") << QJsonValue(QStringLiteral("a\r\nb")) << QStringLiteral("current");
+    QTest::newRow("number") << QJsonValue(7) << QStringLiteral("current");
+}
+
+void TestAccount::passwordCheckKeepsOnlyAUsableToken()
+{
+    QFETCH(QJsonValue, data);
+    QFETCH(QString, kept);
+    TestPeer peer;
+    route(peer, {{QStringLiteral("/login"), ok(data)}});
+    Load load(peer.base());
+    load.session->setToken(QStringLiteral("current"));
+    load.session->set(QLatin1String(AccountService::SignInNameKey), QStringLiteral("nurse"));
+    auto f = load.account()->confirmPassword(QStringLiteral("pw"));
+    QVERIFY(waitFinished(f));
+    QCOMPARE(load.session->token(), std::optional<QString>(kept));
 }
 
 void TestAccount::setUserInfoFromCacheMakesNoRequest()

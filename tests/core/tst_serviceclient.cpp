@@ -95,7 +95,11 @@ private slots:
     void envelopeBranches();
     void signOutAlertReloadsOnlyWhenConfirmed();
     void concurrentSignOutsShowOneAlert();
+    void timeoutNamesTheDefault_data();
     void timeoutNamesTheDefault();
+    void oversizedReplyIsDropped_data();
+    void oversizedReplyIsDropped();
+    void sessionRefusedSignsOutLikeA401();
     void refusedConnectionIsNetworkError();
     void abortAllIsSilent();
 };
@@ -313,6 +317,7 @@ void TestServiceClient::jsonAndTextBodies()
 void TestServiceClient::envelopeBranches_data()
 {
     QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("succeeds");
     QTest::addColumn<int>("failureKind"); // ServiceFailure::Kind, -1 when it succeeds
@@ -322,46 +327,74 @@ void TestServiceClient::envelopeBranches_data()
 
     const int env = ServiceFailure::EnvelopeFailure;
     const int transport = ServiceFailure::TransportFailure;
-    QTest::newRow("ok") << 200 << QByteArray(R"({"code":"ok","message":"","data":{"a":1}})") << true << -1
-                        << false << ""
+    const QByteArray json = "application/json";
+    const QString unrecognized = QStringLiteral("服务器返回的数据无法识别");
+    QTest::newRow("ok") << 200 << json << QByteArray(R"({"code":"ok","message":"","data":{"a":1}})") << true
+                        << -1 << false << ""
                         << "";
+    QTest::newRow("ok without a content type")
+        << 200 << QByteArray() << QByteArray(R"({"code":"ok","data":{"a":1}})") << true << -1 << false << ""
+        << "";
     QTest::newRow("other code as text")
-        << 200 << QByteArray(R"({"code":"500","message":"bad"})") << false << env << false << ""
+        << 200 << json << QByteArray(R"({"code":"500","message":"bad"})") << false << env << false << ""
         << "";
     QTest::newRow("other code as number")
-        << 200 << QByteArray(R"({"code":90000,"message":"x"})") << false << env << false << ""
+        << 200 << json << QByteArray(R"({"code":90000,"message":"x"})") << false << env << false << ""
         << "";
-    QTest::newRow("no code") << 200 << QByteArray(R"({"message":"x"})") << false << env << false << ""
-                             << "";
-    QTest::newRow("10000 number") << 200 << QByteArray(R"({"code":10000,"message":"登录已失效"})") << false
-                                  << env << true << QStringLiteral("登录已失效") << "";
-    QTest::newRow("10000 text") << 200 << QByteArray(R"({"code":"10000","message":"会话无效"})") << false
-                                << env << true << QStringLiteral("会话无效") << "";
+    QTest::newRow("10000 number") << 200 << json << QByteArray(R"({"code":10000,"message":"登录已失效"})")
+                                  << false << env << true << QStringLiteral("登录已失效") << "";
+    QTest::newRow("10000 text") << 200 << json << QByteArray(R"({"code":"10000","message":"会话无效"})")
+                                << false << env << true << QStringLiteral("会话无效") << "";
     QTest::newRow("401 envelope with message")
-        << 200 << QByteArray(R"({"code":401,"message":"账号在别处登录"})") << false << env << true << ""
-        << QStringLiteral("账号在别处登录");
+        << 200 << json << QByteArray(R"({"code":401,"message":"账号在别处登录"})") << false << env << true
+        << "" << QStringLiteral("账号在别处登录");
     QTest::newRow("401 envelope text code, no message")
-        << 200 << QByteArray(R"({"code":"401"})") << false << env << true << ""
+        << 200 << json << QByteArray(R"({"code":"401"})") << false << env << true << ""
         << QStringLiteral("您已被登出，请重新登录！");
-    QTest::newRow("plain text 200") << 200 << QByteArray("hello") << true << -1 << false << ""
-                                    << "";
-    QTest::newRow("empty 200") << 200 << QByteArray() << true << -1 << false << ""
-                               << "";
-    QTest::newRow("HTTP 500 with message") << 500 << QByteArray(R"({"message":"服务器内部错误"})") << false
-                                           << transport << false << QStringLiteral("服务器内部错误") << "";
-    QTest::newRow("HTTP 404 without body") << 404 << QByteArray() << false << transport << false
+    // Replies of some other server than the service: one clear message, nothing changes.
+    QTest::newRow("object without code") << 200 << json << QByteArray(R"({"message":"x","data":"t"})")
+                                         << false << transport << false << unrecognized << "";
+    QTest::newRow("code neither text nor number")
+        << 200 << json << QByteArray(R"({"code":null,"data":"t"})") << false << transport << false
+        << unrecognized << "";
+    QTest::newRow("JSON list") << 200 << json << QByteArray(R"(["ok"])") << false << transport << false
+                               << unrecognized << "";
+    QTest::newRow("JSON text") << 200 << json << QByteArray(R"("ok")") << false << transport << false
+                               << unrecognized << "";
+    QTest::newRow("plain text") << 200 << QByteArray("text/plain") << QByteArray("hello") << false
+                                << transport << false << unrecognized << "";
+    QTest::newRow("web page") << 200 << QByteArray("text/html; charset=utf-8")
+                              << QByteArray("<html>\r\n<body>欢迎</body>\r\n</html>") << false << transport
+                              << false << unrecognized << "";
+    QTest::newRow("broken JSON") << 200 << json << QByteArray(R"({"code":"ok",)") << false << transport
+                                 << false << unrecognized << "";
+    QTest::newRow("empty body") << 200 << json << QByteArray() << false << transport << false << unrecognized
+                                << "";
+    // Binary downloads carry no envelope and are delivered whole, byte for byte.
+    QTest::newRow("binary download") << 200 << QByteArray("application/octet-stream")
+                                     << QByteArray("\x89PNG\r\n\x00\xff\xfe", 9) << true << -1 << false << ""
+                                     << "";
+    QTest::newRow("picture") << 200 << QByteArray("image/png") << QByteArray("\x00\x01\x02", 3) << true << -1
+                             << false << ""
+                             << "";
+    QTest::newRow("HTTP 500 with message")
+        << 500 << json << QByteArray(R"({"message":"服务器内部错误"})") << false << transport << false
+        << QStringLiteral("服务器内部错误") << "";
+    QTest::newRow("HTTP 404 without body") << 404 << json << QByteArray() << false << transport << false
                                            << QStringLiteral("Request failed with status code 404") << "";
-    QTest::newRow("HTTP 502 non-JSON body") << 502 << QByteArray("<html>") << false << transport << false
-                                            << QStringLiteral("Request failed with status code 502") << "";
-    QTest::newRow("HTTP 401 without body") << 401 << QByteArray() << false << transport << true << ""
+    QTest::newRow("HTTP 502 non-JSON body")
+        << 502 << QByteArray("text/html") << QByteArray("<html>") << false << transport << false
+        << QStringLiteral("Request failed with status code 502") << "";
+    QTest::newRow("HTTP 401 without body") << 401 << json << QByteArray() << false << transport << true << ""
                                            << QStringLiteral("您已被登出，请重新登录！");
-    QTest::newRow("HTTP 401 with message") << 401 << QByteArray(R"({"message":"令牌过期"})") << false
+    QTest::newRow("HTTP 401 with message") << 401 << json << QByteArray(R"({"message":"令牌过期"})") << false
                                            << transport << true << "" << QStringLiteral("令牌过期");
 }
 
 void TestServiceClient::envelopeBranches()
 {
     QFETCH(int, status);
+    QFETCH(QByteArray, type);
     QFETCH(QByteArray, body);
     QFETCH(bool, succeeds);
     QFETCH(int, failureKind);
@@ -369,10 +402,13 @@ void TestServiceClient::envelopeBranches()
     QFETCH(QString, toast);
     QFETCH(QString, alert);
 
-    TestPeer peer;
-    peer.handler = [status, body](const RecordedRequest &, QHttpServerResponder &r) {
-        TestPeer::reply(r, status, body, body.startsWith('{') ? "application/json" : "text/plain");
-    };
+    RawPeer peer([status, type, body](QTcpSocket *socket) {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " X\r\n";
+        if (!type.isEmpty())
+            head += "Content-Type: " + type + "\r\n";
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+        socket->write(head + body);
+    });
     Load load(peer.base());
     load.session.setToken(QStringLiteral("t"));
     load.session.set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
@@ -386,13 +422,13 @@ void TestServiceClient::envelopeBranches()
     QCOMPARE(!failure.has_value(), succeeds);
     if (succeeds) {
         const Envelope e = f.result();
-        if (body.startsWith('{')) {
+        if (ServiceClient::isBinaryContentType(type)) {
+            QVERIFY(e.raw.isEmpty());
+            QCOMPARE(e.bytes, body);
+        } else {
             QCOMPARE(e.raw, QJsonDocument::fromJson(body).object());
             QCOMPARE(e.data, QJsonValue(QJsonObject{{"a", 1}}));
             QCOMPARE(e.code, QJsonValue(QStringLiteral("ok")));
-        } else {
-            QVERIFY(e.raw.isEmpty());
-            QCOMPARE(e.data, QJsonValue(QString::fromUtf8(body)));
         }
     } else {
         QCOMPARE(int(failure->kind()), failureKind);
@@ -400,6 +436,8 @@ void TestServiceClient::envelopeBranches()
             QCOMPARE(failure->envelope().raw, QJsonDocument::fromJson(body).object());
         else
             QCOMPARE(failure->httpStatus(), status);
+        if (toast == QLatin1String("服务器返回的数据无法识别"))
+            QCOMPARE(failure->transportText(), toast);
     }
 
     QCOMPARE(!load.session.token().has_value(), clearsSession);
@@ -455,16 +493,39 @@ void TestServiceClient::concurrentSignOutsShowOneAlert()
     QCOMPARE(toasts.size(), 0);
 }
 
+void TestServiceClient::timeoutNamesTheDefault_data()
+{
+    QTest::addColumn<QByteArray>("head"); // written at once
+    QTest::addColumn<QByteArray>("trickled"); // then one byte at a time, for as long as it lasts
+
+    QTest::newRow("no answer at all") << QByteArray() << QByteArray();
+    QTest::newRow("header block trickles")
+        << QByteArray("HTTP/1.1 200 OK\r\n") << QByteArray("X-Padding: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n");
+    QTest::newRow("body trickles") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                                 "Content-Length: 100000\r\n\r\n")
+                                   << QByteArray(R"({"code":"ok","data":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa)");
+}
+
+// The deadline counts from sending, however busy the peer keeps the connection.
 void TestServiceClient::timeoutNamesTheDefault()
 {
-    TestPeer peer;
-    peer.holdReplies();
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, trickled);
+    int written = 0;
+    RawPeer peer([&](QTcpSocket *socket) {
+        socket->write(head);
+        if (!trickled.isEmpty())
+            RawPeer::trickle(socket, trickled, 20, &written);
+    });
     Load load(peer.base());
-    load.client()->setTimeoutMs(300);
+    load.session.setToken(QStringLiteral("t"));
+    load.client()->setTimeoutMs(600);
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
     auto f = load.client()->get(QStringLiteral("/slow"));
-    QVERIFY(waitFinished(f, 10000));
+    QVERIFY(waitFinished(f, 20000));
+    if (!trickled.isEmpty())
+        QVERIFY2(written > 3, "the peer kept the connection busy until the end");
     const auto failure = failureOf(f);
     QVERIFY(failure);
     QCOMPARE(failure->kind(), ServiceFailure::TransportFailure);
@@ -473,6 +534,77 @@ void TestServiceClient::timeoutNamesTheDefault()
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("timeout of 60000ms exceeded"));
     QCOMPARE(alerts.size(), 0);
     QCOMPARE(load.client()->inFlight(), 0);
+    QVERIFY(load.session.token().has_value());
+}
+
+void TestServiceClient::oversizedReplyIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("bodySize");
+    QTest::addColumn<bool>("succeeds");
+
+    const qint64 cap = ServiceClient::MaxReplyBytes;
+    QTest::newRow("announced length over the cap")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                      + QByteArray::number(cap + 1) + "\r\n\r\n")
+        << qint64(0) << false;
+    QTest::newRow("no length, body runs over the cap")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n")
+        << cap + 512 * 1024 << false;
+    QTest::newRow("no length, large body within the cap")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n")
+        << cap / 2 << true;
+}
+
+void TestServiceClient::oversizedReplyIsDropped()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, bodySize);
+    QFETCH(bool, succeeds);
+    RawPeer peer([&](QTcpSocket *socket) {
+        socket->write(head);
+        if (bodySize == 0)
+            return;
+        // An envelope padded with spaces up to the size asked for.
+        const QByteArray open = R"({"code":"ok","data":"x")";
+        socket->write(open + QByteArray(bodySize - open.size() - 1, ' ') + "}");
+        socket->disconnectFromHost();
+    });
+    Load load(peer.base());
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    if (!succeeds)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("exceeds .* bytes; dropped")));
+    auto f = load.client()->get(QStringLiteral("/big"));
+    QVERIFY(waitFinished(f, 20000));
+    const auto failure = failureOf(f);
+    QCOMPARE(!failure.has_value(), succeeds);
+    if (succeeds) {
+        QCOMPARE(f.result().data, QJsonValue(QStringLiteral("x")));
+        QCOMPARE(toasts.size(), 0);
+    } else {
+        QCOMPARE(failure->transportText(), QStringLiteral("服务器返回的数据无法识别"));
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("服务器返回的数据无法识别"));
+    }
+    QCOMPARE(load.client()->inFlight(), 0);
+}
+
+void TestServiceClient::sessionRefusedSignsOutLikeA401()
+{
+    Load load;
+    load.session.setToken(QStringLiteral("t"));
+    load.session.set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
+    QSignalSpy reloads(load.client(), &ServiceClient::reloadRequested);
+    load.client()->sessionRefused();
+    load.client()->sessionRefused(); // a second refusal while the alert is up asks nothing more
+    QVERIFY(!load.session.token().has_value());
+    QVERIFY(!load.session.get(QStringLiteral("userInfo")).has_value());
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("提示"));
+    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("您已被登出，请重新登录！"));
+    load.notifier()->resolve(alerts.first().at(0).toInt(), true);
+    QCOMPARE(reloads.size(), 1);
 }
 
 void TestServiceClient::refusedConnectionIsNetworkError()

@@ -248,6 +248,22 @@ void TestThemeConfig::setThemeConfigTakesDefaultsForUnusableValues_data()
     QTest::newRow("number as double") << "lockScreenTime" << QVariant(45.0) << QVariant(45);
     QTest::newRow("number as long") << "lockScreenTime" << QVariant(qint64(9999)) << QVariant(9999);
     QTest::newRow("number out of range") << "lockScreenTime" << QVariant(1e12) << QVariant(30);
+    QTest::newRow("countdown zero") << "lockScreenTime" << QVariant(0) << QVariant(30);
+    QTest::newRow("countdown negative") << "lockScreenTime" << QVariant(-5) << QVariant(30);
+    QTest::newRow("countdown above the settings' limit") << "lockScreenTime" << QVariant(10000) << QVariant(30);
+    QTest::newRow("countdown at one") << "lockScreenTime" << QVariant(1) << QVariant(1);
+    QTest::newRow("unknown layout") << "layout" << QVariant(QStringLiteral("grid")) << QVariant(QStringLiteral("defaults"));
+    QTest::newRow("known layout") << "layout" << QVariant(QStringLiteral("columns")) << QVariant(QStringLiteral("columns"));
+    QTest::newRow("unknown tag style") << "tagsStyle" << QVariant(QStringLiteral("tags-style-two"))
+                                       << QVariant(QStringLiteral("tags-style-five"));
+    QTest::newRow("unknown animation") << "animation" << QVariant(QStringLiteral("fade"))
+                                       << QVariant(QStringLiteral("slide-right"));
+    QTest::newRow("unknown column highlight") << "columnsAsideStyle" << QVariant(QStringLiteral("x"))
+                                              << QVariant(QStringLiteral("columns-round"));
+    QTest::newRow("unknown column arrangement") << "columnsAsideLayout" << QVariant(QStringLiteral(""))
+                                                << QVariant(QStringLiteral("columns-vertical"));
+    QTest::newRow("unknown control size") << "globalComponentSize" << QVariant(QStringLiteral("huge"))
+                                          << QVariant(QStringLiteral("large"));
     QTest::newRow("text as number") << "layout" << QVariant(3) << QVariant(QStringLiteral("defaults"));
     QTest::newRow("text as list") << "primary" << QVariant(QVariantList{1, 2}) << QVariant(QStringLiteral("#409eff"));
     QTest::newRow("good text") << "primary" << QVariant(QStringLiteral("#67c23a")) << QVariant(QStringLiteral("#67c23a"));
@@ -355,6 +371,7 @@ void TestThemeConfig::componentSizeLookup_data()
     QTest::newRow("saved empty field") << R"({"globalComponentSize":""})" << "default" << "default";
     QTest::newRow("saved without the field") << R"({"layout":"classic"})" << "small" << "small";
     QTest::newRow("saved field not text") << R"({"globalComponentSize":3})" << "small" << "small";
+    QTest::newRow("saved size unknown") << R"({"globalComponentSize":"huge"})" << "small" << "small";
     QTest::newRow("unreadable saved record") << R"({"globalComponentSize":"small")" << "default" << "default";
 }
 

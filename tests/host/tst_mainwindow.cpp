@@ -8,6 +8,7 @@
 #include "appcontext.h"
 #include "assets.h"
 #include "router.h"
+#include "../common/viewitems.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -133,6 +134,102 @@ private slots:
         QVERIFY(during.isNull());
         QVERIFY(host.interface()->root() != nullptr);
         QCOMPARE(host.interface()->root()->parentItem(), host.window()->contentItem());
+    }
+
+    // A lock saved as engaged comes back at the next start: nobody is signed in then, so the panel
+    // asks for the user name too. A disarmed record with the same count hides nothing.
+    void savedLockComesBackAfterARestart_data()
+    {
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("locked when closed") << true;
+        QTest::newRow("disarmed, count at one") << false;
+    }
+
+    void savedLockComesBackAfterARestart()
+    {
+        QFETCH(bool, armed);
+        LocalStore local(dir.filePath(QStringLiteral("lock-%1.json").arg(QTest::currentDataTag())));
+        local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
+                     armed ? QStringLiteral(R"({"isLockScreen":true,"lockScreenTime":1})")
+                           : QStringLiteral(R"({"isLockScreen":false,"lockScreenTime":1})"));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QQuickItem *root = host.interface()->root();
+        QQuickItem *outlet = itemNamed(root, QStringLiteral("pageOutlet"));
+        QVERIFY(outlet);
+        QCOMPARE(outlet->isVisible(), !armed);
+        if (!armed) {
+            QTest::qWait(1500);
+            QVERIFY(!itemNamed(root, QStringLiteral("lockScreen")));
+            QVERIFY(outlet->isVisible());
+            return;
+        }
+
+        QTRY_VERIFY(itemNamed(root, QStringLiteral("lockScreen")) && itemNamed(root, QStringLiteral("lockScreen"))->isVisible());
+        QQuickItem *panel = itemNamed(root, QStringLiteral("lockPanel"));
+        QVERIFY(panel && !panel->isVisible());
+
+        // A short upward drag gives the cover back; one beyond 400 px lets it go.
+        QQuickWindow *window = host.window();
+        window->resize(800, 600);
+        auto drag = [window](int fromY, int toY) {
+            QTest::mousePress(window, Qt::LeftButton, {}, QPoint(400, fromY));
+            const int steps = 20;
+            for (int i = 1; i <= steps; ++i)
+                QTest::mouseMove(window, QPoint(400, fromY + (toY - fromY) * i / steps));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(400, toY));
+        };
+        drag(550, 200);
+        QTest::qWait(400);
+        QVERIFY(!panel->isVisible());
+        QQuickItem *cover = itemNamed(root, QStringLiteral("lockCover"));
+        QVERIFY(cover);
+        QTRY_COMPARE(cover->y(), 0.0);
+        drag(580, 100);
+        QTRY_VERIFY(panel->isVisible());
+        QQuickItem *userName = itemNamed(root, QStringLiteral("lockUserNameField"));
+        QVERIFY(userName && userName->isVisible());
+        QTRY_VERIFY(userName->hasActiveFocus());
+        QVERIFY(!outlet->isVisible());
+    }
+
+    // The drawer opens from the saved record, arms the lock with its switch (which brings the lock
+    // screen's countdown), and closes with Escape, saving the record with the drawer closed.
+    void settingsDrawerArmsTheLock()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("drawer.json")));
+        local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
+                     QStringLiteral(R"({"isDrawer":true,"lockScreenTime":600})"));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QQuickWindow *window = host.window();
+        QQuickItem *root = host.interface()->root();
+        QQuickItem *panel = itemNamed(root, QStringLiteral("settingsPanel"));
+        QVERIFY(panel);
+        QTRY_COMPARE(panel->x(), window->width() - 260.0);
+        QVERIFY(!itemNamed(root, QStringLiteral("lockScreen")));
+
+        QQuickItem *lockRow = itemNamed(root, QStringLiteral("row-isLockScreen"));
+        QVERIFY(lockRow);
+        // Scrolled into view as the operator would, then the switch at the row's right end.
+        auto *scroller = itemNamed(root, QStringLiteral("settingsScroller"));
+        QVERIFY(scroller);
+        const QPointF rowInContent = lockRow->mapToItem(scroller->childItems().first(), QPointF(0, 0));
+        scroller->setProperty("contentY", rowInContent.y() - 100);
+        QTest::qWait(50);
+        const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+        QTRY_VERIFY(itemNamed(root, QStringLiteral("lockScreen")));
+        QVERIFY(!itemNamed(root, QStringLiteral("lockScreen"))->isVisible()); // counting, not locked
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(panel->x(), double(window->width()));
+        const QJsonObject saved = QJsonDocument::fromJson(
+            local.rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"))->toUtf8()).object();
+        QCOMPARE(saved.value(QStringLiteral("isLockScreen")).toBool(), true);
+        QCOMPARE(saved.value(QStringLiteral("isDrawer")).toBool(true), false);
     }
 
     // Closing the only window ends the event loop with status 0.

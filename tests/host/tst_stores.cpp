@@ -1,5 +1,10 @@
+#include "appcontext.h"
+#include "assets.h"
 #include "credentialstore.h"
+#include "host.h"
+#include "interface.h"
 #include "localstore.h"
+#include "resourcetable.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -9,8 +14,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QJsonObject fileObject(const QString &path)
@@ -25,6 +35,40 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// What a run does with a store file it may write but not read; empty when all went as it should.
+QString useUnreadableStore(const QString &path)
+{
+    QFile probe(path);
+    if (probe.open(QIODevice::ReadOnly))
+        return QStringLiteral("skip: the file can still be read here");
+    LocalStore store(path);
+    if (!store.unreadable())
+        return QStringLiteral("the store did not notice it cannot read its file");
+    if (store.rawGet(QStringLiteral("useSystemInfoStore")) || store.get(QStringLiteral("themeConfig")))
+        return QStringLiteral("records appeared from a file that was never read");
+    // The run goes on from defaults, and what it changes lives in memory.
+    SystemInfoStore info(&store, nullptr);
+    info.setBaseApiUrl(QStringLiteral("http://10.9.9.9:6601"));
+    store.set(QStringLiteral("themeConfig"), QJsonObject{{"primary", "#123456"}});
+    store.remove(QStringLiteral("themeConfig"));
+    store.set(QStringLiteral("oldLayout"), QStringLiteral("classic"));
+    if (store.get(QStringLiteral("oldLayout")) != QJsonValue(QStringLiteral("classic")))
+        return QStringLiteral("a change of this run was not kept in memory");
+    if (info.baseApiUrl() != QLatin1String("http://10.9.9.9:6601"))
+        return QStringLiteral("the server address of this run was lost");
+    if (!store.takeUnreadableNotice())
+        return QStringLiteral("the operator is not told");
+    if (store.takeUnreadableNotice())
+        return QStringLiteral("the operator is told more than once");
+    store.clear();
+    return {};
 }
 } // namespace
 
@@ -82,6 +126,100 @@ private slots:
         QCOMPARE(LocalStore(path()).get(QStringLiteral("oldLayout")).value().toString(), QStringLiteral("classic"));
         for (const QString &f : aside)
             QFile::remove(dir.filePath(f));
+    }
+
+    // Settings that cannot be read now may be readable tomorrow: the file is never replaced. Run
+    // as root, the file would be readable whatever its mode, so the run happens in a child
+    // process that has given up root.
+    void unreadableFileIsKeptByteForByte()
+    {
+        const QByteArray original =
+            QJsonDocument(QJsonObject{{"mattress.themeConfig", "{\"primary\":\"#e60012\"}"},
+                                      {"useSystemInfoStore",
+                                       QStringLiteral("{\"baseApiUrl\":\"http://10.1.2.3:6601\",\"username\":\"护士站\"}")}})
+                .toJson(QJsonDocument::Indented);
+        writeFile(path(), original);
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::WriteOwner));
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+        QString outcome;
+        if (geteuid() != 0) {
+            outcome = useUnreadableStore(path());
+        } else {
+            const uid_t nobody = 65534;
+            QVERIFY(chown(QFile::encodeName(dir.path()).constData(), nobody, nobody) == 0);
+            QVERIFY(chown(QFile::encodeName(path()).constData(), nobody, nobody) == 0);
+            int channel[2];
+            QVERIFY(pipe(channel) == 0);
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                close(channel[0]);
+                QByteArray report = "cannot give up root";
+                if (setgid(nobody) == 0 && setuid(nobody) == 0)
+                    report = useUnreadableStore(path()).toUtf8();
+                const ssize_t written = write(channel[1], report.constData(), size_t(report.size()));
+                _exit(written == report.size() ? 0 : 1);
+            }
+            close(channel[1]);
+            QByteArray report;
+            char buffer[512];
+            for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+                report.append(buffer, n);
+            close(channel[0]);
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            outcome = QString::fromUtf8(report);
+            QVERIFY(chown(QFile::encodeName(dir.path()).constData(), 0, 0) == 0);
+        }
+        if (outcome.startsWith(QLatin1String("skip: ")))
+            QSKIP(qPrintable(outcome.mid(6)));
+        QVERIFY2(outcome.isEmpty(), qPrintable(outcome));
+
+        // Byte for byte as it was, nothing moved aside, nothing written next to it.
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(path()), original);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+        // Once readable again, the settings are all there.
+        LocalStore later(path());
+        QVERIFY(!later.unreadable());
+        QCOMPARE(SystemInfoStore(&later, nullptr).baseApiUrl(), QStringLiteral("http://10.1.2.3:6601"));
+        QVERIFY(!later.takeUnreadableNotice());
+    }
+
+    // The operator hears of it once per run, not again with every reload of the interface. A
+    // folder where the file should be cannot be read by anybody, root included.
+    void unreadableStoreIsToldOncePerRun()
+    {
+        const ResourceTable &table = ResourceTable::builtIn();
+        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+        const QString blocked = dir.filePath(QStringLiteral("blocked.json"));
+        QVERIFY(QDir().mkpath(blocked));
+        LocalStore local(blocked);
+        QVERIFY(local.unreadable());
+        SessionStore session;
+        Host host(table, {&local, &session, nullptr});
+        QVERIFY(host.start());
+        auto shown = [&host] {
+            QStringList texts;
+            const auto *list = host.interface()->root()->findChild<QQuickItem *>(QStringLiteral("toastList"));
+            if (!list)
+                return texts;
+            for (const QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+                const QString message = item->property("message").toString();
+                if (!message.isEmpty())
+                    texts << message;
+            }
+            return texts;
+        };
+        QTRY_COMPARE(shown(), QStringList{LocalStore::unreadableNoticeText()});
+        QPointer<AppContext> before = host.interface()->context();
+        emit host.interface()->context()->reloadRequested();
+        QTRY_VERIFY(before.isNull());
+        QTest::qWait(300);
+        QCOMPARE(shown(), QStringList());
+        QVERIFY(QFileInfo(blocked).isDir());
     }
 
     void clearRemovesEverything()

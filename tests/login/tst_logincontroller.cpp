@@ -326,11 +326,17 @@ private slots:
         // The settings were stored before the attempt and stay.
         QCOMPARE(run.info()->baseApiUrl(), secure);
         QCOMPARE(run.info()->baseWsUrl(), QStringLiteral("ws://127.0.0.1:%1/").arg(service.peer.port()));
-        // Editing goes on: the next attempt may start.
+        // A half-finished sign-in leaves no session behind.
+        QVERIFY(!run.session.token().has_value());
+        QVERIFY(!run.session.get(QStringLiteral("userInfo")).has_value());
+        // Editing goes on: the next attempt may start, and goes without any token.
         service.refuseSignIn = false;
         service.failUserRecord = false;
+        const qsizetype before = service.peer.requests.size();
         QVERIFY(run.controller->submit());
         QTRY_COMPARE(run.router()->path(), QStringLiteral("/bus/customer"));
+        QCOMPARE(service.peer.requests.at(before).path, QStringLiteral("/login"));
+        QVERIFY(!service.peer.requests.at(before).hasHeader("lh-token"));
     }
 
     void secondSubmitWhileBusySendsNothing()

@@ -18,11 +18,14 @@
 #include <userinfostore.h>
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <limits>
 
 namespace {
 
@@ -55,6 +58,9 @@ struct Board
     std::unique_ptr<BoardController> board;
     int residents = 75;
     int alarms = 90;
+    /// Records sent for any page, ignoring its size (0: a well-behaved service).
+    int overfill = 0;
+    int total = -1; ///< total sent with the list; -1: the number of residents
 
     Board()
     {
@@ -86,11 +92,13 @@ struct Board
         const int size = r.queryValue("pageSize").toInt();
         QJsonArray records;
         if (r.decodedPath() == "/bus/customer" && r.method == "GET") {
-            for (int i = (num - 1) * size; i < std::min(residents, num * size); ++i)
+            const qint64 first = qint64(num - 1) * size;
+            const qint64 end = overfill > 0 ? first + overfill : std::min<qint64>(residents, qint64(num) * size);
+            for (qint64 i = first; i < end; ++i)
                 records.append(QJsonObject{{"id", i + 1}, {"name", QStringLiteral("住户%1").arg(i + 1)},
                                            {"roomCode", "1"}, {"bedCode", QString::number(i + 1)},
                                            {"bedAlarmStatus", 0}, {"networkStatus", "online"}});
-            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", residents}});
+            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", total >= 0 ? total : residents}});
         }
         if (r.decodedPath() == "/bus/customer/getAlarm") {
             for (int i = (num - 1) * size; i < std::min(alarms, num * size); ++i)
@@ -128,6 +136,7 @@ private slots:
     void alarmFloodKeepsOneFeedLoadInFlight();
     void feedKeepsAtMostItsPageSize();
     void accountText();
+    void oversizedPageAndHugeTotal();
 };
 
 void TestBoardController::startsWithFirstPagesAndChannel()
@@ -378,6 +387,28 @@ void TestBoardController::accountText()
     user.insert("username", "");
     b.context->stores()->userInfo()->setUserInfo(user);
     QCOMPARE(b.board->accountText(), "账号：...");
+}
+
+// A service that sends 1,000 records for a page of 30 and the largest int as the total: the board
+// shows the 30 it asked for and a pager that still counts right.
+void TestBoardController::oversizedPageAndHugeTotal()
+{
+    Board b;
+    b.overfill = 1000;
+    b.total = std::numeric_limits<int>::max();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("1000 records for a page of 30")));
+    b.board->start();
+    QTRY_COMPARE(b.board->total(), std::numeric_limits<int>::max());
+    QCOMPARE(b.board->cards()->count(), 30);
+    QCOMPARE(b.firstName(), QStringLiteral("住户1"));
+    QCOMPARE(b.board->pager()->pageCount(), 71582789);
+    QCOMPARE(b.board->pager()->currentPage(), 1);
+    // The last page is asked for by its number.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("1000 records for a page of 30")));
+    b.board->pager()->choosePage(b.board->pager()->pageCount());
+    QTRY_VERIFY(b.listRequests("/bus/customer").last().contains(QStringLiteral("pageNum=71582789&")));
+    QTRY_COMPARE(b.firstName(), QStringLiteral("住户%1").arg(qint64(71582788) * 30 + 1));
+    QCOMPARE(b.board->cards()->count(), 30);
 }
 
 QTEST_MAIN(TestBoardController)

@@ -1,6 +1,9 @@
 // The packed board view in a real interface load, signed in, against a loopback service and live
 // channel: first page and total on screen, a pushed status changes a card, a pushed alarm reaches
-// the feed, the speech queue and a notification, and a click on it opens the alarm modal.
+// the feed, the speech queue and a notification, and a click on it opens the alarm modal. The board
+// lives through resizes and feed toggles while readings stream in, a reading rebuilds no item of a
+// card, texts stay in their boxes, and old figures are shown as old. Alarms: service texts shown as
+// they are, notifications above every dialog, long texts and floods that never freeze the window.
 #include "alarmnotificationmodel.h"
 #include "alarmtext.h"
 #include "appcontext.h"
@@ -30,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <QTimer>
 #include <QtTest>
 
 #include <QDir>
@@ -176,10 +180,174 @@ private slots:
     void notificationsStayAboveDialogs();
     void longAlarmKeepsTheWindowResponsive();
     void floodCollapsesIntoOneEntry();
+    void survivesResizesAndFeedTogglesUnderReadings();
+    void readingKeepsEveryItemOfTheCard();
+    void cardTextsStayInTheirBoxes_data();
+    void cardTextsStayInTheirBoxes();
+    void boardLayout();
+    void staleFiguresShowTheirAge();
 
 private:
     QTemporaryDir dir;
 };
+
+namespace {
+
+/// These tests announce no alarms; a speaker that says nothing keeps the speech engine out of them.
+class SilentSpeaker : public Speaker
+{
+public:
+    bool isAvailable() const override { return true; }
+    void speak(const QString &) override { emit finished(); }
+};
+
+/// The interface's own board, signed in, against a loopback service and live channel.
+struct LiveBoard
+{
+    SilentSpeaker speaker;
+    ServicePeer peer;
+    QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
+    QList<QPointer<QWebSocket>> subscribers;
+    std::unique_ptr<LocalStore> local;
+    SessionStore session;
+    std::unique_ptr<Host> host;
+    /// The records of the resident list's pages.
+    std::function<QJsonArray()> records = [] { return QJsonArray(); };
+    int total = 0;
+
+    void start(const QString &storeFile, int staleAfterSeconds = 60)
+    {
+        peer.handler = [this](const PeerRequest &r) {
+            if (r.decodedPath() == "/bus/customer")
+                return ServicePeer::ok(QJsonObject{{"records", records()}, {"total", total}});
+            if (r.decodedPath() == "/rest/system/user/me")
+                return ServicePeer::ok(QJsonObject{{"userId", 1}, {"username", "值班员"}, {"nickname", "值班员"},
+                                                   {"photo", ""}, {"roles", QJsonArray{"ROLE_ADMIN"}},
+                                                   {"permissions", QJsonArray{}}});
+            return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
+        };
+        QVERIFY(live.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&live, &QWebSocketServer::newConnection, &live,
+                         [this] { subscribers << live.nextPendingConnection(); });
+        local = std::make_unique<LocalStore>(storeFile);
+        local->rawSet(QStringLiteral("useSystemInfoStore"),
+                      QString::fromUtf8(QJsonDocument(QJsonObject{
+                          {"baseApiUrl", peer.base()},
+                          {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}}).toJson()));
+        session.setToken(QStringLiteral("token-1"));
+        Interface::Storages storages{local.get(), &session, nullptr, [this]() -> Speaker * { return &speaker; }};
+        storages.staleAfterSeconds = staleAfterSeconds;
+        host = std::make_unique<Host>(ResourceTable::builtIn(), storages);
+        QVERIFY(host->start());
+        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+        QTRY_VERIFY(controller());
+        QTRY_COMPARE(int(controller()->cards()->count()), int(records().size()));
+        QTRY_COMPARE(cards().size(), records().size());
+        QTRY_VERIFY(!subscribers.isEmpty());
+        QTRY_VERIFY(controller()->connectionOk());
+        // The loading veil takes clicks until it has faded out.
+        QQuickItem *overlay = itemNamed(page(), QStringLiteral("loadingOverlay"));
+        QVERIFY(overlay);
+        QTRY_VERIFY(!overlay->isVisible());
+    }
+    QQuickWindow *window() const { return host->window(); }
+    QQuickItem *page() const
+    {
+        QQuickItem *root = host->interface() ? host->interface()->root() : nullptr;
+        return root ? root->findChild<QQuickItem *>(QStringLiteral("boardPage")) : nullptr;
+    }
+    BoardController *controller() const
+    {
+        QQuickItem *p = page();
+        return p ? p->findChild<BoardController *>(QStringLiteral("boardController")) : nullptr;
+    }
+    /// The cards in the model's order.
+    QList<QQuickItem *> cards() const
+    {
+        QQuickItem *p = page();
+        if (!p)
+            return {};
+        QList<QQuickItem *> found = itemsNamed(p, QStringLiteral("residentCard"));
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        return found;
+    }
+    void push(const QString &text)
+    {
+        for (const QPointer<QWebSocket> &s : std::as_const(subscribers))
+            if (s)
+                s->sendTextMessage(text);
+    }
+    void resize(int width, int height)
+    {
+        window()->resize(width, height);
+        QTRY_COMPARE(page()->width(), qreal(width));
+        QTest::qWait(50); // a frame for the layouts to settle
+    }
+    void click(QQuickItem *item)
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+};
+
+QJsonArray residents(int count)
+{
+    QJsonArray records;
+    for (int i = 1; i <= count; ++i)
+        records.append(QJsonObject{{"id", i}, {"name", QStringLiteral("住户%1").arg(i)}, {"sex", i % 2},
+                                   {"roomCode", "101"}, {"bedCode", QString::number(i)}, {"bedAlarmStatus", 0},
+                                   {"networkStatus", "online"},
+                                   {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
+    return records;
+}
+
+QString reading(int id, int bed, int heart, int breath = 16)
+{
+    return QStringLiteral(R"({"customer":{"id":%1,"bedAlarmStatus":%2},"networkStatus":"online","heartRate":%3,"breathRate":%4,"motionStatus":%5})")
+        .arg(id).arg(bed).arg(heart).arg(breath).arg(heart % 4);
+}
+
+/// Every item below @p under, in tree order.
+QList<QQuickItem *> allItems(QQuickItem *under)
+{
+    QList<QQuickItem *> out;
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        out << child;
+        out << allItems(child);
+    }
+    return out;
+}
+
+/// Whether @p a is drawn over @p b: siblings stack by z, then by their order under the common parent.
+bool drawnAbove(QQuickItem *a, QQuickItem *b)
+{
+    QList<QQuickItem *> pathA, pathB;
+    for (QQuickItem *i = a; i; i = i->parentItem())
+        pathA.prepend(i);
+    for (QQuickItem *i = b; i; i = i->parentItem())
+        pathB.prepend(i);
+    qsizetype at = 0;
+    while (at < pathA.size() && at < pathB.size() && pathA.at(at) == pathB.at(at))
+        ++at;
+    if (at == 0 || at >= pathA.size() || at >= pathB.size())
+        return false; // one holds the other, or no common scene
+    QQuickItem *branchA = pathA.at(at);
+    QQuickItem *branchB = pathB.at(at);
+    if (branchA->z() != branchB->z())
+        return branchA->z() > branchB->z();
+    const auto siblings = pathA.at(at - 1)->childItems();
+    return siblings.indexOf(branchA) > siblings.indexOf(branchB);
+}
+
+QQuickItem *childNamed(QQuickItem *under, const char *name)
+{
+    return itemNamed(under, QString::fromLatin1(name));
+}
+
+} // namespace
 
 void TestBoardPage::initTestCase()
 {
@@ -543,6 +711,269 @@ void TestBoardPage::floodCollapsesIntoOneEntry()
         waiting << alarmSentence(i, QStringLiteral("住户%1").arg(i), QStringLiteral("报警%1").arg(i));
     QCOMPARE(v.board->alarmModalMessage(), waiting.join(QLatin1Char('\n')));
     QTRY_VERIFY(showsText(v.scene(), waiting.first()));
+}
+
+// Readings at about 300 a second flip cards in and out of bed while the window is resized between
+// its smallest and a full-HD size and the alarm feed is toggled from its bell. The board must come
+// through alive and still showing what the channel sends.
+void TestBoardPage::survivesResizesAndFeedTogglesUnderReadings()
+{
+    LiveBoard board;
+    board.records = [] { return residents(30); };
+    board.total = 64;
+    board.start(dir.filePath(QStringLiteral("stress.json")));
+    if (QTest::currentTestFailed())
+        return;
+
+    int sent = 0;
+    QTimer stream;
+    stream.setInterval(10);
+    connect(&stream, &QTimer::timeout, this, [&] {
+        for (int i = 0; i < 3; ++i, ++sent) {
+            static const int beds[] = {0, 0, 1, 0, 2};
+            board.push(reading(1 + sent % 30, beds[sent % 5], 60 + sent % 50));
+        }
+    });
+    stream.start();
+
+    QQuickItem *bell = childNamed(board.page(), "alarmToggle");
+    QVERIFY(bell);
+    const QList<QSize> sizes{{1920, 1080}, {800, 600}, {1366, 768}, {1920, 1080}, {1024, 768},
+                             {800, 600}, {1920, 1080}, {1200, 700}, {800, 600}, {1920, 1080}};
+    bool feed = board.controller()->alarmPanelVisible();
+    for (const QSize &size : sizes) {
+        board.resize(size.width(), size.height());
+        QTest::qWait(60);
+        for (int toggle = 0; toggle < 3; ++toggle) {
+            board.click(bell);
+            feed = !feed;
+            QTRY_COMPARE(board.controller()->alarmPanelVisible(), feed);
+            QTest::qWait(25);
+        }
+    }
+    stream.stop();
+    QVERIFY2(sent > 300, qPrintable(QStringLiteral("only %1 readings were sent").arg(sent)));
+
+    // Still the same page, still following the channel.
+    QCOMPARE(board.cards().size(), 30);
+    board.push(reading(7, 0, 123, 19));
+    QTRY_VERIFY(showsText(board.cards().at(6), QStringLiteral("心率:123/分钟")));
+    QVERIFY(showsText(board.cards().at(6), QStringLiteral("呼吸:19/分钟")));
+    // Six cards a row at 1920 px: the seventh starts the second row.
+    QCOMPARE(board.cards().at(6)->x(), board.cards().at(0)->x());
+    QVERIFY(board.cards().at(6)->y() > board.cards().at(0)->y());
+}
+
+// A reading only changes texts, colours and visibility: every item of the card is the one it was.
+void TestBoardPage::readingKeepsEveryItemOfTheCard()
+{
+    LiveBoard board;
+    board.records = [] { return residents(12); };
+    board.total = 12;
+    board.start(dir.filePath(QStringLiteral("identity.json")));
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *card = board.cards().at(2);
+    const QList<QQuickItem *> before = allItems(card);
+    QVERIFY(before.size() > 10);
+    QList<QPointer<QQuickItem>> kept(before.begin(), before.end());
+    int destroyed = 0;
+    for (QQuickItem *item : before)
+        connect(item, &QObject::destroyed, this, [&destroyed] { ++destroyed; });
+    QQuickItem *outOfBed = childNamed(card, "outOfBedFigure");
+    QVERIFY(outOfBed);
+    // Whatever runs on time (the figures' age, the frame's changes) runs once for the board.
+    const QList<QObject *> objects = card->findChildren<QObject *>();
+    QVERIFY(std::none_of(objects.begin(), objects.end(), [](QObject *o) {
+        return qstrcmp(o->metaObject()->className(), "QQmlTimer") == 0 || qobject_cast<QTimer *>(o);
+    }));
+
+    const QStringList steps{reading(3, 0, 88), reading(3, 2, 0), reading(3, 0, 91, 22),
+                            QStringLiteral(R"({"customer":{"id":3,"bedAlarmStatus":1},"networkStatus":"offline"})"),
+                            reading(3, 0, 64)};
+    const QStringList shown{"心率:88/分钟", "离床", "呼吸:22/分钟", "设备离线,离床", "心率:64/分钟"};
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        board.push(steps.at(i));
+        QTRY_VERIFY2(showsText(card, shown.at(i)), qPrintable(shown.at(i)));
+        if (i == 1)
+            QVERIFY(outOfBed->isVisible());
+    }
+    QTest::qWait(50); // deferred deletions would have run by now
+    QCOMPARE(destroyed, 0);
+    QVERIFY(std::all_of(kept.begin(), kept.end(), [](const QPointer<QQuickItem> &p) { return !p.isNull(); }));
+    QCOMPARE(allItems(card), before);
+}
+
+void TestBoardPage::cardTextsStayInTheirBoxes_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<bool>("nameElided");
+    QTest::addColumn<bool>("motionWhole");
+
+    const auto resident = [](const QString &name, const QString &room, const QString &bed) {
+        return QJsonObject{{"id", 1}, {"name", name}, {"sex", 0}, {"roomCode", room}, {"bedCode", bed},
+                           {"bedAlarmStatus", 0}, {"networkStatus", "online"},
+                           {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 2}}}};
+    };
+    QTest::newRow("short name") << resident("王芳", "101", "3") << false << true;
+    QTest::newRow("markup in the name") << resident("<b></b>&amp;三", "101", "3") << false << true;
+    // The place is kept whole first; the motion text shares what is left with the name.
+    QTest::newRow("long room and bed") << resident("欧阳娜娜", "12086", "128") << false << false;
+    QTest::newRow("16K name") << resident(QString(16384, QChar(0x5F20)), "1208", "12") << true << true;
+    QTest::newRow("long latin name") << resident(QString(300, QLatin1Char('W')), "1208", "12") << true << true;
+}
+
+// At 1920 px with the feed open the cards are at their narrowest (six a row in 80 % of the width).
+void TestBoardPage::cardTextsStayInTheirBoxes()
+{
+    QFETCH(QJsonObject, record);
+    LiveBoard board;
+    board.records = [record] {
+        QJsonArray page = residents(12);
+        page.replace(0, record);
+        return page;
+    };
+    board.total = 12;
+    board.start(dir.filePath(QStringLiteral("texts.json")));
+    if (QTest::currentTestFailed())
+        return;
+    board.resize(1920, 1080);
+    board.click(childNamed(board.page(), "alarmToggle"));
+    QTRY_VERIFY(board.controller()->alarmPanelVisible());
+    QTRY_VERIFY(board.cards().at(0)->width() < 250);
+
+    QQuickItem *card = board.cards().at(0);
+    QQuickItem *name = childNamed(card, "cardName");
+    QQuickItem *sex = childNamed(card, "cardSex");
+    QQuickItem *motion = childNamed(card, "cardMotion");
+    QQuickItem *place = childNamed(card, "cardPlace");
+    QVERIFY(name && sex && motion && place);
+    // Shown as the service sent it, never as markup.
+    QCOMPARE(name->property("text").toString(), record.value("name").toString());
+    QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(sex->property("text").toString(), QStringLiteral("(男)"));
+    QVERIFY(motion->isVisible());
+    QCOMPARE(motion->property("text").toString(), QStringLiteral("设备学习中"));
+    // Room and bed are shown whole.
+    QCOMPARE(place->property("text").toString(),
+             record.value("roomCode").toString() + '(' + record.value("bedCode").toString() + ')');
+    QCOMPARE(place->property("truncated").toBool(), false);
+    QFETCH(bool, motionWhole);
+    if (motionWhole)
+        QCOMPARE(motion->property("truncated").toBool(), false);
+    QFETCH(bool, nameElided);
+    if (nameElided)
+        QVERIFY(name->property("truncated").toBool());
+
+    // Left to right, inside the card, overlapping nothing.
+    const auto left = [card](QQuickItem *i) { return i->mapToItem(card, QPointF(0, 0)).x(); };
+    const auto right = [card](QQuickItem *i) { return i->mapToItem(card, QPointF(i->width(), 0)).x(); };
+    QVERIFY(left(name) >= 10);
+    // The name's box may be wider than what it paints once shrunk or elided; sex follows the paint.
+    const qreal namePainted = std::min(name->width(), name->property("contentWidth").toReal());
+    QVERIFY(left(name) + namePainted <= left(sex) + 0.5);
+    QVERIFY(right(name) <= left(motion));
+    QVERIFY(right(sex) <= left(motion));
+    QVERIFY(right(motion) <= left(place));
+    QVERIFY(right(place) <= card->width() - 10 + 0.5);
+    const QList<QQuickItem *> labels = itemsNamed(card, QStringLiteral("figureLabel"));
+    for (QQuickItem *label : labels)
+        QVERIFY(right(label) <= card->width() + 0.5);
+}
+
+// The overlay's veil, the header's and the cards' hover shadows, 5 px between rows of cards, a
+// banner of one height in both states, and the account drop-down over the banner.
+void TestBoardPage::boardLayout()
+{
+    LiveBoard board;
+    board.records = [] { return residents(8); };
+    board.total = 8;
+    board.start(dir.filePath(QStringLiteral("layout.json")));
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *page = board.page();
+
+    QQuickItem *overlay = childNamed(page, "loadingOverlay");
+    QVERIFY(overlay);
+    QCOMPARE(overlay->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.3f));
+
+    // 800 px: two a row.
+    const QList<QQuickItem *> cards = board.cards();
+    QCOMPARE(cards.at(1)->y(), cards.at(0)->y());
+    QCOMPARE(cards.at(2)->y() - (cards.at(0)->y() + cards.at(0)->height()), 5.0);
+    QCOMPARE(cards.at(1)->x() - (cards.at(0)->x() + cards.at(0)->width()), 15.0);
+
+    // Hover shadows.
+    QQuickItem *header = childNamed(page, "boardHeader");
+    QQuickItem *headerShadow = childNamed(page, "headerShadow");
+    QQuickItem *cardShadow = childNamed(cards.at(1), "cardShadow");
+    QVERIFY(header && headerShadow && cardShadow);
+    QVERIFY(!headerShadow->isVisible());
+    QVERIFY(!cardShadow->isVisible());
+    QTest::mouseMove(board.window(), header->mapToScene(QPointF(header->width() / 2, 10)).toPoint());
+    QTRY_VERIFY(headerShadow->isVisible());
+    QVERIFY(!cardShadow->isVisible());
+    QTest::mouseMove(board.window(), cards.at(1)->mapToScene(QPointF(40, 100)).toPoint());
+    QTRY_VERIFY(cardShadow->isVisible());
+    QTRY_VERIFY(!headerShadow->isVisible());
+
+    // The account drop-down draws over the banner below the header.
+    QQuickItem *banner = childNamed(page, "connectionBanner");
+    QQuickItem *menu = childNamed(page, "accountMenu");
+    QVERIFY(banner && menu);
+    QVERIFY(drawnAbove(menu, banner));
+
+    // The banner keeps its height when the link goes down, so the cards stay where they are.
+    const qreal height = banner->height();
+    const QPointF firstCard = cards.at(0)->mapToScene(QPointF(0, 0));
+    for (const QPointer<QWebSocket> &s : std::as_const(board.subscribers))
+        if (s)
+            s->close();
+    QTRY_VERIFY(!board.controller()->connectionOk());
+    QTest::qWait(50);
+    QCOMPARE(banner->height(), height);
+    QCOMPARE(cards.at(0)->mapToScene(QPointF(0, 0)), firstCard);
+}
+
+// Figures older than the threshold are greyed with the time they date from on the band; the next
+// reading brings them back. The band keeps the colour of the bed state.
+void TestBoardPage::staleFiguresShowTheirAge()
+{
+    LiveBoard board;
+    board.records = [] { return residents(4); };
+    board.total = 4;
+    board.start(dir.filePath(QStringLiteral("stale.json")), 45);
+    if (QTest::currentTestFailed())
+        return;
+    ResidentCardModel *model = board.controller()->cards();
+    QCOMPARE(model->staleAfterSeconds(), 45);
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    model->setClock([&now] { return now; });
+
+    QQuickItem *card = board.cards().at(1);
+    QQuickItem *heart = nullptr;
+    for (QQuickItem *label : itemsNamed(card, QStringLiteral("figureLabel")))
+        if (label->property("text").toString().startsWith(QStringLiteral("心率")))
+            heart = label;
+    QVERIFY(heart);
+    QQuickItem *note = childNamed(card, "cardUpdated");
+    QQuickItem *band = childNamed(card, "band");
+    QVERIFY(note && band);
+    const QColor fresh = heart->property("color").value<QColor>();
+    const QColor bandColour = band->property("color").value<QColor>();
+    QVERIFY(!note->isVisible());
+
+    now += 46 * 1000;
+    model->checkStale();
+    QTRY_VERIFY(note->isVisible());
+    QVERIFY(note->property("text").toString().startsWith(QStringLiteral("数据更新于 ")));
+    QCOMPARE(heart->property("color").value<QColor>(), QColor("#c0c4cc"));
+    QCOMPARE(band->property("color").value<QColor>(), bandColour);
+
+    board.push(reading(2, 0, 77));
+    QTRY_VERIFY(!note->isVisible());
+    QCOMPARE(heart->property("text").toString(), QStringLiteral("心率:77/分钟"));
+    QCOMPARE(heart->property("color").value<QColor>(), fresh);
 }
 
 QTEST_MAIN(TestBoardPage)

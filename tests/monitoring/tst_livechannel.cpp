@@ -1,5 +1,15 @@
 // The live status channel against real loopback peers: messages, loss, reconnection, half-open links.
+#include "boardcontroller.h"
 #include "livechannel.h"
+#include "servicepeer.h"
+#include "speaker.h"
+
+#include <appcontext.h>
+#include <localstore.h>
+#include <notifier.h>
+#include <sessionstore.h>
+#include <storecontainer.h>
+#include <systeminfostore.h>
 
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
@@ -7,8 +17,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QTcpSocket>
 #include <QTest>
@@ -81,6 +93,46 @@ struct SilentPeer
     }
 };
 
+/// A TCP peer that answers the handshake as told: never, with an HTTP status, or by accepting it.
+struct HandshakePeer
+{
+    enum Mode { NeverAnswer, Status, Accept };
+    QTcpServer server;
+    QList<QTcpSocket *> sockets;
+    Mode mode = NeverAnswer;
+    int status = 401;
+
+    HandshakePeer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            QTcpSocket *s = server.nextPendingConnection();
+            sockets << s;
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                const QByteArray request = s->readAll();
+                if (!request.contains("Sec-WebSocket-Key:") || mode == NeverAnswer)
+                    return;
+                if (mode == Status) {
+                    s->write("HTTP/1.1 " + QByteArray::number(status) + " Refused\r\nContent-Length: 0\r\n\r\n");
+                    return;
+                }
+                QByteArray key = request.mid(request.indexOf("Sec-WebSocket-Key:") + 18);
+                key = key.left(key.indexOf("\r\n")).trimmed();
+                const QByteArray accept =
+                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                        .toBase64();
+                s->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                         "Sec-WebSocket-Accept: "
+                         + accept + "\r\n\r\n");
+            });
+        });
+    }
+    QUrl url() const
+    {
+        return LiveChannel::address(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort()), "a");
+    }
+};
+
 } // namespace
 
 class TestLiveChannel : public QObject
@@ -96,6 +148,11 @@ private slots:
     void noReconnectionWhileSignedOut();
     void halfOpenConnectionIsDetected();
     void unusableAddressLeavesBoardWithoutChannel();
+    void unansweredHandshakeCountsAsFailedAttempt();
+    void refusedHandshake_data();
+    void refusedHandshake();
+    void oversizedMessageIsDropped();
+    void refusedSessionSignsTheBoardOut();
     void closingStopsForGood();
     void reconnectsAgainstTheSimulator();
 };
@@ -251,6 +308,130 @@ void TestLiveChannel::unusableAddressLeavesBoardWithoutChannel()
     channel.open(LiveChannel::address(QString(), "a"));
     QCOMPARE(channel.state(), LiveChannel::Unavailable);
     QCOMPARE(channel.pendingRetryMs(), -1);
+}
+
+void TestLiveChannel::unansweredHandshakeCountsAsFailedAttempt()
+{
+    HandshakePeer peer;
+    LiveChannel channel;
+    LiveChannel::Timing timing = fastTiming();
+    timing.connectTimeoutMs = 150;
+    channel.setTiming(timing);
+    channel.setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
+    QSignalSpy reconnected(&channel, &LiveChannel::reconnected);
+    channel.open(peer.url());
+    QCOMPARE(channel.state(), LiveChannel::Connecting);
+    // The peer takes every connection and never answers: each attempt ends at its deadline and the
+    // backoff goes on with the next one.
+    QTRY_COMPARE(channel.state(), LiveChannel::Reconnecting);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.sockets.size() >= 3, 10000);
+    QCOMPARE(channel.state(), LiveChannel::Reconnecting);
+    // Once the service answers again, the next attempt gets through.
+    peer.mode = HandshakePeer::Accept;
+    QTRY_COMPARE_WITH_TIMEOUT(channel.state(), LiveChannel::Connected, 10000);
+    QCOMPARE(reconnected.size(), 1);
+}
+
+void TestLiveChannel::refusedHandshake_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("sessionGone");
+    QTest::newRow("unauthorised") << 401 << true;
+    QTest::newRow("forbidden") << 403 << false;
+    QTest::newRow("service unavailable") << 503 << false;
+    QTest::newRow("not found") << 404 << false;
+}
+
+// Only an unauthorised refusal means the session is gone; any other refusal is a service that may
+// come back, and the channel keeps trying.
+void TestLiveChannel::refusedHandshake()
+{
+    QFETCH(int, status);
+    QFETCH(bool, sessionGone);
+    HandshakePeer peer;
+    peer.mode = HandshakePeer::Status;
+    peer.status = status;
+    LiveChannel channel;
+    channel.setTiming(fastTiming());
+    channel.setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
+    QSignalSpy refused(&channel, &LiveChannel::sessionRefused);
+    channel.open(peer.url());
+    if (sessionGone) {
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(channel.state(), LiveChannel::Closed);
+        QCOMPARE(channel.pendingRetryMs(), -1);
+        QTest::qWait(400);
+        QCOMPARE(peer.sockets.size(), 1);
+        QCOMPARE(refused.size(), 1);
+    } else {
+        QTRY_VERIFY(peer.sockets.size() >= 3);
+        QCOMPARE(channel.state(), LiveChannel::Reconnecting);
+        QCOMPARE(refused.size(), 0);
+    }
+}
+
+void TestLiveChannel::oversizedMessageIsDropped()
+{
+    Peer peer;
+    LiveChannel channel;
+    channel.setTiming(fastTiming());
+    channel.setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
+    QSignalSpy received(&channel, &LiveChannel::statusReceived);
+    channel.open(peer.url());
+    QTRY_COMPARE(peer.sockets.size(), 1);
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("live message larger than \\d+ bytes dropped")));
+    // A valid message that would update resident 1, padded past the limit.
+    const QByteArray head = R"({"customer":{"id":1},"isAlarm":true,"message":")";
+    QByteArray big = head + QByteArray(qsizetype(LiveChannel::MaxMessageBytes), 'x') + R"("})";
+    peer.sockets.first()->sendTextMessage(QString::fromLatin1(big));
+    big.clear();
+    // The channel comes back and goes on with ordinary messages.
+    QTRY_VERIFY_WITH_TIMEOUT(peer.sockets.size() >= 2, 20000);
+    QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    peer.sockets.last()->sendTextMessage(R"({"customer":{"id":2}})");
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first().at(0).value<StatusMessage>().customer.value("id").toInt(), 2);
+}
+
+// The board's operator sees the same as after an HTTP 401: the session is cleared, one alert, and
+// the interface reloads onto the login screen once confirmed; the channel stays closed.
+void TestLiveChannel::refusedSessionSignsTheBoardOut()
+{
+    class QuietSpeaker : public Speaker
+    {
+    public:
+        bool isAvailable() const override { return true; }
+        void speak(const QString &) override { emit finished(); }
+    } speaker;
+    QTemporaryDir dir;
+    LocalStore local(dir.filePath(QStringLiteral("local.json")));
+    SessionStore session;
+    AppContext context(&local, &session, nullptr);
+    ServicePeer service;
+    HandshakePeer live;
+    live.mode = HandshakePeer::Status;
+    live.status = 401;
+    context.stores()->systemInfo()->setBaseApiUrl(service.base());
+    context.stores()->systemInfo()->setBaseWsUrl(QStringLiteral("ws://127.0.0.1:%1").arg(live.server.serverPort()));
+    session.setToken(QStringLiteral("forgotten-by-the-service"));
+    QSignalSpy alerts(context.notifier(), &Notifier::alertRequested);
+    QSignalSpy reloads(&context, &AppContext::reloadRequested);
+
+    BoardController board;
+    board.setChannelTiming(fastTiming());
+    board.attach(&context, &speaker);
+    board.start();
+    QTRY_COMPARE(alerts.size(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("提示"));
+    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("您已被登出，请重新登录！"));
+    QVERIFY(!session.token().has_value());
+    QCOMPARE(board.channel()->state(), LiveChannel::Closed);
+    QTest::qWait(300);
+    QCOMPARE(live.sockets.size(), 1);
+    QCOMPARE(alerts.size(), 1);
+    context.notifier()->resolve(alerts.first().at(0).toInt(), true);
+    QTRY_COMPARE(reloads.size(), 1);
 }
 
 void TestLiveChannel::closingStopsForGood()

@@ -1,5 +1,8 @@
 // Pager arithmetic: which page buttons show, where "..." leads, and the moves to the last page.
 #include "pagermodel.h"
+#include "pageresult.h"
+
+#include <limits>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +38,10 @@ private slots:
     void smallerTotalMovesToLastPage();
     void biggerPageSizeSizesFirstThenMoves();
     void variantButtonsForTheView();
+    void hugeTotals_data();
+    void hugeTotals();
+    void replyTotals_data();
+    void replyTotals();
 };
 
 void TestPagerModel::buttons_data()
@@ -59,6 +66,14 @@ void TestPagerModel::buttons_data()
     QTest::newRow("feed: near the start") << 7 << 400 << 20 << 2 << "1 [2] 3 4 5 6 >>7 20";
     QTest::newRow("feed: in between") << 7 << 400 << 20 << 10 << "1 <<5 8 9 [10] 11 12 >>15 20";
     QTest::newRow("feed: near the end") << 7 << 400 << 20 << 18 << "1 <<13 15 16 17 [18] 19 20";
+    QTest::newRow("largest total, first page")
+        << 5 << std::numeric_limits<int>::max() << 30 << 1 << "[1] 2 3 4 >>4 71582789";
+    QTest::newRow("largest total, last page")
+        << 5 << std::numeric_limits<int>::max() << 30 << 71582789
+        << "1 <<71582786 71582786 71582787 71582788 [71582789]";
+    QTest::newRow("largest total, one a page, near the end")
+        << 5 << std::numeric_limits<int>::max() << 1 << 2147483645
+        << "1 <<2147483642 2147483644 [2147483645] 2147483646 2147483647";
 }
 
 void TestPagerModel::buttons()
@@ -194,6 +209,77 @@ void TestPagerModel::variantButtonsForTheView()
     QCOMPARE(buttons.at(3).toMap().value("current").toBool(), true);
     QCOMPARE(buttons.at(5).toMap().value("kind").toString(), "moreForward");
     QCOMPARE(buttons.at(6).toMap().value("page").toInt(), 10);
+}
+
+// A total at the edge of int must give the pages it stands for, and no step may wrap round to page 1.
+void TestPagerModel::hugeTotals_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("expectedPages");
+    QTest::addColumn<int>("expectedPage");
+
+    const int most = std::numeric_limits<int>::max();
+    QTest::newRow("30 a page: page count") << 30 << 1 << "" << 71582789 << 1;
+    QTest::newRow("10 a page: to the last page") << 10 << 1 << "last" << 214748365 << 214748365;
+    QTest::newRow("one a page: next on the last page stays") << 1 << most << "next" << most << most;
+    QTest::newRow("one a page: more forward near the end") << 1 << most - 1 << "moreForward" << most << most;
+    QTest::newRow("one a page: jump past int") << 1 << 1 << "jump 99999999999" << most << most;
+    QTest::newRow("one a page: previous from the last") << 1 << most << "previous" << most << most - 1;
+}
+
+void TestPagerModel::hugeTotals()
+{
+    QFETCH(int, pageSize);
+    QFETCH(int, start);
+    QFETCH(QString, action);
+    PagerModel pager;
+    pager.setMaxButtons(5);
+    pager.reset(start, pageSize, std::numeric_limits<int>::max());
+    QFETCH(int, expectedPages);
+    QCOMPARE(pager.pageCount(), expectedPages);
+    QCOMPARE(pager.currentPage(), start);
+    if (action == "last")
+        pager.choosePage(pager.pageCount());
+    else if (action == "next")
+        pager.next();
+    else if (action == "previous")
+        pager.previous();
+    else if (action == "moreForward")
+        pager.moreForward();
+    else if (action.startsWith("jump "))
+        pager.jump(action.mid(5));
+    QFETCH(int, expectedPage);
+    QCOMPARE(pager.currentPage(), expectedPage);
+    QCOMPARE(pager.canGoForward(), expectedPage < expectedPages);
+    QCOMPARE(pager.buttonList().last().page, expectedPages);
+}
+
+void TestPagerModel::replyTotals_data()
+{
+    QTest::addColumn<QJsonValue>("total");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("number") << QJsonValue(64) << 64;
+    QTest::newRow("text") << QJsonValue("64") << 64;
+    QTest::newRow("largest int") << QJsonValue(2147483647) << 2147483647;
+    QTest::newRow("largest int as text") << QJsonValue("2147483647") << 2147483647;
+    QTest::newRow("past int is held at the largest") << QJsonValue(4294967296.0) << 2147483647;
+    QTest::newRow("past int as text") << QJsonValue("99999999999") << 2147483647;
+    QTest::newRow("negative") << QJsonValue(-5) << 0;
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 0;
+    QTest::newRow("not a number") << QJsonValue("many") << 0;
+}
+
+void TestPagerModel::replyTotals()
+{
+    QFETCH(QJsonValue, total);
+    QJsonObject data{{"records", QJsonArray{}}};
+    if (!total.isUndefined())
+        data.insert("total", total);
+    QFETCH(int, expected);
+    QCOMPARE(PageResult::fromData(data).total, expected);
 }
 
 QTEST_GUILESS_MAIN(TestPagerModel)

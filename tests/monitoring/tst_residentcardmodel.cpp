@@ -1,7 +1,12 @@
-// What a resident card shows for a given record, and the card model's behaviour as a list model.
+// What a resident card shows for a given record, and the card model's behaviour as a list model:
+// readings coalesced into one change per card naming only the roles that changed, pages held to the
+// size asked for, and figures marked stale by a clock the tests drive.
 #include "residentcardmodel.h"
+#include "statusmessage.h"
 
 #include <QAbstractItemModelTester>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -12,7 +17,33 @@ QJsonObject json(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
+
+StatusMessage status(const char *text)
+{
+    const auto m = StatusMessage::parse(QByteArray(text));
+    Q_ASSERT(m);
+    return *m;
+}
+
+QSet<int> rolesOf(const QList<QVariant> &dataChanged)
+{
+    const QList<int> roles = dataChanged.at(2).value<QList<int>>();
+    return QSet<int>(roles.begin(), roles.end());
+}
+
+using Roles = QSet<int>;
+
+/// A clock the test moves by hand, in milliseconds since the epoch.
+struct ManualClock
+{
+    qint64 now = QDateTime(QDate(2026, 3, 5), QTime(8, 30, 15)).toMSecsSinceEpoch();
+    ResidentCardModel::Clock fn()
+    {
+        return [this] { return now; };
+    }
+};
 } // namespace
+
 
 class TestResidentCardModel : public QObject
 {
@@ -21,6 +52,15 @@ private slots:
     void card_data();
     void card();
     void modelRolesAndReset();
+    void readingTouchesOnlyChangedRoles_data();
+    void readingTouchesOnlyChangedRoles();
+    void burstCoalescesIntoOneChangePerCard();
+    void resetDropsPendingChanges();
+    void pageHeldToTheSizeAskedFor_data();
+    void pageHeldToTheSizeAskedFor();
+    void staleFigures_data();
+    void staleFigures();
+    void oneTimerForTheNextStaleCard();
 };
 
 void TestResidentCardModel::card_data()
@@ -126,6 +166,241 @@ void TestResidentCardModel::modelRolesAndReset()
     model.setRecords({});
     QCOMPARE(model.count(), 0);
     QCOMPARE(count.size(), 2);
+}
+
+void TestResidentCardModel::readingTouchesOnlyChangedRoles_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<Roles>("roles");
+
+    using M = ResidentCardModel;
+    // The card: in bed, online, 60 and 12 a minute, small motion.
+    QTest::newRow("heart rate") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72})")
+                                << Roles{M::RecordRole, M::HeartTextRole};
+    QTest::newRow("both rates") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72,"breathRate":18})")
+                                << Roles{M::RecordRole, M::HeartTextRole, M::BreathTextRole};
+    QTest::newRow("motion") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"motionStatus":3})")
+                            << Roles{M::RecordRole, M::MotionTextRole};
+    QTest::newRow("out of bed")
+        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":2}})")
+        << Roles{M::RecordRole, M::InBedRole, M::MotionTextRole, M::BandColorRole, M::StateTextRole};
+    QTest::newRow("device offline") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"offline"})")
+                                    << Roles{M::RecordRole, M::NetworkTextRole, M::StateTextRole};
+    QTest::newRow("same values change nothing")
+        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":60,"breathRate":12,"networkStatus":"online"})")
+        << Roles{};
+    QTest::newRow("zeros change nothing")
+        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0,"motionStatus":0})")
+        << Roles{};
+}
+
+void TestResidentCardModel::readingTouchesOnlyChangedRoles()
+{
+    ResidentCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRecords(QJsonArray{json(R"({"id":2,"name":"乙","bedAlarmStatus":0})"),
+                                json(R"({"id":1,"name":"甲","sex":0,"bedAlarmStatus":0,"networkStatus":"online",
+                                        "monitor":{"heartRate":60,"breathRate":12,"motionStatus":1}})")});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QFETCH(QByteArray, message);
+    QCOMPARE(model.applyStatus(status(message.constData())), 1);
+    model.flush();
+    QFETCH(Roles, roles);
+    if (roles.isEmpty()) {
+        QCOMPARE(changed.size(), 0);
+        return;
+    }
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), model.index(1));
+    QCOMPARE(changed.first().at(1).toModelIndex(), model.index(1));
+    QCOMPARE(rolesOf(changed.first()), roles);
+}
+
+void TestResidentCardModel::burstCoalescesIntoOneChangePerCard()
+{
+    ResidentCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QJsonArray page;
+    for (int id = 1; id <= 30; ++id)
+        page.append(QJsonObject{{"id", id}, {"bedAlarmStatus", 0}, {"monitor", QJsonObject{{"heartRate", 50}}}});
+    model.setRecords(page);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    // Within one frame: 200 readings for card 3 and one for card 7.
+    for (int i = 1; i <= 200; ++i) {
+        const QByteArray text = QStringLiteral(R"({"customer":{"id":3,"bedAlarmStatus":0},"heartRate":%1})")
+                                    .arg(60 + i % 40).toUtf8();
+        model.applyStatus(*StatusMessage::parse(text));
+    }
+    model.applyStatus(status(R"({"customer":{"id":"7","bedAlarmStatus":0},"breathRate":20})"));
+    // The merge is there at once; the views hear of it at the end of the frame.
+    QCOMPARE(model.index(2).data(ResidentCardModel::HeartTextRole).toString(), QStringLiteral("心率:60/分钟"));
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(model.hasPendingChanges());
+
+    QTRY_COMPARE(changed.size(), 2);
+    QVERIFY(!model.hasPendingChanges());
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 2);
+    QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 6);
+    QCOMPARE(rolesOf(changed.at(0)), Roles({ResidentCardModel::RecordRole, ResidentCardModel::HeartTextRole}));
+    QCOMPARE(rolesOf(changed.at(1)), Roles({ResidentCardModel::RecordRole, ResidentCardModel::BreathTextRole}));
+    // Nothing more follows once the frame has been told.
+    QTest::qWait(3 * ResidentCardModel::FrameMs);
+    QCOMPARE(changed.size(), 2);
+}
+
+void TestResidentCardModel::resetDropsPendingChanges()
+{
+    ResidentCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRecords(QJsonArray{json(R"({"id":1,"bedAlarmStatus":0})"), json(R"({"id":2,"bedAlarmStatus":0})")});
+    model.applyStatus(status(R"({"customer":{"id":2,"bedAlarmStatus":1}})"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    // The new page has one row: a change held for row 1 of the old page must not be sent.
+    model.setRecords(QJsonArray{json(R"({"id":5,"bedAlarmStatus":0})")});
+    QVERIFY(!model.hasPendingChanges());
+    QTest::qWait(3 * ResidentCardModel::FrameMs);
+    QCOMPARE(changed.size(), 0);
+}
+
+void TestResidentCardModel::pageHeldToTheSizeAskedFor_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("1000 for a page of 30") << 1000 << 30 << 30;
+    QTest::newRow("exactly the page") << 30 << 30 << 30;
+    QTest::newRow("fewer than the page") << 7 << 30 << 7;
+    QTest::newRow("101 for a page of 100") << 101 << 100 << 100;
+    QTest::newRow("no limit given") << 40 << 0 << 40;
+}
+
+void TestResidentCardModel::pageHeldToTheSizeAskedFor()
+{
+    QFETCH(int, records);
+    QFETCH(int, pageSize);
+    QJsonArray page;
+    for (int id = 1; id <= records; ++id)
+        page.append(QJsonObject{{"id", id}, {"name", QStringLiteral("住户%1").arg(id)}});
+    ResidentCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QFETCH(int, shown);
+    if (shown < records)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("%1 records for a page of %2").arg(records).arg(pageSize)));
+    model.setRecords(page, pageSize);
+    QCOMPARE(model.count(), shown);
+    // The first records of the reply, in its order.
+    QCOMPARE(model.index(0).data(ResidentCardModel::NameRole).toString(), QStringLiteral("住户1"));
+    QCOMPARE(model.index(shown - 1).data(ResidentCardModel::NameRole).toString(), QStringLiteral("住户%1").arg(shown));
+}
+
+void TestResidentCardModel::staleFigures_data()
+{
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QStringList>("steps"); // "+N" moves the clock N seconds; anything else is a reading
+    QTest::addColumn<bool>("stale");
+    QTest::addColumn<QString>("updated");
+
+    const QJsonObject inBed = json(R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":70,"breathRate":15}})");
+    const QJsonObject outOfBed = json(R"({"id":1,"bedAlarmStatus":1,"monitor":{"heartRate":70}})");
+    const QString heart = R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":71})";
+    const QString breath = R"({"customer":{"id":1,"bedAlarmStatus":0},"breathRate":16})";
+    const QString zeros = R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0})";
+    const QString motionOnly = R"({"customer":{"id":1,"bedAlarmStatus":0},"motionStatus":2})";
+    const QString backInBed = R"({"customer":{"id":1,"bedAlarmStatus":0}})";
+
+    QTest::newRow("fresh after the page load") << 60 << inBed << QStringList{"+59"} << false << "";
+    QTest::newRow("old at the threshold: dated from the page load")
+        << 60 << inBed << QStringList{"+60"} << true << "数据更新于 08:30:15";
+    QTest::newRow("a heart rate restores") << 60 << inBed << QStringList{"+90", heart} << false << "";
+    QTest::newRow("a breathing rate restores") << 60 << inBed << QStringList{"+90", breath} << false << "";
+    QTest::newRow("dated from the last reading")
+        << 60 << inBed << QStringList{"+30", heart, "+61"} << true << "数据更新于 08:30:45";
+    QTest::newRow("zero rates do not renew the figures")
+        << 60 << inBed << QStringList{"+30", zeros, "+30"} << true << "数据更新于 08:30:15";
+    QTest::newRow("motion alone does not renew the figures")
+        << 60 << inBed << QStringList{"+59", motionOnly, "+1"} << true << "数据更新于 08:30:15";
+    QTest::newRow("out of bed shows no figures to mark") << 60 << outOfBed << QStringList{"+600"} << false << "";
+    QTest::newRow("back in bed with old figures")
+        << 60 << outOfBed << QStringList{"+600", backInBed} << true << "数据更新于 08:30:15";
+    QTest::newRow("switched off") << 0 << inBed << QStringList{"+86400"} << false << "";
+    QTest::newRow("short threshold") << 5 << inBed << QStringList{"+4", heart, "+5"} << true << "数据更新于 08:30:19";
+}
+
+void TestResidentCardModel::staleFigures()
+{
+    QFETCH(int, threshold);
+    QFETCH(QJsonObject, record);
+    QFETCH(QStringList, steps);
+    ManualClock clock;
+    ResidentCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setClock(clock.fn());
+    model.setStaleAfterSeconds(threshold);
+    model.setRecords(QJsonArray{record});
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith('+')) {
+            clock.now += step.mid(1).toLongLong() * 1000;
+            model.checkStale();
+        } else {
+            model.applyStatus(*StatusMessage::parse(step.toUtf8()));
+        }
+    }
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.flush();
+    const QModelIndex card = model.index(0);
+    QFETCH(bool, stale);
+    QFETCH(QString, updated);
+    QCOMPARE(card.data(ResidentCardModel::StaleRole).toBool(), stale);
+    QCOMPARE(card.data(ResidentCardModel::UpdatedTextRole).toString(), updated);
+    // Whoever shows the card heard of the change.
+    if (stale) {
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(rolesOf(changed.first()).contains(ResidentCardModel::StaleRole));
+        QVERIFY(rolesOf(changed.first()).contains(ResidentCardModel::UpdatedTextRole));
+    }
+    // The figures stay what the merge rules make them; only their age is added.
+    QVERIFY(card.data(ResidentCardModel::HeartTextRole).toString().startsWith(QStringLiteral("心率:7")));
+}
+
+void TestResidentCardModel::oneTimerForTheNextStaleCard()
+{
+    ManualClock clock;
+    ResidentCardModel model;
+    model.setClock(clock.fn());
+    model.setStaleAfterSeconds(60);
+    QJsonArray page;
+    for (int id = 1; id <= 100; ++id)
+        page.append(QJsonObject{{"id", id}, {"bedAlarmStatus", 0}, {"monitor", QJsonObject{{"heartRate", 70}}}});
+    model.setRecords(page);
+    // One wait for the whole page: the earliest card to grow old.
+    QCOMPARE(model.nextStaleCheckMs(), 60000);
+    clock.now += 20000;
+    model.applyStatus(status(R"({"customer":{"id":5,"bedAlarmStatus":0},"heartRate":72})"));
+    clock.now += 40000;
+    model.checkStale();
+    // 99 cards turned stale; card 5 is the one left, 20 s from now.
+    QCOMPARE(model.nextStaleCheckMs(), 20000);
+    int stale = 0;
+    for (int row = 0; row < model.rowCount(); ++row)
+        stale += model.index(row).data(ResidentCardModel::StaleRole).toBool();
+    QCOMPARE(stale, 99);
+    clock.now += 20000;
+    model.checkStale();
+    QCOMPARE(model.nextStaleCheckMs(), -1); // nothing left to wait for
+    model.setStaleAfterSeconds(0);
+    QCOMPARE(model.index(4).data(ResidentCardModel::StaleRole).toBool(), false);
+    QCOMPARE(model.nextStaleCheckMs(), -1);
+
+    // The timer itself marks the card, on the real clock.
+    ResidentCardModel timed;
+    timed.setStaleAfterSeconds(1);
+    timed.setRecords(QJsonArray{json(R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":70}})")});
+    QSignalSpy changed(&timed, &QAbstractItemModel::dataChanged);
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(timed.index(0).data(ResidentCardModel::StaleRole).toBool(), true);
 }
 
 QTEST_GUILESS_MAIN(TestResidentCardModel)

@@ -22,6 +22,8 @@ class TestStatusMerge : public QObject
 private slots:
     void merge_data();
     void merge();
+    void outcome_data();
+    void outcome();
     void parse_data();
     void parse();
     void modelMatchesIdsByValue_data();
@@ -97,6 +99,52 @@ void TestStatusMerge::merge()
     QCOMPARE(card, expected);
 }
 
+// What the merge reports: whether the record changed (the card must be redrawn) and whether a rate
+// was taken (the figures' age starts again, even when the rate is the one already shown).
+void TestStatusMerge::outcome_data()
+{
+    QTest::addColumn<QJsonObject>("card");
+    QTest::addColumn<QJsonObject>("message");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("figures");
+
+    const QJsonObject card = json(R"({"id":1,"bedAlarmStatus":0,"networkStatus":"online",
+                                      "monitor":{"heartRate":72,"breathRate":16,"motionStatus":1}})");
+    QTest::newRow("new heart rate") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":80})")
+                                    << true << true;
+    QTest::newRow("same rates") << card
+                                << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72,"breathRate":16})")
+                                << false << true;
+    QTest::newRow("zeros") << card
+                           << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0,"motionStatus":0})")
+                           << false << false;
+    QTest::newRow("same everything") << card
+                                     << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"online","motionStatus":1})")
+                                     << false << false;
+    QTest::newRow("bed state") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":1}})") << true << false;
+    QTest::newRow("bed state dropped") << card << json(R"({"customer":{"id":1}})") << true << false;
+    QTest::newRow("network") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"offline"})")
+                             << true << false;
+    QTest::newRow("motion") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"motionStatus":3})") << true
+                            << false;
+    QTest::newRow("breathing rate into a card without monitor")
+        << json(R"({"id":1,"bedAlarmStatus":0})") << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"breathRate":15})")
+        << true << true;
+}
+
+void TestStatusMerge::outcome()
+{
+    QFETCH(QJsonObject, card);
+    QFETCH(QJsonObject, message);
+    const QJsonObject before = card;
+    const StatusMerge::Outcome out = StatusMerge::apply(card, *StatusMessage::fromJson(message));
+    QFETCH(bool, changed);
+    QFETCH(bool, figures);
+    QCOMPARE(out.changed, changed);
+    QCOMPARE(card != before, changed);
+    QCOMPARE(out.figures, figures);
+}
+
 void TestStatusMerge::parse_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -165,6 +213,7 @@ void TestStatusMerge::modelMatchesIdsByValue()
         customer.insert("id", messageId);
     const auto message = StatusMessage::fromJson(QJsonObject{{"customer", customer}, {"networkStatus", "online"}});
     QCOMPARE(model.applyStatus(*message), matches ? 1 : 0);
+    model.flush();
     QCOMPARE(changed.size(), matches ? 1 : 0);
     const QModelIndex card = model.index(1);
     QCOMPARE(card.data(ResidentCardModel::BandColorRole).toString(), matches ? "#ef6c00" : "#4caf50");

@@ -4,6 +4,7 @@
 #include "jsontext.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
+#include "systeminfostore.h"
 #include "userinfostore.h"
 
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAccount, "mattress.account", QtInfoMsg)
 
@@ -43,14 +46,73 @@ AccountService *AccountService::create(QQmlEngine *, QJSEngine *engine)
 
 QFuture<Envelope> AccountService::login(const FieldList &form)
 {
+    QString name;
+    for (const auto &field : form) {
+        if (field.first == QLatin1String("username"))
+            name = field.second.toString();
+    }
+    // A sign-in starts a new session: whatever an earlier, unfinished one left behind is neither
+    // sent with this request nor kept should this one fail.
+    SessionStore *session = m_context->session();
+    session->remove(QString::fromLatin1(SessionStore::TokenKey));
+    session->remove(QLatin1String(UserInfoKey));
+    session->remove(QLatin1String(SignInNameKey));
     return m_context->client()
         ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
-        .then(this, [this](const Envelope &envelope) {
+        .then(this, [this, name](const Envelope &envelope) {
+            if (!isUsableToken(envelope.data)) {
+                // It would go out as a header on every request; one that is not plain header text
+                // would break or rewrite those requests.
+                qCWarning(lcAccount) << "sign-in reply carries no usable token";
+                m_context->client()->reportUnrecognizedReply();
+                throw ServiceFailure::transport(ServiceClient::unrecognizedReplyText(), 200);
+            }
             SessionStore *session = m_context->session();
             // A record cached for an earlier sign-in must not stand for the new one.
             session->remove(QLatin1String(UserInfoKey));
-            session->setToken(envelope.data.isString() ? envelope.data.toString() : jsonText(envelope.data));
+            session->setToken(envelope.data.toString());
+            // Kept for the lock screen, which asks this operator, and only this one, for the password.
+            session->set(QLatin1String(SignInNameKey), name);
             qCInfo(lcAccount) << "signed in";
+            return envelope;
+        });
+}
+
+bool AccountService::isUsableToken(const QJsonValue &data)
+{
+    if (!data.isString())
+        return false;
+    const QString token = data.toString();
+    if (token.isEmpty() || token.front() == QLatin1Char(' ') || token.back() == QLatin1Char(' '))
+        return false;
+    // Printable ASCII only: no line breaks, control characters or bytes a header cannot carry.
+    return std::all_of(token.cbegin(), token.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
+}
+
+QString AccountService::signInName() const
+{
+    const auto name = m_context->session()->get(QLatin1String(SignInNameKey));
+    return name && m_context->session()->token() ? name->toString() : QString();
+}
+
+QFuture<Envelope> AccountService::confirmPassword(const QString &password)
+{
+    const QString name = signInName();
+    if (name.isEmpty()) {
+        // Nothing was sent, so there is nothing for anybody to report.
+        return QtFuture::makeExceptionalFuture<Envelope>(std::make_exception_ptr(ServiceFailure::canceled()));
+    }
+    const FieldList form{{QStringLiteral("baseUrl"), m_context->stores()->systemInfo()->baseApiUrl()},
+                         {QStringLiteral("username"), name},
+                         {QStringLiteral("password"), password}};
+    return m_context->client()
+        ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
+        .then(this, [this](const Envelope &envelope) {
+            // Some services end the earlier session when the same user signs in again.
+            if (isUsableToken(envelope.data))
+                m_context->session()->setToken(envelope.data.toString());
+            qCInfo(lcAccount) << "password confirmed";
             return envelope;
         });
 }

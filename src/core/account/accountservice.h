@@ -32,9 +32,21 @@ public:
     /// The account service of the interface load that owns @p engine.
     static AccountService *create(QQmlEngine *, QJSEngine *engine);
 
-    /// POST "/login" with @p form (baseUrl, username, password) as a multipart form; on success the
-    /// envelope's `data` becomes the token. Fails with the client's ServiceFailure.
+    /// POST "/login" with @p form (baseUrl, username, password) as a multipart form, without any
+    /// token of an earlier session; on success the envelope's `data` becomes the token. Fails with
+    /// the client's ServiceFailure, also when `data` is no usable token (nothing is kept then).
     QFuture<Envelope> login(const FieldList &form);
+    /**
+     * Confirms that @p password is that of the operator signed in here, through the sign-in call
+     * with the name they signed in with. The session stays as it is when the password is refused;
+     * when it is taken, the token the service hands out replaces the old one. Fails with the
+     * client's ServiceFailure, or with an envelope-less failure when nobody signed in on this run.
+     */
+    QFuture<Envelope> confirmPassword(const QString &password);
+    /// The user name of this run's sign-in; empty when nobody signed in.
+    QString signInName() const;
+    static constexpr auto SignInNameKey = "signInName";
+
     /// GET "/rest/system/user/logout"; once it has ended, however it ended, clears the session
     /// store and asks for a reload. Delivers the envelope on success; when the service did not
     /// confirm the sign-out the future fails with the value `false` (a thrown bool).
@@ -47,6 +59,9 @@ public:
     /// PUT "/updatePwd" with @p form (uid, password) as a multipart form.
     QFuture<Envelope> updatePassword(const FieldList &form);
 
+    /// A non-empty text of printable ASCII without surrounding spaces: something that can be sent
+    /// back as a header value unchanged.
+    static bool isUsableToken(const QJsonValue &data);
     /// The `userInfo` record built from the `data` of "/rest/system/user/me", loaded at @p nowMs.
     static QVariantMap userInfoFromReply(const QJsonValue &data, qint64 nowMs);
     /// An envelope as a map for QML: code, message, data.

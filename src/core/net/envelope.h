@@ -12,6 +12,7 @@ struct Envelope
     QString message;
     QJsonValue data;
     QJsonObject raw; ///< the whole reply object as received
+    QByteArray bytes; ///< the body of a binary download, which carries no envelope
 
     bool isOk() const { return code.isString() && code.toString() == QLatin1String("ok"); }
     /// Compares the code with @p value whether the service sent it as a number or as text.

@@ -17,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QPromise>
 #include <QSequentialIterable>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <memory>
@@ -30,6 +31,7 @@ const QString SignedOutTitle = QStringLiteral("提示");
 const QString SignedOutText = QStringLiteral("您已被登出，请重新登录！");
 const QString ServiceFaultText = QStringLiteral("服务异常");
 const QString NetworkErrorText = QStringLiteral("Network Error");
+const QString UnrecognizedText = QStringLiteral("服务器返回的数据无法识别");
 
 QString statusText(int status)
 {
@@ -199,6 +201,15 @@ QJsonObject parseObject(const QByteArray &bytes)
     return doc.isObject() ? doc.object() : QJsonObject();
 }
 
+/// An envelope is an object whose `code` the service set; anything else did not come from it.
+bool isEnvelope(const QJsonDocument &doc)
+{
+    if (!doc.isObject())
+        return false;
+    const QJsonValue code = doc.object().value(QStringLiteral("code"));
+    return code.isString() || code.isDouble();
+}
+
 } // namespace
 
 struct ServiceClient::Private
@@ -209,6 +220,8 @@ struct ServiceClient::Private
         QString method;
         QString path;
         bool aborting = false;
+        bool timedOut = false;
+        bool tooLarge = false;
     };
 
     QNetworkAccessManager *manager = nullptr;
@@ -287,7 +300,6 @@ QFuture<Envelope> ServiceClient::request(const QString &method, const QString &p
         address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + queryText;
 
     QNetworkRequest req{QUrl(address, QUrl::TolerantMode)};
-    req.setTransferTimeout(m_timeoutMs);
     // The browser never sent the service's cookies cross-origin: the token header is the only credential.
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -365,7 +377,65 @@ QFuture<Envelope> ServiceClient::request(const QString &method, const QString &p
     qCDebug(lcNet) << "request" << pending->method << path;
     d->pending.insert(reply, pending);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+
+    // A deadline from the moment of sending: a transfer time-out alone restarts with every byte, so
+    // a peer that trickles would hold the request, and the screen waiting for it, for ever.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, weak = std::weak_ptr(pending)] {
+        if (const auto p = weak.lock(); p && !reply->isFinished()) {
+            p->timedOut = true;
+            reply->abort();
+        }
+    });
+    deadline->start(m_timeoutMs);
+
+    auto dropIfTooLarge = [reply, weak = std::weak_ptr(pending)](qint64 size) {
+        const auto p = weak.lock();
+        if (!p || size <= MaxReplyBytes || reply->isFinished() || p->tooLarge)
+            return;
+        qCWarning(lcNet) << "reply to" << p->method << p->path << "exceeds" << MaxReplyBytes
+                         << "bytes; dropped";
+        p->tooLarge = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, dropIfTooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            dropIfTooLarge(length.toLongLong());
+    });
+    // Nothing is read before the end, so what is buffered is what has arrived.
+    connect(reply, &QNetworkReply::readyRead, reply,
+            [reply, dropIfTooLarge] { dropIfTooLarge(reply->bytesAvailable()); });
     return future;
+}
+
+QString ServiceClient::unrecognizedReplyText()
+{
+    return UnrecognizedText;
+}
+
+void ServiceClient::reportUnrecognizedReply()
+{
+    showError(UnrecognizedText);
+}
+
+void ServiceClient::sessionRefused(const QString &message)
+{
+    signOut(message);
+}
+
+bool ServiceClient::isBinaryContentType(const QByteArray &contentType)
+{
+    const qsizetype end = contentType.indexOf(';');
+    const QByteArray type = (end < 0 ? contentType : contentType.first(end)).trimmed().toLower();
+    if (type.isEmpty())
+        return false; // the service's JSON calls do not always name a type
+    if (type.startsWith("text/") || type == "application/json" || type.endsWith("+json")
+        || type == "application/xml" || type.endsWith("+xml") || type == "application/javascript"
+        || type == "application/x-www-form-urlencoded")
+        return false;
+    return true;
 }
 
 void ServiceClient::onReplyFinished(QNetworkReply *reply)
@@ -390,8 +460,14 @@ void ServiceClient::onReplyFinished(QNetworkReply *reply)
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    // The transfer time-out aborts the reply; only this client aborts otherwise, and it marks those.
-    if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError) {
+    if (pending->tooLarge) {
+        showError(UnrecognizedText);
+        fail(ServiceFailure::transport(UnrecognizedText, status));
+        return;
+    }
+    // Only this client aborts, and it marks why; whatever else ends as cancelled ran out of time.
+    if (pending->timedOut || error == QNetworkReply::TimeoutError
+        || error == QNetworkReply::OperationCanceledError) {
         qCInfo(lcNet) << "time-out" << pending->method << pending->path << error;
         showError(timeoutText());
         fail(ServiceFailure::transport(timeoutText()));
@@ -421,17 +497,23 @@ void ServiceClient::onReplyFinished(QNetworkReply *reply)
         return;
     }
 
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        // Not an envelope (plain text, binary data, an empty body): delivered whole as success.
+    if (isBinaryContentType(reply->rawHeader("Content-Type"))) {
+        // A download rather than an answer of the service's JSON calls: delivered whole.
         Envelope envelope;
-        if (parseError.error == QJsonParseError::NoError && doc.isArray())
-            envelope.data = doc.array();
-        else
-            envelope.data = QString::fromUtf8(bytes);
+        envelope.bytes = bytes;
+        envelope.data = QString::fromUtf8(bytes);
         promise.addResult(envelope);
         promise.finish();
+        return;
+    }
+
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (!isEnvelope(doc)) {
+        // Some other server answered (a web page, a proxy's notice, an empty body): nothing in it
+        // may pass for the service's word, so the call fails and nothing changes.
+        qCInfo(lcNet) << "reply is not an envelope" << pending->method << pending->path;
+        showError(UnrecognizedText);
+        fail(ServiceFailure::transport(UnrecognizedText, status));
         return;
     }
 

@@ -47,6 +47,9 @@ class ServiceClient : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 60000;
+    /// Replies larger than this are dropped unread: no answer of the service comes near it, and a
+    /// peer that sends more would only grow the process.
+    static constexpr qint64 MaxReplyBytes = 8 * 1024 * 1024;
 
     ServiceClient(SessionStore *session, SystemInfoStore *systemInfo, Notifier *notifier,
                   QObject *parent = nullptr);
@@ -71,8 +74,20 @@ public:
     void abortAll();
     int inFlight() const;
 
-    /// The time-out actually applied; tests shorten it. Messages always name DefaultTimeoutMs.
+    /// The deadline actually applied to each request, counted from the moment it is sent and kept
+    /// whatever arrives meanwhile; tests shorten it. Messages always name DefaultTimeoutMs.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+    /// The text shown when a reply came but is not something this client can use (not an envelope,
+    /// too large, a token that cannot be sent back).
+    static QString unrecognizedReplyText();
+    /// Shows the message of an unusable reply once; for callers that find the envelope's data unusable.
+    void reportUnrecognizedReply();
+    /// The session is gone as far as the service is concerned (an unauthorised live-channel
+    /// handshake, say): clear it and ask the operator as an HTTP 401 would.
+    void sessionRefused(const QString &message = QString());
+    /// True for a reply body that is a binary download rather than text the service meant as JSON.
+    static bool isBinaryContentType(const QByteArray &contentType);
 
 signals:
     /// The operator confirmed the sign-out alert: the interface must reload.

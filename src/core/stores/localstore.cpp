@@ -59,12 +59,18 @@ void LocalStore::load()
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcLocal) << "local store not readable; starting empty";
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        // Not damaged, only out of reach (permissions, a failing disk): replacing it would throw
+        // away the operator's settings for good.
+        m_unreadable = true;
+        qCWarning(lcLocal).noquote() << "local store cannot be read (" + file.errorString()
+                                            + "); using defaults for this run and leaving the file as it is";
         return;
     }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     file.close();
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         // Keep the damaged file for inspection instead of overwriting it on the next write.
@@ -81,8 +87,23 @@ void LocalStore::load()
     }
 }
 
+bool LocalStore::takeUnreadableNotice()
+{
+    if (!m_unreadable || m_unreadableNoticed)
+        return false;
+    m_unreadableNoticed = true;
+    return true;
+}
+
+QString LocalStore::unreadableNoticeText()
+{
+    return QStringLiteral("本地设置无法读取，本次使用默认设置");
+}
+
 void LocalStore::save()
 {
+    if (m_unreadable)
+        return; // changes of this run stay in memory
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QJsonObject object;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)

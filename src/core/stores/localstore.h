@@ -41,6 +41,14 @@ public:
     /// False when the last write could not be saved (disk full, no permission).
     bool lastWriteOk() const { return m_lastWriteOk; }
 
+    /// The file exists but could not be read: this run works from defaults in memory and never
+    /// writes the file, so what it holds survives until it can be read again.
+    bool unreadable() const { return m_unreadable; }
+    /// True the first time it is asked while the file is unreadable, so the operator is told once.
+    bool takeUnreadableNotice();
+    /// What the operator is told about an unreadable file.
+    static QString unreadableNoticeText();
+
     // QML convenience: values as variants.
     Q_INVOKABLE QVariant value(const QString &key) const;
     Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
@@ -57,4 +65,6 @@ private:
     CredentialStore *m_credentials = nullptr;
     QVariantMap m_entries; // storage key -> text
     bool m_lastWriteOk = true;
+    bool m_unreadable = false;
+    bool m_unreadableNoticed = false;
 };

@@ -12,12 +12,28 @@ ThemeConfigField text(const char *name, const QString &value)
     return {QString::fromLatin1(name), QMetaType::QString, value};
 }
 
-ThemeConfigField number(const char *name, int value)
+ThemeConfigField oneOf(const char *name, const QString &value, const QStringList &allowed)
 {
-    return {QString::fromLatin1(name), QMetaType::Int, value};
+    return {QString::fromLatin1(name), QMetaType::QString, value, allowed};
+}
+
+ThemeConfigField number(const char *name, int value, int minimum, int maximum)
+{
+    return {QString::fromLatin1(name), QMetaType::Int, value, {}, minimum, maximum};
 }
 
 } // namespace
+
+bool ThemeConfigField::accepts(const QVariant &value) const
+{
+    if (type == QMetaType::Int) {
+        const int number = value.toInt();
+        return number >= minimum && number <= maximum;
+    }
+    if (type == QMetaType::QString && !allowed.isEmpty())
+        return allowed.contains(value.toString());
+    return true;
+}
 
 const QList<ThemeConfigField> &themeConfigFields()
 {
@@ -43,7 +59,8 @@ const QList<ThemeConfigField> &themeConfigFields()
         flag("isFixedHeaderChange", false),
         flag("isClassicSplitMenu", false),
         flag("isLockScreen", false),
-        number("lockScreenTime", 30),
+        // The settings accept 1 to 9999 seconds; anything else in a saved record cannot come from them.
+        number("lockScreenTime", 30, 1, 9999),
         flag("isShowLogo", true),
         flag("isShowLogoChange", false),
         flag("isBreadcrumb", true),
@@ -58,15 +75,22 @@ const QList<ThemeConfigField> &themeConfigFields()
         flag("isInvert", false),
         flag("isWartermark", false),
         text("wartermarkText", QStringLiteral("system-manage")),
-        text("tagsStyle", QStringLiteral("tags-style-five")),
-        text("animation", QStringLiteral("slide-right")),
-        text("columnsAsideStyle", QStringLiteral("columns-round")),
-        text("columnsAsideLayout", QStringLiteral("columns-vertical")),
-        text("layout", QStringLiteral("defaults")),
+        oneOf("tagsStyle", QStringLiteral("tags-style-five"),
+              {QStringLiteral("tags-style-one"), QStringLiteral("tags-style-four"), QStringLiteral("tags-style-five")}),
+        oneOf("animation", QStringLiteral("slide-right"),
+              {QStringLiteral("slide-right"), QStringLiteral("slide-left"), QStringLiteral("opacitys")}),
+        oneOf("columnsAsideStyle", QStringLiteral("columns-round"),
+              {QStringLiteral("columns-round"), QStringLiteral("columns-card")}),
+        oneOf("columnsAsideLayout", QStringLiteral("columns-vertical"),
+              {QStringLiteral("columns-horizontal"), QStringLiteral("columns-vertical")}),
+        oneOf("layout", QStringLiteral("defaults"),
+              {QStringLiteral("defaults"), QStringLiteral("classic"), QStringLiteral("transverse"),
+               QStringLiteral("columns")}),
         text("globalTitle", QStringLiteral("后台管理系统")),
         text("globalViceTitleMsg", QStringLiteral("system-manage")),
         text("globalI18n", QStringLiteral("zh-cn")),
-        text("globalComponentSize", QStringLiteral("large")),
+        oneOf("globalComponentSize", QStringLiteral("large"),
+              {QStringLiteral("large"), QStringLiteral("default"), QStringLiteral("small")}),
     };
     return fields;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+
+#include <limits>
 
 /// @brief One field of the appearance record: its name, value type and default.
 struct ThemeConfigField
@@ -11,6 +14,14 @@ struct ThemeConfigField
     QString name;
     QMetaType::Type type; // Bool, Int or QString
     QVariant defaultValue;
+    /// For a text field with a fixed set of values: those values (empty: any text).
+    QStringList allowed = {};
+    /// For a number field: the smallest and largest value it may hold.
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
+
+    /// Whether @p value (already in the field's type) is one the field may hold.
+    bool accepts(const QVariant &value) const;
 };
 
 /**

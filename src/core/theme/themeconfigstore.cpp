@@ -15,8 +15,7 @@ Q_LOGGING_CATEGORY(lcTheme, "mattress.theme")
 
 namespace {
 
-/// @p value in the field's type, or nothing when it cannot stand for such a value.
-std::optional<QVariant> coerce(const ThemeConfigField &field, const QVariant &value)
+std::optional<QVariant> typed(const ThemeConfigField &field, const QVariant &value)
 {
     switch (field.type) {
     case QMetaType::Bool:
@@ -35,6 +34,16 @@ std::optional<QVariant> coerce(const ThemeConfigField &field, const QVariant &va
             return value;
         return std::nullopt;
     }
+}
+
+/// @p value in the field's type, or nothing when it cannot stand for such a value or is outside the
+/// values the field may hold.
+std::optional<QVariant> coerce(const ThemeConfigField &field, const QVariant &value)
+{
+    auto result = typed(field, value);
+    if (result && !field.accepts(*result))
+        return std::nullopt;
+    return result;
 }
 
 const ThemeConfigField *findField(const QString &name)
@@ -195,7 +204,8 @@ QString ThemeConfigStore::componentSizeFor(const LocalStore *local, const QVaria
     const QString key = QStringLiteral("globalComponentSize");
     if (const auto saved = savedRecord(local)) {
         const QVariant size = saved->value(key);
-        if (size.typeId() == QMetaType::QString && !size.toString().isEmpty())
+        // A size the program does not know would leave every control without a size.
+        if (size.typeId() == QMetaType::QString && !size.toString().isEmpty() && findField(key)->accepts(size))
             return size.toString();
     }
     const QString size = record.value(key).toString();

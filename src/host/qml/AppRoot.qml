@@ -1,5 +1,6 @@
 import QtQuick
 import Mattress.Core as Core
+import Mattress.Workspace
 
 // The application root: sets the language and control size for everything inside, shows the page of
 // the current route and hosts what the C++ side asks to draw (toasts, boxes, corner notifications,
@@ -25,6 +26,38 @@ Item {
               : (root.viewUrl(Core.Router.component) || root.viewUrl("PlaceholderPage.qml"))
     }
 
+    // The settings drawer is built once at start; it shows itself while the record's isDrawer is on.
+    Loader {
+        objectName: "settingsDrawerHost"
+        anchors.fill: parent
+        z: 700
+        visible: !root.locked
+        source: root.viewUrl("LayoutSettingsDrawer.qml")
+    }
+    // Under the corner notifications, toasts and boxes: the lock hides the program, never an alarm.
+    Loader {
+        objectName: "lockScreenHost"
+        anchors.fill: parent
+        z: 800
+        active: root.theme.isLockScreen
+        source: root.viewUrl("LockScreen.qml")
+    }
+    // Tag full-screen's way out, while the lock screen is not enabled.
+    Loader {
+        anchors.fill: parent
+        z: 750
+        active: !root.theme.isLockScreen
+        source: active ? root.viewUrl("LayoutCloseFull.qml") : ""
+    }
+
+    // As the settings drawer does after it first applies its colours: both the appearance record and
+    // the derived style text are saved, so they exist after every start.
+    Timer {
+        interval: 100
+        running: true
+        onTriggered: if (!Core.Assets.has("LayoutSettingsDrawer.qml")) WorkspaceRules.saveAppearance()
+    }
+
     Loader { anchors.fill: parent; z: 900; source: root.viewUrl("NineSquareLoading.qml") }
     Loader {
         id: notificationHost
@@ -39,6 +72,8 @@ Item {
     }
     Loader { anchors.fill: parent; z: 980; source: root.viewUrl("AlertHost.qml") }
     Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
+    // Above everything and click-through.
+    Loader { anchors.fill: parent; z: 1100; enabled: false; source: root.viewUrl("Watermark.qml") }
     Loader {
         anchors.left: parent.left
         anchors.right: parent.right

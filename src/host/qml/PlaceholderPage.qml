@@ -1,6 +1,8 @@
 import QtQuick
+import Mattress.Core as Core
 
-// Shown for a route whose page is not part of this build.
+// Shown for a route whose page is not part of this build. Like every top-level page it ends the
+// loading screen it inherits.
 Rectangle {
     color: "#f5f7fa"
     Text {
@@ -9,4 +11,5 @@ Rectangle {
         color: "#909399"
         font.pixelSize: 20
     }
+    Component.onCompleted: Core.LoadingScreen.done()
 }

@@ -1,10 +1,9 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
-import Mattress.Core
 import Mattress.Core as Core
 
 // Draws an icon from its name: a toolkit icon ("ele-Search"), a picture address (drawn as a
 // silhouette in the icon colour) or a glyph class of the icon font ("iconfont icon-wanan").
+// An unknown name draws nothing. Nothing here needs shaders, so the software renderer draws it too.
 Item {
     id: root
 
@@ -62,27 +61,38 @@ Item {
         Item {
             width: root.size
             height: root.size
+            // Without a colour the picture keeps its own colours.
             Image {
-                id: picture
                 anchors.fill: parent
-                source: root.name
+                visible: root.color.length === 0
+                source: visible ? root.name : ""
                 sourceSize: Qt.size(root.size * 2, root.size * 2)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                visible: false
             }
-            // The picture's own colours show when no icon colour was chosen.
-            ColorOverlay {
+            // With a colour: the picture's shape filled with it (its alpha kept, its colours dropped).
+            Canvas {
+                id: silhouette
+                objectName: "iconSilhouette"
                 anchors.fill: parent
-                source: picture
-                color: root.inkColor
                 visible: root.color.length > 0
-            }
-            Image {
-                anchors.fill: parent
-                source: root.color.length > 0 ? "" : root.name
-                fillMode: Image.PreserveAspectFit
-                smooth: true
+                readonly property string picture: visible ? root.name : ""
+                readonly property color ink: root.inkColor
+                onPictureChanged: if (picture.length > 0) loadImage(picture)
+                onImageLoaded: requestPaint()
+                onInkChanged: requestPaint()
+                onWidthChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d");
+                    ctx.reset();
+                    if (picture.length === 0 || !isImageLoaded(picture) || width <= 0 || height <= 0)
+                        return;
+                    ctx.drawImage(picture, 0, 0, width, height);
+                    ctx.globalCompositeOperation = "source-in";
+                    ctx.fillStyle = ink;
+                    ctx.fillRect(0, 0, width, height);
+                }
+                Component.onCompleted: if (picture.length > 0) loadImage(picture)
             }
         }
     }

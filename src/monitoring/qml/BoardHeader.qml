@@ -16,9 +16,19 @@ Rectangle {
     color: "white"
     radius: 4
     border.color: "#e4e7ed"
-    layer.enabled: cardHover.hovered
 
     HoverHandler { id: cardHover }
+
+    KitShadow {
+        objectName: "headerShadow"
+        anchors.fill: parent
+        z: -1
+        visible: cardHover.hovered
+        radius: header.radius
+        blur: 12
+        strength: 0.12
+        offsetY: 2
+    }
 
     RowLayout {
         anchors.fill: parent

@@ -15,12 +15,21 @@ Item {
         objectName: "boardController"
     }
 
+    // The icon font, loaded once for every card.
+    FontLoader {
+        id: iconFont
+        source: Core.Assets.url("iconfont.ttf")
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 10
         spacing: 0
 
         BoardHeader {
+            objectName: "boardHeader"
+            // Above the banner and the cards that follow it, so the account drop-down opens over them.
+            z: 1
             Layout.fillWidth: true
             Layout.preferredHeight: 90
             Layout.bottomMargin: 10
@@ -55,7 +64,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
-                    contentHeight: cardFlow.height
+                    contentHeight: cardGrid.height + 5
                     interactive: !controller.loading
                     boundsBehavior: Flickable.StopAtBounds
 
@@ -65,19 +74,25 @@ Item {
                                                 : page.Window.width >= 992 ? 3
                                                 : page.Window.width >= 768 ? 2 : 1
 
-                    Flow {
-                        id: cardFlow
+                    // 15 px between cards of a row, 5 px below each card.
+                    Grid {
+                        id: cardGrid
+                        objectName: "cardGrid"
                         x: 10
                         width: cardArea.width - 10
-                        spacing: 15
+                        columns: cardArea.perRow
+                        columnSpacing: 15
+                        rowSpacing: 5
 
                         Repeater {
                             model: controller.cards
                             delegate: ResidentCard {
-                                width: Math.floor((cardFlow.width - (cardArea.perRow - 1) * cardFlow.spacing) / cardArea.perRow)
-                                onTrendRequested: (record) => page.withDialog(chart04Loader, d => d.openDialog(record))
-                                onReportRequested: (record) => page.withDialog(chart05Loader, d => d.openDialog(record))
-                                onEditRequested: (record) => page.withDialog(editorLoader, d => d.openDialog(OperateType.UPDATE, record))
+                                objectName: "residentCard"
+                                width: Math.floor((cardGrid.width - (cardArea.perRow - 1) * cardGrid.columnSpacing) / cardArea.perRow)
+                                iconFamily: iconFont.status === FontLoader.Ready ? iconFont.font.family : "iconfont"
+                                onTrendRequested: (row) => page.withDialog(chart04Loader, d => d.openDialog(controller.cards.record(row)))
+                                onReportRequested: (row) => page.withDialog(chart05Loader, d => d.openDialog(controller.cards.record(row)))
+                                onEditRequested: (row) => page.withDialog(editorLoader, d => d.openDialog(OperateType.UPDATE, controller.cards.record(row)))
                                 onDeleteRequested: (row) => controller.confirmDelete(row)
                             }
                         }
@@ -138,7 +153,9 @@ Item {
     }
 
     LoadingOverlay {
+        objectName: "loadingOverlay"
         anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.3)
         active: controller.loading
         text: "正在加载..."
     }

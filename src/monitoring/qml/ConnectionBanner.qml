@@ -3,15 +3,16 @@ import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
 
-// The live channel's state, always on screen: a thin green line while connected, a red bar the
-// operator cannot miss while cards and alarms may be stale.
+// The live channel's state, always on screen: a quiet green line while connected, a red bar the
+// operator cannot miss while cards and alarms may be stale. Both states have the same height, so
+// the cards below never jump when the link comes and goes.
 Rectangle {
     id: banner
     objectName: "connectionBanner"
 
     required property BoardController controller
 
-    implicitHeight: controller.connectionOk ? 22 : 36
+    implicitHeight: 30
     color: controller.connectionOk ? "#f0f9eb" : "#d93026"
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text
@@ -19,7 +20,10 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, banner.width - 20)
         text: banner.controller.connectionText
+        elide: Text.ElideRight
+        maximumLineCount: 1
         color: banner.controller.connectionOk ? "#4caf50" : "white"
         font.family: Core.Palette.fontFamily
         font.pixelSize: banner.controller.connectionOk ? 12 : 16

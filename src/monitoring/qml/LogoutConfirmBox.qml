@@ -1,16 +1,16 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
-import Mattress.Monitoring
 
 // "退出登录" confirmation: "确定" turns busy with "退出中" while the sign-out runs. The sign-out always
 // ends the session here and reloads the interface; the box closes when the attempt has ended, and
-// an opening after that starts with the plain "确定".
+// an opening after that starts with the plain "确定". The board and the workspace's user area share it:
+// `controller` is either's, with `logoutBusy` and `logout()`.
 KitDialog {
     id: box
     objectName: "logoutConfirm"
 
-    required property BoardController controller
+    required property QtObject controller
 
     title: "提示"
     width: 420

@@ -1,15 +1,18 @@
 import QtQuick
-import QtQuick.Layouts
 import Mattress.Core
 import Mattress.Core as Core
 
 // One resident's card: name and place, presence with rates or the out-of-bed column, and the band
 // coloured by the bed state with the four buttons. Every text and colour comes from the card model.
+//
+// A reading changes a few roles of one card many times a second. Every item here is made once with
+// the card and only its texts, colours and visibility follow the roles: no item is created or
+// destroyed by a reading, nothing is laid out by a Layout (whose cached items outlived their
+// delegates when rows were rebuilt per reading), and no script runs per reading beyond bindings.
 Rectangle {
     id: card
 
     required property int index
-    required property var record
     required property string name
     required property string sexText
     required property string motionText
@@ -19,128 +22,310 @@ Rectangle {
     required property string breathText
     required property string bandColor
     required property string stateText
+    required property bool stale
+    required property string updatedText
+    /// The icon font's family; the board loads the font once for every card.
+    property string iconFamily: "iconfont"
 
-    signal trendRequested(var record)
-    signal reportRequested(var record)
-    signal editRequested(var record)
+    signal trendRequested(int row)
+    signal reportRequested(int row)
+    signal editRequested(int row)
     signal deleteRequested(int row)
+
+    readonly property color staleColor: "#c0c4cc"
 
     height: 200
     color: "white"
     radius: 2
     border.width: 1
     border.color: hover.hovered ? Core.Palette.primary : "#e4e7ed"
+    Accessible.role: Accessible.Grouping
     Accessible.name: card.name
 
     HoverHandler { id: hover }
 
+    KitShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        z: -1
+        visible: hover.hovered
+        radius: card.radius
+        blur: 8
+        strength: 0.1
+        offsetY: 2
+    }
+
+    // Top band: name (sex) at the left, the motion text between, room(bed) at the right. Each part
+    // has a share of the width; a text that does not fit its share first gets smaller, then elided.
     Item {
         id: top
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        x: 10
+        width: card.width - 20
         height: 30
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        RowLayout {
-            anchors.fill: parent
-            Text {
-                text: card.name + "<span style='font-size:15px'>(" + card.sexText + ")</span>"
-                textFormat: Text.StyledText
-                font.pixelSize: 20
-                font.family: Core.Palette.fontFamily
-            }
-            Item { Layout.fillWidth: true }
-            Text {
-                visible: card.inBed && card.motionText.length > 0
-                text: card.motionText
-                font.pixelSize: 13
-                font.family: Core.Palette.fontFamily
-            }
-            Item { Layout.fillWidth: true }
-            Text {
-                text: card.placeText
-                font.pixelSize: 20
-                font.family: Core.Palette.fontFamily
-            }
+
+        readonly property real gap: 6
+        readonly property real nameRoom: Math.max(0, place.x - (motion.visible ? motion.width + 2 * gap : gap))
+
+        Text {
+            id: nameText
+            objectName: "cardName"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, top.nameRoom - sexText.implicitWidth))
+            text: card.name
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            // A name that does not fit first gives up some size, then its end.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 14
+            font.pixelSize: 20
+            font.family: Core.Palette.fontFamily
+        }
+        Text {
+            id: sexText
+            objectName: "cardSex"
+            anchors.baseline: nameText.baseline
+            x: Math.min(nameText.width, nameText.contentWidth)
+            text: "(" + card.sexText + ")"
+            textFormat: Text.PlainText
+            font.pixelSize: 15
+            font.family: Core.Palette.fontFamily
+        }
+        Text {
+            id: motion
+            objectName: "cardMotion"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: card.inBed && card.motionText.length > 0
+            readonly property real nameEnd: sexText.x + sexText.width
+            width: Math.min(implicitWidth, Math.max(0, top.width * 0.3))
+            x: nameEnd + Math.max(0, (place.x - nameEnd - width) / 2)
+            text: card.motionText
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+            font.pixelSize: 13
+            font.family: Core.Palette.fontFamily
+        }
+        Text {
+            id: place
+            objectName: "cardPlace"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, top.width * 0.45)
+            x: top.width - width
+            text: card.placeText
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignRight
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
+            font.pixelSize: 20
+            font.family: Core.Palette.fontFamily
         }
     }
 
-    RowLayout {
-        anchors { left: parent.left; right: parent.right; top: top.bottom }
+    // Middle band: in bed, three columns spread evenly; out of bed, the one "离床" column. Both sets
+    // exist all the time; a change of the bed state only swaps which one is visible.
+    Item {
+        id: middle
+        objectName: "cardMiddle"
+        y: 30
+        width: card.width
         height: 140
-        Repeater {
-            model: card.inBed
-                   ? [{ icon: "icon-shuijue", color: "#409eff", label: "在床" },
-                      { icon: "icon-xinlv", color: "red", label: card.heartText },
-                      { icon: "icon-fei1", color: "#409eff", label: card.breathText }]
-                   : [{ icon: "icon-chuang-kongxian", color: Core.Palette.textRegular, label: "离床" }]
-            delegate: Column {
-                required property var modelData
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignVCenter
-                spacing: 4
-                IconGlyph {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    name: modelData.icon
-                    size: 40
-                    color: modelData.color
-                }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: modelData.label
-                    font.family: Core.Palette.fontFamily
-                    font.pixelSize: 14
-                }
-            }
+
+        Figure {
+            objectName: "inBedFigure"
+            visible: card.inBed
+            slot: 0; slots: 3
+            glyph: "icon-shuijue"
+            glyphColor: "#409eff"
+            label: "在床"
+        }
+        Figure {
+            objectName: "heartFigure"
+            visible: card.inBed
+            slot: 1; slots: 3
+            glyph: "icon-xinlv"
+            glyphColor: "red"
+            label: card.heartText
+            greyed: card.stale
+        }
+        Figure {
+            objectName: "breathFigure"
+            visible: card.inBed
+            slot: 2; slots: 3
+            glyph: "icon-fei1"
+            glyphColor: "#409eff"
+            label: card.breathText
+            greyed: card.stale
+        }
+        Figure {
+            objectName: "outOfBedFigure"
+            visible: !card.inBed
+            slot: 0; slots: 1
+            glyph: "icon-chuang-kongxian"
+            glyphColor: Core.Palette.textRegular
+            label: "离床"
         }
     }
 
+    // Bottom band: the state text (and the age of the figures when they are old) at the left, the
+    // four buttons at the right.
     Rectangle {
         objectName: "band"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         anchors.margins: 1
         height: 30
         color: card.bandColor
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 10
+
+        Text {
+            id: stateLabel
+            objectName: "cardState"
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            // While the age note shows, the two share the room left of the buttons.
+            readonly property real room: Math.max(0, buttons.x - x - 6)
+            width: Math.min(implicitWidth, card.stale ? room * 0.55 : room)
+            text: card.stateText
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+            color: "white"
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: 14
+        }
+        Text {
+            objectName: "cardUpdated"
+            visible: card.stale
+            x: stateLabel.x + Math.min(stateLabel.width, stateLabel.contentWidth) + 6
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, buttons.x - x - 6))
+            text: card.updatedText
+            textFormat: Text.PlainText
+            // Short of room the note gets smaller, then loses its start: the time is what counts.
+            elide: Text.ElideLeft
+            maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
+            color: "white"
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: 12
+        }
+        Row {
+            id: buttons
+            anchors.right: parent.right
             anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            BandButton {
+                objectName: "trendButton"
+                glyph: "icon-zhexianjiantou"
+                accessibleName: "趋势"
+                onClicked: card.trendRequested(card.index)
+            }
+            BandButton {
+                objectName: "reportButton"
+                glyph: "icon-wanan"
+                accessibleName: "睡眠报告"
+                onClicked: card.reportRequested(card.index)
+            }
+            BandButton {
+                objectName: "editButton"
+                glyph: "icon-shezhi"
+                accessibleName: "修改"
+                onClicked: card.editRequested(card.index)
+            }
+            BandButton {
+                objectName: "deleteButton"
+                glyph: "icon-shanchu"
+                accessibleName: "删除"
+                onClicked: card.deleteRequested(card.index)
+            }
+        }
+    }
+
+    // One column of the middle band: a 40 px glyph over a line of text, centred in its share of the
+    // band's width.
+    component Figure: Item {
+        id: figure
+        property int slot: 0
+        property int slots: 1
+        property string glyph
+        property color glyphColor
+        property string label
+        property bool greyed: false
+
+        width: middle.width / slots
+        x: slot * width
+        height: middle.height
+
+        Column {
+            anchors.centerIn: parent
+            width: figure.width
+            spacing: 4
             Text {
-                text: card.stateText
-                color: "white"
+                width: parent.width
+                height: 40
+                text: Assets.iconText(figure.glyph)
+                font.family: card.iconFamily
+                font.pixelSize: 40
+                color: figure.glyphColor
+                opacity: figure.greyed ? 0.4 : 1
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                renderType: Text.QtRendering
+                Accessible.ignored: true
+            }
+            Text {
+                objectName: "figureLabel"
+                width: parent.width
+                leftPadding: 4
+                rightPadding: 4
+                text: figure.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                // Narrow cards (six a row beside the feed) shrink the line rather than cut the unit.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
+                horizontalAlignment: Text.AlignHCenter
+                color: figure.greyed ? card.staleColor : Core.Palette.textPrimary
                 font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
             }
-            Item { Layout.fillWidth: true }
-            Repeater {
-                model: [{ icon: "icon-zhexianjiantou", name: "趋势" },
-                        { icon: "icon-wanan", name: "睡眠报告" },
-                        { icon: "icon-shezhi", name: "修改" },
-                        { icon: "icon-shanchu", name: "删除" }]
-                delegate: Item {
-                    required property var modelData
-                    required property int index
-                    width: 18
-                    height: 18
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.name
-                    IconGlyph {
-                        anchors.centerIn: parent
-                        name: modelData.icon
-                        size: 14
-                        color: "white"
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            if (index === 0) card.trendRequested(card.record)
-                            else if (index === 1) card.reportRequested(card.record)
-                            else if (index === 2) card.editRequested(card.record)
-                            else card.deleteRequested(card.index)
-                        }
-                    }
-                }
-            }
+        }
+    }
+
+    // A white glyph at 14 px in an 18 px wide borderless button.
+    component BandButton: Item {
+        id: button
+        property string glyph
+        property string accessibleName
+        signal clicked()
+
+        width: 18
+        height: 18
+        Accessible.role: Accessible.Button
+        Accessible.name: accessibleName
+        Accessible.onPressAction: button.clicked()
+
+        Text {
+            anchors.centerIn: parent
+            text: Assets.iconText(button.glyph)
+            font.family: card.iconFamily
+            font.pixelSize: 14
+            color: "white"
+            renderType: Text.QtRendering
+            Accessible.ignored: true
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.clicked()
         }
     }
 }

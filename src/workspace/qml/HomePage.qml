@@ -1,38 +1,67 @@
 import QtQuick
-import QtQuick.Layouts
 import Mattress.Core as Core
+import Mattress.Workspace
 
-// Welcome page.
-Rectangle {
-    color: "#ffffff"
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 16
+// The welcome page: a white box with the welcome picture and the greeting.
+Item {
+    id: page
+    objectName: "welcomePage"
+
+    implicitHeight: 500
+
+    Rectangle {
+        id: box
+        anchors.fill: parent
+        anchors.margins: 15
+        color: "#ffffff"
+        radius: 3
+        clip: true
+
         Image {
-            Layout.alignment: Qt.AlignHCenter
+            objectName: "welcomePicture"
+            readonly property real windowHeight: page.Window.window ? page.Window.window.height : 600
+            width: windowHeight * 0.8
+            height: width * 429 / 517
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16 + 40
             source: Core.Assets.url("index-bg")
             sourceSize: Qt.size(517, 429)
-            Layout.maximumWidth: 517
-            Layout.maximumHeight: 429
             fillMode: Image.PreserveAspectFit
+            Accessible.ignored: true
         }
-        Text {
-            Layout.alignment: Qt.AlignHCenter
-            text: "欢迎使用" + Core.Stores.themeConfig.globalTitle
-            color: "#303133"
-            font.pixelSize: 20
-        }
-        Text {
-            Layout.alignment: Qt.AlignHCenter
-            text: "前往用户管理"
-            color: "#409eff"
-            font.pixelSize: 14
-            Accessible.role: Accessible.Link
-            Accessible.name: text
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: Core.Router.navigate("/bus/customer")
+
+        Column {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 16
+            y: 16 + 50
+            spacing: 13
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: WorkspaceRules.texts.WelcomeHeading
+                font.pixelSize: 40
+                font.weight: Font.Medium
+                font.family: Core.Palette.fontFamily
+                color: "#444444"
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 40
+                wrapMode: Text.Wrap
+                Accessible.name: text
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: WorkspaceRules.texts.WelcomeSubheading
+                font.pixelSize: 22
+                font.weight: Font.Medium
+                font.family: Core.Palette.fontFamily
+                color: "#444444"
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 40
+                wrapMode: Text.Wrap
+                Accessible.name: text
             }
         }
     }

@@ -1,0 +1,397 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Settings
+import Mattress.Workspace
+
+// The layout settings drawer: every control edits one field of the appearance record and the change
+// is saved at once. Built at start and hidden; shown while the record's `isDrawer` is on. Its rows
+// are rebuilt at every opening so they always show the record as it is.
+Item {
+    id: root
+    objectName: "layoutSettingsDrawer"
+
+    readonly property var theme: Core.Stores.themeConfig
+    readonly property var record: theme.themeConfig
+    readonly property bool shown: theme.isDrawer
+    readonly property alias settings: settings
+
+    // How far the panel is out, 0 to 1: animated on opening and closing only, so a window resize
+    // never sets the hidden panel sliding across the page.
+    property real openness: shown ? 1 : 0
+    Behavior on openness { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+    visible: openness > 0
+    // Escape must reach the panel however it was opened (a click in the top bar keeps the focus there).
+    onShownChanged: if (shown) panel.forceActiveFocus()
+    Component.onCompleted: if (shown) panel.forceActiveFocus()
+
+    LayoutSettings {
+        id: settings
+        objectName: "layoutSettings"
+    }
+    // "布局配置" in the user area asks for the drawer.
+    BusSubscription {
+        event: "openSetingsDrawer"
+        onArrived: settings.open()
+    }
+    // The frame's narrow mode picks a layout: it becomes the record's, the drawer closes.
+    BusSubscription {
+        event: "layoutMobileResize"
+        onArrived: payload => settings.followFrameLayout(payload && payload.layout !== undefined ? String(payload.layout) : "")
+    }
+    Connections {
+        target: settings
+        function onPublished(event) { WorkspaceBus.publish(event) }
+    }
+    // The start-up work, a moment after the window is built.
+    Timer {
+        interval: 100
+        running: true
+        onTriggered: settings.startUp()
+    }
+
+    // A click beside the panel closes it.
+    Rectangle {
+        anchors.fill: parent
+        color: Core.Palette.dark ? Qt.rgba(42 / 255, 42 / 255, 42 / 255, 0.8) : Qt.rgba(0, 0, 0, 0.5)
+        opacity: root.openness
+        MouseArea {
+            anchors.fill: parent
+            enabled: root.shown
+            onClicked: settings.close()
+            onWheel: wheel => wheel.accepted = true
+        }
+    }
+
+    FocusScope {
+        id: panel
+        objectName: "settingsPanel"
+        width: 260
+        height: root.height
+        x: root.width - width * root.openness
+        focus: root.shown
+        Keys.onEscapePressed: settings.close()
+        onActiveFocusChanged: {}
+
+        Rectangle { anchors.fill: parent; color: Core.Palette.dark ? "#191919" : "white" }
+        MouseArea { anchors.fill: parent } // keeps clicks on the panel from reaching the mask
+
+        Item {
+            id: header
+            width: parent.width
+            height: 50
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 15
+                anchors.verticalCenter: parent.verticalCenter
+                text: "布局配置"
+                color: Core.Palette.textPrimary
+                font.family: Core.Palette.fontFamily
+                font.pixelSize: 16
+            }
+            Item {
+                objectName: "settingsClose"
+                anchors.right: parent.right
+                anchors.rightMargin: 15
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "关闭"
+                Keys.onReturnPressed: settings.close()
+                Keys.onSpacePressed: settings.close()
+                EleIcon {
+                    anchors.centerIn: parent
+                    name: "ele-Close"
+                    size: 16
+                    color: closeArea.containsMouse || parent.activeFocus ? Core.Palette.primary : Core.Palette.textSecondary
+                }
+                MouseArea {
+                    id: closeArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: settings.close()
+                }
+            }
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "settingsScroller"
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            contentHeight: contentLoader.height + 20
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Loader {
+                id: contentLoader
+                x: 15
+                width: parent.width - 30
+                active: root.shown
+                sourceComponent: content
+            }
+        }
+    }
+
+    Component {
+        id: content
+        Column {
+            id: column
+            spacing: 5
+
+            readonly property string layout: root.record.layout
+
+            function enabledFor(row) {
+                if (row.only === "columns")
+                    return layout === "columns";
+                if (row.only === "notTransverse")
+                    return layout !== "transverse";
+                if (row.only === "classic")
+                    return layout === "classic";
+                if (row.only === "breadcrumb")
+                    return layout !== "classic" && layout !== "transverse";
+                return true;
+            }
+
+            Repeater {
+                model: [
+                    { title: "全局主题" },
+                    { label: "primary", kind: "colour", field: "primary" },
+                    { label: "深色模式", kind: "switch", field: "isIsDark" },
+                    { title: "顶栏设置" },
+                    { label: "顶栏背景", kind: "colour", field: "topBar" },
+                    { label: "顶栏默认字体颜色", kind: "colour", field: "topBarColor" },
+                    { label: "顶栏背景渐变", kind: "switch", field: "isTopBarColorGradual" },
+                    { title: "菜单设置" },
+                    { label: "菜单背景", kind: "colour", field: "menuBar" },
+                    { label: "菜单默认字体颜色", kind: "colour", field: "menuBarColor" },
+                    { label: "菜单高亮背景色", kind: "colourAlpha", field: "menuBarActiveColor" },
+                    { label: "菜单背景渐变", kind: "switch", field: "isMenuBarColorGradual" },
+                    { title: "分栏设置", only: "columns" },
+                    { label: "分栏菜单背景", kind: "colour", field: "columnsMenuBar", only: "columns" },
+                    { label: "分栏菜单默认字体颜色", kind: "colour", field: "columnsMenuBarColor", only: "columns" },
+                    { label: "分栏菜单背景渐变", kind: "switch", field: "isColumnsMenuBarColorGradual", only: "columns" },
+                    { label: "分栏菜单鼠标悬停预加载", kind: "switch", field: "isColumnsMenuHoverPreload", only: "columns" },
+                    { title: "界面设置" },
+                    { label: "菜单水平折叠", kind: "switch", field: "isCollapse", only: "notTransverse" },
+                    { label: "菜单手风琴", kind: "switch", field: "isUniqueOpened", only: "notTransverse" },
+                    { label: "固定 Header", kind: "switch", field: "isFixedHeader" },
+                    { label: "经典布局分割菜单", kind: "switch", field: "isClassicSplitMenu", only: "classic" },
+                    { label: "开启锁屏", kind: "switch", field: "isLockScreen" },
+                    { label: "自动锁屏(s/秒)", kind: "number", field: "lockScreenTime" },
+                    { title: "界面显示" },
+                    { label: "侧边栏 Logo", kind: "switch", field: "isShowLogo" },
+                    { label: "开启 Breadcrumb", kind: "switch", field: "isBreadcrumb", only: "breadcrumb" },
+                    { label: "开启 Breadcrumb 图标", kind: "switch", field: "isBreadcrumbIcon" },
+                    { label: "开启 Tagsview", kind: "switch", field: "isTagsview" },
+                    { label: "开启 Tagsview 图标", kind: "switch", field: "isTagsviewIcon" },
+                    { label: "开启 TagsView 缓存", kind: "switch", field: "isCacheTagsView" },
+                    { label: "开启 TagsView 拖拽", kind: "switch", field: "isSortableTagsView" },
+                    { label: "开启 TagsView 共用", kind: "switch", field: "isShareTagsView" },
+                    { label: "开启 Footer", kind: "switch", field: "isFooter" },
+                    { label: "灰色模式", kind: "switch", field: "isGrayscale" },
+                    { label: "色弱模式", kind: "switch", field: "isInvert" },
+                    { label: "开启水印", kind: "switch", field: "isWartermark" },
+                    { label: "水印文案", kind: "text", field: "wartermarkText" },
+                    { title: "其它设置" },
+                    { label: "Tagsview 风格", kind: "select", field: "tagsStyle", options: [
+                        { label: "风格1", value: "tags-style-one" }, { label: "风格4", value: "tags-style-four" },
+                        { label: "风格5", value: "tags-style-five" }] },
+                    { label: "主页面切换动画", kind: "select", field: "animation", options: [
+                        { label: "slide-right", value: "slide-right" }, { label: "slide-left", value: "slide-left" },
+                        { label: "opacitys", value: "opacitys" }] },
+                    { label: "分栏高亮风格", kind: "select", field: "columnsAsideStyle", only: "columns", options: [
+                        { label: "圆角", value: "columns-round" }, { label: "卡片", value: "columns-card" }] },
+                    { label: "分栏布局风格", kind: "select", field: "columnsAsideLayout", only: "columns", options: [
+                        { label: "水平", value: "columns-horizontal" }, { label: "垂直", value: "columns-vertical" }] },
+                    { title: "布局切换" }
+                ]
+                delegate: Item {
+                    id: row
+                    required property var modelData
+                    readonly property bool isTitle: modelData.title !== undefined
+                    readonly property bool active: column.enabledFor(modelData)
+                    objectName: isTitle ? "section-" + modelData.title : "row-" + modelData.field
+                    width: column.width
+                    height: isTitle ? 44 : 32
+                    opacity: active ? 1 : 0.5
+                    enabled: active
+
+                    // Section title: a divider line with its text at the left.
+                    Item {
+                        visible: row.isTitle
+                        anchors.fill: parent
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            height: 1
+                            color: Core.Palette.borderLight
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: 20
+                            width: titleText.width + 20
+                            height: titleText.height
+                            color: Core.Palette.dark ? "#191919" : "white"
+                            Text {
+                                id: titleText
+                                anchors.centerIn: parent
+                                text: row.isTitle ? row.modelData.title : ""
+                                color: Core.Palette.textPrimary
+                                font.family: Core.Palette.fontFamily
+                                font.pixelSize: 14
+                            }
+                        }
+                    }
+
+                    Text {
+                        visible: !row.isTitle
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - controlLoader.width - 8
+                        elide: Text.ElideRight
+                        text: row.isTitle ? "" : row.modelData.label
+                        color: Core.Palette.textRegular
+                        font.family: Core.Palette.fontFamily
+                        font.pixelSize: 14
+                    }
+
+                    Loader {
+                        id: controlLoader
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: !row.isTitle
+                        sourceComponent: {
+                            switch (row.modelData.kind) {
+                            case "switch": return switchControl
+                            case "colour": case "colourAlpha": return colourControl
+                            case "number": return numberControl
+                            case "text": return textControl
+                            case "select": return selectControl
+                            }
+                            return null
+                        }
+                        property var rowData: row.modelData
+                    }
+                }
+            }
+
+            Grid {
+                objectName: "layoutTiles"
+                columns: 2
+                width: column.width
+                Repeater {
+                    model: [{ name: "defaults", badge: "默认" }, { name: "classic", badge: "经典" },
+                            { name: "transverse", badge: "横向" }, { name: "columns", badge: "分栏" }]
+                    delegate: LayoutTile {
+                        required property var modelData
+                        width: column.width / 2
+                        layoutName: modelData.name
+                        badge: modelData.badge
+                        current: column.layout === modelData.name
+                        onChosen: settings.switchLayout(layoutName)
+                    }
+                }
+            }
+
+            Rectangle {
+                width: column.width
+                height: notice.implicitHeight + 16
+                color: Core.Palette.dark ? "#303030" : Core.Palette.warningLight9
+                radius: 4
+                Text {
+                    id: notice
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    wrapMode: Text.Wrap
+                    text: "点击下方按钮，复制布局配置去 `src/store/modules/themeConfig` 中修改。"
+                    color: Core.Palette.warning
+                    font.family: Core.Palette.fontFamily
+                    font.pixelSize: 12
+                }
+            }
+            Item { width: 1; height: 10 }
+            KitButton {
+                objectName: "copyConfig"
+                width: column.width
+                size: "default"
+                type: "primary"
+                iconName: "ele-DocumentCopy"
+                text: "一键复制配置"
+                onClicked: settings.copyConfig()
+            }
+            Item { width: 1; height: 5 }
+            KitButton {
+                objectName: "resetDefaults"
+                width: column.width
+                size: "default"
+                iconName: "ele-RefreshRight"
+                text: "一键恢复默认"
+                onClicked: settings.resetDefaults()
+            }
+            Item { width: 1; height: 10 }
+        }
+    }
+
+    Component {
+        id: switchControl
+        KitSwitch {
+            size: "small"
+            accessibleName: parent.rowData.label
+            checked: root.record[parent.rowData.field] === true
+            onToggled: {
+                settings.change(parent.rowData.field, checked)
+                checked = Qt.binding(() => root.record[parent.rowData.field] === true)
+            }
+        }
+    }
+    Component {
+        id: colourControl
+        KitColorPicker {
+            accessibleName: parent.rowData.label
+            showAlpha: parent.rowData.kind === "colourAlpha"
+            value: root.record[parent.rowData.field]
+            onPicked: v => settings.change(parent.rowData.field, v)
+        }
+    }
+    Component {
+        id: numberControl
+        KitNumberBox {
+            width: 90
+            size: "default"
+            accessibleName: parent.rowData.label
+            value: root.record[parent.rowData.field]
+            onValueEdited: v => {
+                // Whole numbers 1 to 9999: anything else is put back to the saved count.
+                if (v === undefined || !settings.change(parent.rowData.field, v))
+                    value = Qt.binding(() => root.record[parent.rowData.field])
+            }
+        }
+    }
+    Component {
+        id: textControl
+        KitTextField {
+            width: 90
+            size: "default"
+            accessibleName: parent.rowData.label
+            text: root.record[parent.rowData.field]
+            onTextEdited: settings.change(parent.rowData.field, text)
+        }
+    }
+    Component {
+        id: selectControl
+        KitSelect {
+            width: 90
+            size: "default"
+            placeholderText: "请选择"
+            accessibleName: parent.rowData.label
+            model: parent.rowData.options
+            value: root.record[parent.rowData.field]
+            onPicked: v => { if (v !== undefined) settings.change(parent.rowData.field, v) }
+        }
+    }
+}

@@ -1,0 +1,139 @@
+#include "profileeditor.h"
+
+#include "appcontext.h"
+#include "notifier.h"
+#include "serviceclient.h"
+#include "sessionstore.h"
+#include "userapi.h"
+
+#include <QJsonValue>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcProfile, "mattress.profile", QtInfoMsg)
+
+namespace {
+
+/// The form before a record has arrived: every field an empty text.
+QJsonObject emptyForm()
+{
+    QJsonObject form;
+    for (const char *field : {"id", "username", "nickname", "realname", "phone", "email", "sex", "password",
+                              "birthday", "remark"})
+        form.insert(QLatin1String(field), QString());
+    return form;
+}
+
+} // namespace
+
+ProfileEditor::ProfileEditor(QObject *parent) : ProfileEditor(nullptr, parent) {}
+
+ProfileEditor::ProfileEditor(AppContext *context, QObject *parent)
+    : QObject(parent), m_context(context), m_form(emptyForm())
+{
+}
+
+void ProfileEditor::classBegin()
+{
+    if (!m_context)
+        m_context = AppContext::of(qmlEngine(this));
+}
+
+void ProfileEditor::openForSignedInUser()
+{
+    if (!m_context)
+        return;
+    const auto info = m_context->session()->get(QStringLiteral("userInfo"));
+    const QJsonValue id = info ? info->toObject().value(QStringLiteral("userId")) : QJsonValue();
+    open(id.toVariant());
+}
+
+void ProfileEditor::open(const QVariant &id)
+{
+    if (!m_context || m_busy)
+        return;
+    const QString key = id.toString();
+    if (key.isEmpty()) {
+        qCWarning(lcProfile) << "no account to edit";
+        return;
+    }
+    setBusy(true);
+    QPointer<ProfileEditor> self(this);
+    UserApi(m_context->client())
+        .getById(key)
+        .then([self](const Envelope &envelope) {
+            if (!self)
+                return;
+            self->setBusy(false);
+            self->m_form = envelope.data.isObject() ? envelope.data.toObject() : emptyForm();
+            if (!self->m_usernameError.isEmpty()) {
+                self->m_usernameError.clear();
+                emit self->usernameErrorChanged();
+            }
+            emit self->formChanged();
+            emit self->loaded();
+        })
+        .onFailed([self] {
+            // The service client has reported it; the dialog stays closed.
+            if (self)
+                self->setBusy(false);
+        });
+}
+
+void ProfileEditor::setField(const QString &name, const QVariant &value)
+{
+    QJsonValue next = QJsonValue::fromVariant(value);
+    if (name == QLatin1String("remark") && next.isString())
+        next = next.toString().left(RemarkLimit);
+    if (!next.isString() && (next.isNull() || next.isUndefined()))
+        next = QString(); // the clear buttons empty a field
+    if (m_form.value(name) == next)
+        return;
+    m_form.insert(name, next);
+    emit formChanged();
+}
+
+bool ProfileEditor::validate()
+{
+    const QJsonValue name = m_form.value(QStringLiteral("username"));
+    const bool ok = name.isString() ? !name.toString().trimmed().isEmpty() : !(name.isNull() || name.isUndefined());
+    const QString error = ok ? QString() : QStringLiteral("请输入用户名");
+    if (error != m_usernameError) {
+        m_usernameError = error;
+        emit usernameErrorChanged();
+    }
+    return ok;
+}
+
+bool ProfileEditor::save()
+{
+    if (!m_context || m_busy || !validate())
+        return false;
+    setBusy(true);
+    QPointer<ProfileEditor> self(this);
+    QPointer<Notifier> notifier(m_context->notifier());
+    UserApi(m_context->client())
+        .save(m_form, QStringLiteral("PUT"))
+        .then([self, notifier](const Envelope &) {
+            if (notifier)
+                notifier->success(QStringLiteral("保存成功"));
+            if (!self)
+                return;
+            self->setBusy(false);
+            emit self->saved();
+        })
+        .onFailed([self] {
+            // Reported by the service client; the operator's input stays.
+            if (self)
+                self->setBusy(false);
+        });
+    return true;
+}
+
+void ProfileEditor::setBusy(bool value)
+{
+    if (m_busy == value)
+        return;
+    m_busy = value;
+    emit busyChanged();
+}

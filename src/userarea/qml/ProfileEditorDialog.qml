@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.UserArea
+
+// "修改信息": the signed-in operator's account record, loaded afresh at every opening and sent back
+// whole. Two columns from 768 px of window width, one below.
+KitDialog {
+    id: dialog
+    objectName: "profileEditor"
+
+    readonly property alias editor: editor
+    readonly property var form: editor.form
+    readonly property bool twoColumns: (parent ? parent.width : 1024) >= 768
+
+    title: "修改信息"
+    width: Math.min(769, (parent ? parent.width : 769) - 32)
+
+    ProfileEditor {
+        id: editor
+        objectName: "profileEditorController"
+        onLoaded: dialog.open()
+        onSaved: dialog.close()
+    }
+
+    function text(field) {
+        const v = dialog.form[field]
+        return v === undefined || v === null ? "" : String(v)
+    }
+
+    Column {
+        width: dialog.availableWidth
+        spacing: 20
+
+        Grid {
+            id: grid
+            width: parent.width
+            columns: dialog.twoColumns ? 2 : 1
+            columnSpacing: 35
+            rowSpacing: 20
+            readonly property real cellWidth: dialog.twoColumns ? (width - 35) / 2 : width
+
+            FieldRow {
+                label: "用户名"
+                KitTextField {
+                    objectName: "profile-username"
+                    width: parent.width
+                    size: "default"
+                    readOnly: true
+                    placeholderText: "请输入用户名"
+                    accessibleName: "用户名"
+                    text: dialog.text("username")
+                    errorMessage: editor.usernameError
+                    onEditingFinished: editor.validate()
+                }
+            }
+            FieldRow {
+                label: "登录密码"
+                KitPasswordField {
+                    objectName: "profile-password"
+                    width: parent.width
+                    size: "default"
+                    clearable: true
+                    placeholderText: "登录密码，不输入则不更新"
+                    accessibleName: "登录密码"
+                    text: dialog.text("password")
+                    onTextEdited: editor.setField("password", text)
+                    onCleared: editor.setField("password", "")
+                }
+            }
+            Repeater {
+                model: [{ field: "nickname", label: "用户昵称", placeholder: "请输入用户昵称" },
+                        { field: "realname", label: "真实姓名", placeholder: "请输入真实姓名" },
+                        { field: "phone", label: "手机号", placeholder: "请输入手机号" }]
+                delegate: FieldRow {
+                    id: textRow
+                    required property var modelData
+                    label: modelData.label
+                    KitTextField {
+                        objectName: "profile-" + textRow.modelData.field
+                        width: parent.width
+                        size: "default"
+                        clearable: true
+                        placeholderText: textRow.modelData.placeholder
+                        accessibleName: textRow.modelData.label
+                        text: dialog.text(textRow.modelData.field)
+                        onTextEdited: editor.setField(textRow.modelData.field, text)
+                        onCleared: editor.setField(textRow.modelData.field, "")
+                    }
+                }
+            }
+            FieldRow {
+                label: "性别"
+                KitSelect {
+                    objectName: "profile-sex"
+                    width: parent.width
+                    size: "default"
+                    clearable: true
+                    placeholderText: "请选择性别"
+                    accessibleName: "性别"
+                    model: [{ label: "男", value: "man" }, { label: "女", value: "woman" }]
+                    value: dialog.text("sex") === "" ? undefined : dialog.text("sex")
+                    onPicked: v => editor.setField("sex", v === undefined ? "" : v)
+                }
+            }
+            FieldRow {
+                label: "邮箱"
+                KitTextField {
+                    objectName: "profile-email"
+                    width: parent.width
+                    size: "default"
+                    clearable: true
+                    placeholderText: "请输入邮箱地址"
+                    accessibleName: "邮箱"
+                    text: dialog.text("email")
+                    onTextEdited: editor.setField("email", text)
+                    onCleared: editor.setField("email", "")
+                }
+            }
+            FieldRow {
+                label: "出生日期"
+                KitDatePicker {
+                    objectName: "profile-birthday"
+                    width: parent.width
+                    size: "default"
+                    placeholderText: "请选择出生日期"
+                    date: dialog.text("birthday")
+                    onDatePicked: d => editor.setField("birthday", d)
+                }
+            }
+        }
+
+        FieldRow {
+            width: parent.width
+            label: "用户描述"
+            Rectangle {
+                width: parent.width
+                height: 80
+                radius: 4
+                border.color: remark.activeFocus ? Core.Palette.primary : Core.Palette.border
+                T.TextArea {
+                    id: remark
+                    objectName: "profile-remark"
+                    anchors.fill: parent
+                    padding: 8
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    placeholderText: "请输入用户描述"
+                    placeholderTextColor: Core.Palette.textPlaceholder
+                    color: Core.Palette.textRegular
+                    font.family: Core.Palette.fontFamily
+                    font.pixelSize: 14
+                    text: dialog.text("remark")
+                    Accessible.name: "用户描述"
+                    onTextChanged: {
+                        if (length > 150)
+                            remove(150, length)
+                        if (activeFocus)
+                            editor.setField("remark", text)
+                    }
+                }
+                Text {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 4
+                    text: remark.length + " / 150"
+                    color: Core.Palette.textPlaceholder
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+
+    buttons: [
+        KitButton {
+            objectName: "profileCancel"
+            size: "default"
+            text: "取 消"
+            onClicked: dialog.close()
+        },
+        KitButton {
+            objectName: "profileSave"
+            size: "default"
+            type: "primary"
+            busy: editor.busy
+            text: "保 存"
+            onClicked: editor.save()
+        }
+    ]
+
+    // A 90 px label and its control.
+    component FieldRow: Row {
+        property string label: ""
+        readonly property real fieldWidth: width - 90
+        default property alias control: holder.data
+        width: grid.cellWidth
+        Text {
+            width: 90
+            height: 32
+            rightPadding: 12
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            text: parent.label
+            color: Core.Palette.textRegular
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: 14
+        }
+        Item {
+            id: holder
+            width: parent.width - 90
+            height: childrenRect.height
+        }
+    }
+}

@@ -1,0 +1,314 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.UserArea
+import Mattress.Workspace
+
+// The user area at the right end of the workspace top bar: control size, menu search, layout
+// settings, full screen and the user menu. It makes its two dialogs once and opens them.
+Item {
+    id: area
+    objectName: "userArea"
+
+    /// The top bar's text colour.
+    property color textColour: Core.Palette.topBarColor
+
+    readonly property bool isScreenfull: Window.window ? Window.window.visibility === Window.FullScreen : false
+
+    implicitWidth: cells.implicitWidth
+    implicitHeight: 50
+
+    UserAreaController {
+        id: controller
+        objectName: "userAreaController"
+    }
+
+    Row {
+        id: cells
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        height: 50
+
+        AreaCell {
+            id: sizeCell
+            objectName: "sizeCell"
+            hint: "组件大小"
+            glyph: "icon-ziti"
+            onActivated: sizeMenu.open()
+            T.Menu {
+                id: sizeMenu
+                // The template sizes nothing by itself.
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                contentItem: ListView {
+                    implicitHeight: contentHeight
+                    implicitWidth: contentItem.childrenRect.width
+                    model: sizeMenu.contentModel
+                    interactive: false
+                    clip: true
+                }
+                objectName: "sizeMenu"
+                y: sizeCell.height
+                x: sizeCell.width - width
+                width: 100
+                padding: 4
+                background: Rectangle { color: "white"; border.color: "#e4e7ed"; radius: 4 }
+                Repeater {
+                    model: [{ label: "大型", size: "large" }, { label: "默认", size: "default" },
+                            { label: "小型", size: "small" }]
+                    delegate: T.MenuItem {
+                        required property var modelData
+                        objectName: "size-" + modelData.size
+                        enabled: controller.disabledSize !== modelData.size
+                        implicitWidth: 92
+                        implicitHeight: 32
+                        text: modelData.label
+                        Accessible.name: modelData.label
+                        contentItem: Text {
+                            text: parent.text
+                            leftPadding: 12
+                            verticalAlignment: Text.AlignVCenter
+                            color: parent.enabled ? (parent.highlighted ? Core.Palette.primary : Core.Palette.textRegular)
+                                                  : Core.Palette.textPlaceholder
+                            font.family: Core.Palette.fontFamily
+                            font.pixelSize: 14
+                        }
+                        background: Rectangle { color: parent.highlighted && parent.enabled ? Core.Palette.primaryLight9 : "transparent" }
+                        onTriggered: controller.chooseSize(modelData.size)
+                    }
+                }
+            }
+        }
+        AreaCell {
+            objectName: "searchCell"
+            hint: "菜单搜索"
+            icon: "ele-Search"
+            onActivated: search.openSearch()
+        }
+        AreaCell {
+            objectName: "settingsCell"
+            hint: "布局配置"
+            icon: "ele-Setting"
+            onActivated: WorkspaceBus.publish("openSetingsDrawer")
+        }
+        AreaCell {
+            objectName: "fullScreenCell"
+            hint: area.isScreenfull ? "关全屏" : "开全屏"
+            icon: "ele-FullScreen"
+            rightGap: 10
+            onActivated: area.toggleFullScreen()
+        }
+        Item {
+            id: userCell
+            objectName: "userCell"
+            width: userRow.implicitWidth + 20
+            height: 50
+            activeFocusOnTab: true
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.name: controller.displayName
+            Keys.onReturnPressed: userMenu.open()
+            Keys.onSpacePressed: userMenu.open()
+            TapHandler { onTapped: userMenu.open() }
+            Rectangle {
+                anchors.fill: parent
+                color: Core.Palette.dark ? Qt.rgba(0, 0, 0, 0.3) : Qt.rgba(0, 0, 0, 0.04)
+                visible: userHover.hovered || userCell.activeFocus
+            }
+            Row {
+                id: userRow
+                anchors.centerIn: parent
+                spacing: 5
+                Rectangle {
+                    width: 25
+                    height: 25
+                    radius: 12.5
+                    clip: true
+                    color: "transparent"
+                    anchors.verticalCenter: parent.verticalCenter
+                    Image {
+                        anchors.fill: parent
+                        source: Assets.url("logo-mini")
+                        fillMode: Image.PreserveAspectFit
+                    }
+                }
+                Text {
+                    objectName: "displayName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, 160)
+                    elide: Text.ElideRight
+                    text: controller.displayName
+                    textFormat: Text.PlainText
+                    color: area.textColour
+                    font.family: Core.Palette.fontFamily
+                    font.pixelSize: 14
+                }
+                EleIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "ele-ArrowDown"
+                    size: 12
+                    color: area.textColour
+                }
+            }
+            // Opens 70 ms after the pointer comes to rest on it; closes when an entry is chosen, on a
+            // press elsewhere or on Escape.
+            HoverHandler {
+                id: userHover
+                onHoveredChanged: if (hovered) openTimer.restart(); else openTimer.stop()
+            }
+            Timer { id: openTimer; interval: 70; onTriggered: userMenu.open() }
+
+            T.Menu {
+                id: userMenu
+                // The template sizes nothing by itself.
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                contentItem: ListView {
+                    implicitHeight: contentHeight
+                    implicitWidth: contentItem.childrenRect.width
+                    model: userMenu.contentModel
+                    interactive: false
+                    clip: true
+                }
+                objectName: "userMenu"
+                y: userCell.height
+                x: userCell.width - width
+                width: 110
+                padding: 4
+                background: Rectangle {
+                    color: "white"
+                    border.color: "#e4e7ed"
+                    radius: 4
+                }
+                T.MenuItem {
+                    objectName: "editProfile"
+                    implicitWidth: 102
+                    implicitHeight: 32
+                    text: "修改信息"
+                    Accessible.name: text
+                    contentItem: Text {
+                        text: parent.text
+                        leftPadding: 12
+                        verticalAlignment: Text.AlignVCenter
+                        color: parent.highlighted ? Core.Palette.primary : Core.Palette.textRegular
+                        font.family: Core.Palette.fontFamily
+                        font.pixelSize: 14
+                    }
+                    background: Rectangle { color: parent.highlighted ? Core.Palette.primaryLight9 : "transparent" }
+                    onTriggered: profile.editor.openForSignedInUser()
+                }
+                T.MenuSeparator {
+                    contentItem: Rectangle { implicitWidth: 102; implicitHeight: 1; color: "#ebeef5" }
+                }
+                T.MenuItem {
+                    objectName: "signOut"
+                    implicitWidth: 102
+                    implicitHeight: 32
+                    text: "退出登录"
+                    Accessible.name: text
+                    contentItem: Text {
+                        text: parent.text
+                        leftPadding: 12
+                        verticalAlignment: Text.AlignVCenter
+                        color: parent.highlighted ? Core.Palette.primary : Core.Palette.textRegular
+                        font.family: Core.Palette.fontFamily
+                        font.pixelSize: 14
+                    }
+                    background: Rectangle { color: parent.highlighted ? Core.Palette.primaryLight9 : "transparent" }
+                    onTriggered: logoutBox.open()
+                }
+            }
+        }
+    }
+
+    MenuSearchDialog { id: search }
+    ProfileEditorDialog { id: profile }
+    LogoutConfirmBox {
+        id: logoutBox
+        controller: controller
+    }
+
+    function toggleFullScreen() {
+        const window = area.Window.window
+        if (!window) {
+            Core.Notifier.warning("暂不不支持全屏")
+            return
+        }
+        if (window.visibility === Window.FullScreen)
+            window.showNormal()
+        else
+            window.showFullScreen()
+    }
+
+    // One cell of the area: an icon with its hover hint; Enter/Space or a click activates it.
+    component AreaCell: Item {
+        id: cell
+        property string hint: ""
+        property string icon: ""
+        property string glyph: ""
+        property int rightGap: 0
+        signal activated()
+
+        width: 40 + rightGap
+        height: 50
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: hint
+        Keys.onReturnPressed: cell.activated()
+        Keys.onSpacePressed: cell.activated()
+
+        Rectangle {
+            width: 40
+            height: parent.height
+            color: Core.Palette.dark ? Qt.rgba(0, 0, 0, 0.3) : Qt.rgba(0, 0, 0, 0.04)
+            visible: cellHover.hovered || cell.activeFocus
+        }
+        Item {
+            id: glyphBox
+            width: 40
+            height: parent.height
+            scale: 1
+            EleIcon {
+                visible: cell.icon.length > 0
+                anchors.centerIn: parent
+                name: cell.icon
+                size: 16
+                color: area.textColour
+            }
+            IconGlyph {
+                visible: cell.glyph.length > 0
+                anchors.centerIn: parent
+                name: cell.glyph
+                size: 16
+                color: area.textColour
+            }
+            SequentialAnimation {
+                id: pop
+                NumberAnimation { target: glyphBox; property: "scale"; from: 0; to: 1.2; duration: 180 }
+                NumberAnimation { target: glyphBox; property: "scale"; to: 1; duration: 120 }
+            }
+        }
+        HoverHandler {
+            id: cellHover
+            cursorShape: Qt.PointingHandCursor
+            onHoveredChanged: if (hovered) pop.restart()
+        }
+        TapHandler { onTapped: cell.activated() }
+        Rectangle {
+            visible: cellHover.hovered
+            anchors.top: parent.bottom
+            anchors.horizontalCenter: glyphBox.horizontalCenter
+            width: hintText.implicitWidth + 16
+            height: 26
+            radius: 4
+            color: "#303133"
+            z: 10
+            Text {
+                id: hintText
+                anchors.centerIn: parent
+                text: cell.hint
+                color: "white"
+                font.family: Core.Palette.fontFamily
+                font.pixelSize: 12
+            }
+        }
+    }
+}

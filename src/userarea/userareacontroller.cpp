@@ -1,0 +1,81 @@
+#include "userareacontroller.h"
+
+#include "accountservice.h"
+#include "appcontext.h"
+#include "storecontainer.h"
+#include "themeconfigstore.h"
+#include "userinfostore.h"
+
+#include <QQmlEngine>
+
+UserAreaController::UserAreaController(QObject *parent) : UserAreaController(nullptr, parent) {}
+
+UserAreaController::UserAreaController(AppContext *context, QObject *parent) : QObject(parent), m_context(context)
+{
+}
+
+void UserAreaController::classBegin()
+{
+    if (!m_context)
+        m_context = AppContext::of(qmlEngine(this));
+}
+
+void UserAreaController::componentComplete()
+{
+    if (!m_context)
+        return;
+    connect(m_context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
+            &UserAreaController::displayNameChanged);
+    readSavedSize();
+}
+
+void UserAreaController::readSavedSize()
+{
+    if (const auto saved = ThemeConfigStore::savedRecord(m_context->local())) {
+        const QString size = saved->value(QStringLiteral("globalComponentSize")).toString();
+        if (!size.isEmpty() && size != m_disabledSize) {
+            m_disabledSize = size;
+            emit disabledSizeChanged();
+        }
+    }
+}
+
+QString UserAreaController::displayName() const
+{
+    const QString name = m_context ? m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString()
+                                   : QString();
+    return name.isEmpty() ? QStringLiteral("...") : name;
+}
+
+void UserAreaController::chooseSize(const QString &size)
+{
+    if (!m_context)
+        return;
+    ThemeConfigStore *record = m_context->stores()->themeConfig();
+    if (!record->setField(QStringLiteral("globalComponentSize"), size))
+        return;
+    record->save();
+    readSavedSize();
+    m_context->reload();
+}
+
+void UserAreaController::logout()
+{
+    if (m_logoutBusy || !m_context)
+        return;
+    auto *account = m_context->part<AccountService>(QStringLiteral("account"));
+    if (!account)
+        return;
+    m_logoutBusy = true;
+    emit logoutBusyChanged();
+    // The sign-out ends the session here whatever the service answers and reloads the interface;
+    // the busy state belongs to this attempt only.
+    QPointer<UserAreaController> self(this);
+    auto done = [self] {
+        if (!self)
+            return;
+        self->m_logoutBusy = false;
+        emit self->logoutBusyChanged();
+    };
+    account->logout().then([done](const Envelope &) { done(); }).onFailed([done] { done(); });
+}

@@ -1,0 +1,56 @@
+#include "bussubscription.h"
+
+#include "workspacebus.h"
+
+#include <QQmlEngine>
+
+BusSubscription::BusSubscription(QObject *parent) : QObject(parent) {}
+
+BusSubscription::~BusSubscription()
+{
+    drop();
+}
+
+void BusSubscription::setEvent(const QString &event)
+{
+    if (m_event == event)
+        return;
+    m_event = event;
+    emit eventChanged();
+    resubscribe();
+}
+
+void BusSubscription::setBus(WorkspaceBus *bus)
+{
+    if (m_bus == bus)
+        return;
+    drop();
+    m_bus = bus;
+    emit busChanged();
+    resubscribe();
+}
+
+void BusSubscription::componentComplete()
+{
+    m_complete = true;
+    if (!m_bus) {
+        if (QQmlEngine *engine = qmlEngine(this))
+            m_bus = WorkspaceBus::create(engine, engine);
+    }
+    resubscribe();
+}
+
+void BusSubscription::resubscribe()
+{
+    drop();
+    if (!m_complete || !m_bus || m_event.isEmpty())
+        return;
+    m_id = m_bus->subscribe(m_event, [this](const QVariant &payload) { emit arrived(payload); }, this);
+}
+
+void BusSubscription::drop()
+{
+    if (m_bus && m_id)
+        m_bus->unsubscribe(m_id);
+    m_id = 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+/// @brief What the workspace menus, the column strip and the breadcrumb show for a route tree.
+namespace MenuRules {
+
+/// Copies of @p routes without the entries whose `meta.hidden` is true, at every depth. The input
+/// (a store's list) is never changed.
+QVariantList visibleTree(const QVariantList &routes);
+
+/// The visible top-level entries with their children removed (the sections of classic split mode).
+QVariantList topLevelOnly(const QVariantList &visible);
+
+/**
+ * The menu group of @p path among the visible top-level entries: {`item`, `children`}. `item` is a
+ * copy of the entry whose path is "/" followed by the path's first segment, carrying its position as
+ * `k`; `children` are that entry's children, or the entry itself when it has none. No entry: no
+ * `item` and empty `children`.
+ */
+QVariantMap menuGroup(const QString &path, const QVariantList &visibleTop);
+
+/**
+ * The path of the menu entry to mark for @p route (a map with `path` and `meta`): the parent two
+ * levels deep for a hidden page three or more levels deep, else the route's own path. With
+ * @p firstSegmentOnly (the horizontal menu of the classic layout) "/" and the first segment.
+ */
+QString activeEntry(const QVariantMap &route, bool firstSegmentOnly = false);
+
+/**
+ * The crumbs for @p route (a map with `path`, `name`, `query`, `params`, `meta`) over the store's
+ * @p routesList. Each crumb: `title`, `icon`, `target` (where a click goes: `redirect`, else `path`)
+ * and `last`; the last one shows the page's tag title instead of its own.
+ */
+QVariantList breadcrumbs(const QVariantList &routesList, const QVariantMap &route);
+
+/// A column-strip title: four characters at most for "columns-vertical", three for "columns-horizontal".
+QString columnTitle(const QString &title, const QString &columnsAsideLayout);
+
+} // namespace MenuRules

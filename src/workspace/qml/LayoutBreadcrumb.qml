@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mattress.Core as Core
+import Mattress.Workspace
+
+// The collapse toggle and the breadcrumb. The toggle folds the menu (or opens the overlay menu in
+// a narrow window) and saves the appearance record at once. At 768 px or less only the toggle stays.
+Item {
+    id: crumbsBar
+    objectName: "layoutBreadcrumb"
+
+    readonly property var theme: Core.Stores.themeConfig
+    readonly property var record: theme.themeConfig
+    readonly property bool wide: (Window.window ? Window.window.width : 1280) > 768
+    property var crumbs: []
+
+    implicitWidth: toggle.width + (wide ? list.implicitWidth + 10 : 0)
+
+    function recompute() {
+        if (record.isBreadcrumb === true)
+            crumbs = WorkspaceRules.breadcrumbs(Core.Stores.routesList.routesList, Core.Router.currentRoute);
+    }
+    Component.onCompleted: recompute()
+    Connections {
+        target: Core.Router
+        function onCurrentRouteChanged() { crumbsBar.recompute() }
+    }
+    Connections {
+        target: Core.Stores.routesList
+        function onRoutesListChanged() { crumbsBar.recompute() }
+    }
+
+    T.AbstractButton {
+        id: toggle
+        objectName: "collapseToggle"
+        width: 40
+        height: parent.height
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.Button
+        Accessible.name: WorkspaceRules.texts.ToggleMenu
+        Keys.onReturnPressed: clicked()
+        onClicked: {
+            crumbsBar.theme.isCollapse = !crumbsBar.theme.isCollapse;
+            // The whole record, written anew.
+            Core.Stores.local.removeValue("themeConfig");
+            crumbsBar.theme.save();
+        }
+        contentItem: Item {
+            SvgIcon {
+                anchors.centerIn: parent
+                name: crumbsBar.theme.isCollapse ? "ele-Expand" : "ele-Fold"
+                size: 16
+                color: Core.Palette.topBarColor
+                opacity: toggle.hovered || toggle.visualFocus ? 1 : 0.8
+            }
+        }
+    }
+
+    Row {
+        id: list
+        visible: crumbsBar.wide
+        x: toggle.width
+        height: parent.height
+        spacing: 0
+        Repeater {
+            model: crumbsBar.crumbs
+            delegate: Row {
+                id: crumb
+                required property var modelData
+                required property int index
+                readonly property bool last: modelData.last === true
+                height: list.height
+                spacing: 5
+                opacity: 0
+                // Each crumb slides in from 20 px to the right while it fades in.
+                transform: Translate { id: shift; x: 20 }
+                Component.onCompleted: appear.start()
+                ParallelAnimation {
+                    id: appear
+                    NumberAnimation { target: crumb; property: "opacity"; to: 1; duration: 500 }
+                    NumberAnimation { target: shift; property: "x"; to: 0; duration: 500; easing.type: Easing.OutCubic }
+                }
+                Text {
+                    visible: crumb.index > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "/"
+                    color: Core.Palette.topBarColor
+                    opacity: 0.5
+                    font.pixelSize: 14
+                    Accessible.ignored: true
+                    rightPadding: 4
+                    leftPadding: 4
+                }
+                SvgIcon {
+                    visible: crumbsBar.record.isBreadcrumbIcon === true
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: crumb.modelData.icon
+                    size: 14
+                    color: Core.Palette.topBarColor
+                }
+                T.AbstractButton {
+                    id: link
+                    objectName: "crumb"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: !crumb.last
+                    focusPolicy: crumb.last ? Qt.NoFocus : Qt.StrongFocus
+                    hoverEnabled: true
+                    text: crumb.modelData.title
+                    Accessible.role: crumb.last ? Accessible.StaticText : Accessible.Link
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    onClicked: Core.Router.navigate(crumb.modelData.target)
+                    implicitWidth: label.implicitWidth
+                    implicitHeight: label.implicitHeight
+                    contentItem: Text {
+                        id: label
+                        text: link.text
+                        textFormat: Text.PlainText
+                        font.family: Core.Palette.fontFamily
+                        font.pixelSize: 14
+                        font.underline: link.hovered || link.visualFocus
+                        color: Core.Palette.topBarColor
+                        opacity: crumb.last ? 0.7 : 1
+                    }
+                }
+            }
+        }
+    }
+}

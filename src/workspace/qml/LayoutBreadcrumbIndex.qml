@@ -1,0 +1,98 @@
+import QtQuick
+import Mattress.Core as Core
+import Mattress.Workspace
+
+// The top bar: logo (classic, transverse), breadcrumb with its collapse toggle (defaults, columns),
+// the horizontal menu (transverse, classic split mode) and the user area.
+Rectangle {
+    id: bar
+    objectName: "layoutBreadcrumbIndex"
+
+    property string arrangement: "defaults"
+    readonly property var theme: Core.Stores.themeConfig
+    readonly property var record: theme.themeConfig
+    readonly property bool split: WorkspaceRules.classicSplit(arrangement, record.isClassicSplitMenu === true)
+    property var menuList: []
+
+    height: 70
+    color: Core.Palette.topBar
+
+    function build() {
+        const visible = WorkspaceRules.visibleTree(Core.Stores.routesList.routesList);
+        if (split) {
+            menuList = WorkspaceRules.topLevelOnly(visible);
+            // After the whole arrangement is up, so the aside already listens.
+            Qt.callLater(() => WorkspaceBus.publish("setSendClassicChildren",
+                                                   WorkspaceRules.menuGroup(Core.Router.path, visible)));
+        } else {
+            menuList = visible;
+        }
+    }
+    Component.onCompleted: build()
+    onSplitChanged: build()
+    Connections {
+        target: Core.Stores.routesList
+        function onRoutesListChanged() { bar.build() }
+    }
+    BusSubscription {
+        event: "getBreadcrumbIndexSetFilterRoutes"
+        onArrived: bar.build()
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Core.Palette.borderLight
+    }
+
+    Row {
+        id: row
+        height: parent.height - 1
+        width: parent.width
+
+        LayoutLogo {
+            id: logo
+            visible: (bar.arrangement === "classic" || bar.arrangement === "transverse") && bar.record.isShowLogo === true
+            arrangement: bar.arrangement
+            clientWidth: bar.Window.window ? bar.Window.window.width : 1280
+        }
+        LayoutBreadcrumb {
+            id: crumbs
+            visible: WorkspaceRules.breadcrumbShown(bar.arrangement, bar.record.isBreadcrumb === true)
+            height: row.height
+            width: visible ? (menu.visible ? implicitWidth : row.width - (logo.visible ? logo.width : 0) - user.width) : 0
+        }
+        NavMenuHorizontal {
+            id: menu
+            visible: WorkspaceRules.horizontalMenuShown(bar.arrangement, bar.record.isClassicSplitMenu === true)
+            height: row.height
+            width: visible ? Math.max(0, row.width - (logo.visible ? logo.width : 0) - (crumbs.visible ? crumbs.width : 0) - user.width - 30) : 0
+            menuList: bar.menuList
+            arrangement: bar.arrangement
+            split: bar.split
+        }
+        Item {
+            width: menu.visible ? 30 : 0
+            height: 1
+        }
+        // The user area of this build, last; "布局配置" there asks for the settings drawer.
+        Loader {
+            id: user
+            objectName: "layoutBreadcrumbUser"
+            height: row.height
+            active: Core.Assets.has("UserArea.qml")
+            source: active ? Core.Assets.url("UserArea.qml") : ""
+            width: item ? item.implicitWidth + 10 : 0
+            onLoaded: {
+                item.height = Qt.binding(() => user.height);
+                item.textColour = Qt.binding(() => Core.Palette.topBarColor);
+            }
+            Connections {
+                target: user.item
+                ignoreUnknownSignals: true
+                function onSettingsRequested() { WorkspaceBus.publish("openSetingsDrawer") }
+            }
+        }
+    }
+}

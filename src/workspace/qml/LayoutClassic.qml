@@ -1,0 +1,45 @@
+import QtQuick
+import Mattress.Core as Core
+
+// "classic": the header across the top; below it the aside and, to its right, the content.
+Item {
+    id: arrangement
+    objectName: "layoutClassic"
+
+    property Item frameRoot: null
+    readonly property bool full: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+
+    LayoutHeader {
+        id: header
+        width: parent.width
+        arrangement: "classic"
+        frameRoot: arrangement.frameRoot
+        visible: !arrangement.full
+    }
+
+    Item {
+        id: region
+        y: header.visible ? header.height : 0
+        width: parent.width
+        height: parent.height - y
+
+        LayoutAside {
+            id: aside
+            arrangement: "classic"
+            frameRoot: arrangement.frameRoot
+            height: parent.height
+            visible: !arrangement.full
+        }
+        LayoutMain {
+            id: main
+            x: arrangement.full ? 0 : aside.flowWidth
+            width: parent.width - x
+            height: parent.height
+            fixedHeight: true
+            arrangement: "classic"
+            frameHeight: arrangement.height
+        }
+    }
+
+    ScrollReset { scrollAreas: [main.scrollArea] }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Mattress.Core as Core
+import Mattress.Workspace
+
+// Ends tag full-screen: a round button on the window's top-right corner of which only the lower-left
+// quarter shows.
+Item {
+    id: layer
+    objectName: "layoutCloseFull"
+    readonly property bool shown: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+
+    T.AbstractButton {
+        id: button
+        objectName: "closeFullButton"
+        visible: layer.shown
+        width: 60
+        height: 60
+        x: layer.width - 30
+        y: -30
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.Button
+        Accessible.name: WorkspaceRules.texts.CloseFullScreen
+        Keys.onReturnPressed: clicked()
+        ToolTip.visible: hovered
+        ToolTip.text: WorkspaceRules.texts.CloseFullScreen
+        onClicked: Core.Stores.tagsViewRoutes.setCurrenFullscreen(false)
+        background: Rectangle {
+            radius: 30
+            color: Qt.rgba(0, 0, 0, 0.1)
+        }
+        contentItem: Item {
+            EleIcon {
+                x: 10
+                y: 35
+                name: "ele-Close"
+                size: 14
+                color: button.hovered ? Core.Palette.primary : "#333333"
+            }
+        }
+    }
+}

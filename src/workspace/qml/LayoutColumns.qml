@@ -1,0 +1,59 @@
+import QtQuick
+import Mattress.Core as Core
+
+// "columns": the column strip on the far left, then the aside, then one scroll area with the
+// header and the content.
+Item {
+    id: arrangement
+    objectName: "layoutColumns"
+
+    property Item frameRoot: null
+    readonly property bool full: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+
+    LayoutColumnsAside {
+        id: strip
+        height: parent.height
+    }
+
+    LayoutAside {
+        id: aside
+        x: strip.width
+        arrangement: "columns"
+        frameRoot: arrangement.frameRoot
+        height: parent.height
+        visible: !arrangement.full
+    }
+
+    Flickable {
+        id: outer
+        objectName: "outerScroll"
+        x: strip.width + (arrangement.full ? 0 : aside.flowWidth)
+        width: parent.width - x
+        height: parent.height
+        clip: true
+        contentWidth: width
+        contentHeight: column.height
+        interactive: !aside.maskShown
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: outer.width
+            LayoutHeader {
+                width: parent.width
+                arrangement: "columns"
+                frameRoot: arrangement.frameRoot
+                visible: !arrangement.full
+            }
+            LayoutMain {
+                id: main
+                width: parent.width
+                arrangement: "columns"
+                frameHeight: arrangement.height
+                outerScroll: outer
+            }
+        }
+    }
+
+    ScrollReset { scrollAreas: [outer, main.scrollArea] }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import Mattress.Core as Core
+import Mattress.Workspace
+
+// The footer: one centred owner line that rises into place when it appears.
+Item {
+    id: footer
+    objectName: "layoutFooter"
+    height: 5 + line.implicitHeight + 15
+
+    Text {
+        id: line
+        y: 5
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        text: WorkspaceRules.texts.Footer
+        color: Core.Palette.textSecondary
+        font.pixelSize: 14
+        font.family: Core.Palette.fontFamily
+        Accessible.name: text
+        opacity: 0
+        transform: Translate { id: rise; y: 60 }
+    }
+    onVisibleChanged: if (visible) appear.restart()
+    Component.onCompleted: if (visible) appear.restart()
+    ParallelAnimation {
+        id: appear
+        NumberAnimation { target: line; property: "opacity"; from: 0; to: 1; duration: 300 }
+        NumberAnimation { target: rise; property: "y"; from: 60; to: 0; duration: 300; easing.type: Easing.OutCubic }
+    }
+}

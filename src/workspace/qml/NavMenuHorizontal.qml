@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Mattress.Core as Core
+import Mattress.Workspace
+
+// The horizontal menu: 50 px items in a strip that scrolls sideways (also with the wheel); an entry
+// with children opens its submenu below it. In classic split mode every navigation publishes the
+// new path's menu group for the aside.
+Item {
+    id: hmenu
+    objectName: "navMenuHorizontal"
+
+    property var menuList: []
+    property string arrangement: "transverse"
+    property bool split: false
+    readonly property string active: WorkspaceRules.activeEntry(Core.Router.currentRoute, arrangement === "classic")
+
+    function choose(entry) {
+        const meta = entry.meta || {};
+        if (meta.link && String(meta.link).length > 0 && !meta.isIframe)
+            WorkspaceRules.handleOpenLink(entry);
+        else
+            Core.Router.navigate(entry.path);
+    }
+    function scrollToActive() {
+        for (let i = 0; i < items.count; ++i) {
+            const it = items.itemAt(i);
+            if (it && it.isActive) {
+                strip.contentX = Math.max(0, Math.min(it.x, strip.contentWidth - strip.width));
+                return;
+            }
+        }
+    }
+    Component.onCompleted: Qt.callLater(scrollToActive)
+
+    Connections {
+        target: Core.Router
+        function onNavigated() {
+            if (hmenu.split)
+                WorkspaceBus.publish("setSendClassicChildren",
+                                     WorkspaceRules.menuGroup(Core.Router.path,
+                                                              WorkspaceRules.visibleTree(Core.Stores.routesList.routesList)));
+        }
+    }
+
+    Flickable {
+        id: strip
+        anchors.fill: parent
+        clip: true
+        contentWidth: itemsRow.width
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+
+        Row {
+            id: itemsRow
+            height: strip.height
+            Repeater {
+                id: items
+                model: hmenu.menuList
+                delegate: T.AbstractButton {
+                    id: entryButton
+                    required property var modelData
+                    readonly property var meta: modelData.meta || ({})
+                    readonly property var children: modelData.children || []
+                    readonly property bool isActive: modelData.path === hmenu.active
+                    objectName: "menuItem"
+                    height: 50
+                    anchors.verticalCenter: parent.verticalCenter
+                    focusPolicy: Qt.StrongFocus
+                    hoverEnabled: true
+                    text: meta.title !== undefined ? String(meta.title) : ""
+                    Accessible.role: children.length > 0 ? Accessible.ButtonMenu : Accessible.MenuItem
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    leftPadding: 20
+                    rightPadding: 20
+                    implicitWidth: leftPadding + rowContent.implicitWidth + rightPadding
+                    onClicked: children.length > 0 ? submenu.open() : hmenu.choose(modelData)
+                    background: Rectangle {
+                        color: entryButton.hovered || entryButton.visualFocus ? Qt.rgba(0, 0, 0, 0.1) : "transparent"
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 2
+                            color: Core.Palette.primary
+                            visible: entryButton.isActive
+                        }
+                    }
+                    contentItem: Row {
+                        id: rowContent
+                        spacing: 5
+                        SvgIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: entryButton.meta.icon !== undefined ? String(entryButton.meta.icon) : ""
+                            size: 14
+                            color: Core.Palette.topBarColor
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entryButton.text
+                            textFormat: Text.PlainText
+                            font.family: Core.Palette.fontFamily
+                            font.pixelSize: 14
+                            font.bold: entryButton.isActive
+                            color: Core.Palette.topBarColor
+                        }
+                    }
+                    Menu {
+                        id: submenu
+                        y: entryButton.height
+                        Repeater {
+                            model: entryButton.children
+                            delegate: MenuItem {
+                                required property var modelData
+                                text: modelData.meta && modelData.meta.title ? String(modelData.meta.title) : ""
+                                Accessible.name: text
+                                onTriggered: hmenu.choose(modelData)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The wheel scrolls sideways by a quarter of its delta.
+        WheelHandler {
+            target: null
+            orientation: Qt.Vertical | Qt.Horizontal
+            onWheel: (event) => {
+                const delta = event.angleDelta.y !== 0 ? event.angleDelta.y
+                            : (event.angleDelta.x !== 0 ? event.angleDelta.x : -40 * event.pixelDelta.y);
+                const max = Math.max(0, strip.contentWidth - strip.width);
+                strip.contentX = Math.max(0, Math.min(max, strip.contentX + delta / 4));
+            }
+        }
+    }
+}

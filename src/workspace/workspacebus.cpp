@@ -1,0 +1,85 @@
+#include "workspacebus.h"
+
+#include "appcontext.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+WorkspaceBus::WorkspaceBus(QObject *parent) : QObject(parent) {}
+
+WorkspaceBus::~WorkspaceBus()
+{
+    for (const auto &s : std::as_const(m_subscriptions))
+        s->active = false;
+}
+
+WorkspaceBus *WorkspaceBus::create(QQmlEngine *, QJSEngine *engine)
+{
+    AppContext *context = AppContext::of(engine);
+    if (!context)
+        return nullptr;
+    const QString name = QStringLiteral("workspaceBus");
+    auto *bus = context->part<WorkspaceBus>(name);
+    if (!bus) {
+        bus = new WorkspaceBus(nullptr);
+        context->addPart(name, bus);
+    }
+    return static_cast<WorkspaceBus *>(AppContext::expose(bus));
+}
+
+quint64 WorkspaceBus::subscribe(const QString &event, Handler handler, QObject *owner)
+{
+    auto s = std::make_shared<Subscription>();
+    s->id = m_nextId++;
+    s->event = event;
+    s->handler = std::move(handler);
+    s->hasOwner = owner != nullptr;
+    s->owner = owner;
+    m_subscriptions.append(s);
+    if (owner) {
+        const quint64 id = s->id;
+        connect(owner, &QObject::destroyed, this, [this, id] { unsubscribe(id); });
+    }
+    return s->id;
+}
+
+void WorkspaceBus::unsubscribe(quint64 id)
+{
+    for (qsizetype i = 0; i < m_subscriptions.size(); ++i) {
+        if (m_subscriptions.at(i)->id == id) {
+            m_subscriptions.at(i)->active = false;
+            m_subscriptions.removeAt(i);
+            return;
+        }
+    }
+}
+
+int WorkspaceBus::publish(const QString &event, const QVariant &payload)
+{
+    // A snapshot, so subscriptions made during the delivery wait for the next event, and flags, so one
+    // removed during the delivery is skipped.
+    QList<std::shared_ptr<Subscription>> targets;
+    for (const auto &s : std::as_const(m_subscriptions)) {
+        if (s->event == event)
+            targets.append(s);
+    }
+    int delivered = 0;
+    for (const auto &s : std::as_const(targets)) {
+        if (!s->active || (s->hasOwner && !s->owner))
+            continue;
+        ++delivered;
+        s->handler(payload);
+    }
+    emit published(event, payload, delivered);
+    return delivered;
+}
+
+int WorkspaceBus::subscriberCount(const QString &event) const
+{
+    int n = 0;
+    for (const auto &s : std::as_const(m_subscriptions)) {
+        if (s->active && (event.isEmpty() || s->event == event))
+            ++n;
+    }
+    return n;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+/**
+ * @brief The workspace event bus of one interface load (QML singleton `WorkspaceBus`): named events
+ * with at most one payload, delivered at once to the current subscribers of that name in the order
+ * in which they subscribed. Nothing is queued or replayed: an event nobody listens to is lost.
+ *
+ * A subscription is a handle; whoever subscribed removes it when it closes (QML pieces use
+ * BusSubscription, which does so on destruction).
+ */
+class WorkspaceBus : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using Handler = std::function<void(const QVariant &payload)>;
+
+    // Deliberately not default-constructible: Qt 6.4 builds a QML singleton with its default
+    // constructor in preference to create(), which would give QML a second, unrelated bus.
+    explicit WorkspaceBus(QObject *parent);
+    ~WorkspaceBus() override;
+
+    /// The bus of the interface load that owns @p engine (made on first use, owned by that load).
+    static WorkspaceBus *create(QQmlEngine *, QJSEngine *engine);
+
+    /// Adds @p handler for @p event behind the existing ones; @p owner (optional) ends the subscription
+    /// when it is destroyed. Returns the subscription's id (never 0).
+    quint64 subscribe(const QString &event, Handler handler, QObject *owner = nullptr);
+    /// Ends a subscription; unknown ids are ignored. Safe during a delivery: a subscriber removed by
+    /// an earlier one of the same event is not called.
+    Q_INVOKABLE void unsubscribe(quint64 id);
+    /// Calls the subscribers of @p event now; returns how many were called.
+    Q_INVOKABLE int publish(const QString &event, const QVariant &payload = QVariant());
+
+    /// Number of live subscriptions of @p event (all events when empty).
+    Q_INVOKABLE int subscriberCount(const QString &event = QString()) const;
+
+signals:
+    /// After every publish, for watchers (tests, logging): the event, its payload and the number called.
+    void published(const QString &event, const QVariant &payload, int delivered);
+
+private:
+    struct Subscription
+    {
+        quint64 id = 0;
+        QString event;
+        Handler handler;
+        bool hasOwner = false;
+        QPointer<QObject> owner;
+        bool active = true;
+    };
+    QList<std::shared_ptr<Subscription>> m_subscriptions;
+    quint64 m_nextId = 1;
+};

@@ -1,0 +1,300 @@
+// The lock screen's state against a real HTTP peer on loopback: the countdown kept in the appearance
+// record, the clock texts, and unlocking with and without a signed-in operator.
+
+#include "accountservice.h"
+#include "appcontext.h"
+#include "coreparts.h"
+#include "localstore.h"
+#include "lockscreencontroller.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "systeminfostore.h"
+#include "testpeer.h"
+#include "themeconfigstore.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Load
+{
+    explicit Load(const QString &base)
+    {
+        context = std::make_unique<AppContext>(&local, &session, nullptr);
+        context->stores()->systemInfo()->setBaseApiUrl(base);
+        installCoreParts(context.get());
+    }
+    ThemeConfigStore *theme() const { return context->stores()->themeConfig(); }
+    AccountService *account() const { return context->part<AccountService>(QStringLiteral("account")); }
+    /// The appearance record as saved on disk, empty when none was saved.
+    QJsonObject saved() const
+    {
+        const auto text = local.rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"));
+        return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
+    }
+    void arm(int seconds)
+    {
+        theme()->setIsLockScreen(true);
+        theme()->setLockScreenTime(seconds);
+    }
+    void signIn(const QString &name, const QString &token)
+    {
+        session.setToken(token);
+        session.set(QLatin1String(AccountService::SignInNameKey), name);
+    }
+
+    QTemporaryDir dir;
+    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
+    SessionStore session;
+    std::unique_ptr<AppContext> context;
+};
+
+QJsonObject envelope(const QJsonValue &data)
+{
+    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QStringLiteral("")}, {QStringLiteral("data"), data}};
+}
+
+/// The sign-in peer: one user, "nurse" with "secret"; a new token for every successful sign-in.
+void answerSignIns(TestPeer &peer)
+{
+    peer.handler = [](const RecordedRequest &request, QHttpServerResponder &responder) {
+        QString name;
+        QString password;
+        for (const auto &part : request.multipartParts()) {
+            if (part.first == QLatin1String("username"))
+                name = QString::fromUtf8(part.second);
+            if (part.first == QLatin1String("password"))
+                password = QString::fromUtf8(part.second);
+        }
+        if (request.path == QLatin1String("/login") && name == QLatin1String("nurse")
+            && password == QLatin1String("secret")) {
+            TestPeer::replyJson(responder, envelope(QStringLiteral("fresh-token")));
+            return;
+        }
+        TestPeer::replyJson(responder, {{QStringLiteral("message"), QStringLiteral("用户名或密码错误")}}, 400);
+    };
+}
+
+QString part(const RecordedRequest &request, const char *name)
+{
+    for (const auto &p : request.multipartParts()) {
+        if (p.first == QLatin1String(name))
+            return QString::fromUtf8(p.second);
+    }
+    return QStringLiteral("<absent>");
+}
+
+} // namespace
+
+class TestLockScreenController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countdownHidesThenLocks_data();
+    void countdownHidesThenLocks();
+    void disarmedRecordNeverLocks();
+    void clockTexts();
+    void uncoverOnlyOnceLocked();
+    void unlockWithTheSignedInOperatorsPassword_data();
+    void unlockWithTheSignedInOperatorsPassword();
+    void emptyFieldsSendNothing();
+    void afterARestartUnlockingSignsIn();
+    void secondPressWhileCheckingIsIgnored();
+};
+
+void TestLockScreenController::countdownHidesThenLocks_data()
+{
+    QTest::addColumn<int>("armedWith");
+    QTest::newRow("thirty seconds") << 30;
+    QTest::newRow("two seconds") << 2;
+    QTest::newRow("one second") << 1;
+}
+
+void TestLockScreenController::countdownHidesThenLocks()
+{
+    QFETCH(int, armedWith);
+    TestPeer peer;
+    Load load(peer.base());
+    load.arm(armedWith);
+    LockScreenController lock(load.context.get());
+
+    // The root hides the page when the count reaches 1; the lock itself shows one tick later.
+    for (int tick = 1; tick < armedWith; ++tick) {
+        QVERIFY2(!lock.showLockScreen(), qPrintable(QStringLiteral("shown at tick %1").arg(tick)));
+        lock.countdownTick();
+    }
+    QCOMPARE(load.theme()->lockScreenTime(), 1);
+    QVERIFY(!lock.showLockScreen());
+    QVERIFY(load.saved().isEmpty());
+
+    load.theme()->setIsDrawer(true);
+    lock.countdownTick();
+    QVERIFY(lock.showLockScreen());
+    // Saved as it engages, drawer closed, so a restart comes back locked.
+    const QJsonObject saved = load.saved();
+    QCOMPARE(saved.value(QStringLiteral("isLockScreen")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("lockScreenTime")).toInt(), 1);
+    QCOMPARE(saved.value(QStringLiteral("isDrawer")).toBool(true), false);
+
+    lock.countdownTick();
+    QCOMPARE(load.theme()->lockScreenTime(), 1);
+    QVERIFY(lock.showLockScreen());
+}
+
+void TestLockScreenController::disarmedRecordNeverLocks()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    load.theme()->setLockScreenTime(1);
+    LockScreenController lock(load.context.get());
+    for (int tick = 0; tick < 3; ++tick)
+        lock.countdownTick();
+    QVERIFY(!lock.showLockScreen());
+    QCOMPARE(load.theme()->lockScreenTime(), 1);
+    QVERIFY(load.saved().isEmpty());
+}
+
+void TestLockScreenController::clockTexts()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    LockScreenController lock(load.context.get());
+    lock.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(9, 5, 7)); });
+    QCOMPARE(lock.timeText(), QStringLiteral("09:05"));
+    QCOMPARE(lock.secondsText(), QStringLiteral("07"));
+    QCOMPARE(lock.dateText(), QStringLiteral("03月16日，星期日"));
+}
+
+void TestLockScreenController::uncoverOnlyOnceLocked()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    load.arm(1);
+    LockScreenController lock(load.context.get());
+    lock.uncover();
+    QVERIFY(!lock.showPanel());
+    lock.countdownTick();
+    lock.uncover();
+    QVERIFY(lock.showPanel());
+}
+
+void TestLockScreenController::unlockWithTheSignedInOperatorsPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("unlocks");
+    QTest::newRow("right password") << "secret" << true;
+    QTest::newRow("wrong password") << "guess" << false;
+}
+
+void TestLockScreenController::unlockWithTheSignedInOperatorsPassword()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, unlocks);
+    TestPeer peer;
+    answerSignIns(peer);
+    Load load(peer.base());
+    load.signIn(QStringLiteral("nurse"), QStringLiteral("old-token"));
+    load.arm(1);
+    LockScreenController lock(load.context.get());
+    lock.countdownTick();
+    lock.uncover();
+    QVERIFY(!lock.asksUserName());
+
+    QSignalSpy unlocked(&lock, &LockScreenController::unlocked);
+    QSignalSpy refused(&lock, &LockScreenController::refused);
+    // The user name field is ignored: only the signed-in operator may unlock.
+    QVERIFY(lock.unlock(QStringLiteral("someone-else"), password));
+    QTRY_VERIFY(unlocked.size() + refused.size() == 1);
+    QVERIFY(!lock.busy());
+
+    QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(peer.requests.first().path, QStringLiteral("/login"));
+    QCOMPARE(part(peer.requests.first(), "username"), QStringLiteral("nurse"));
+    QCOMPARE(part(peer.requests.first(), "password"), password);
+
+    QCOMPARE(unlocked.size() == 1, unlocks);
+    QCOMPARE(load.theme()->isLockScreen(), !unlocks);
+    // A refusal never costs the operator the session.
+    QVERIFY(load.session.token().has_value());
+    if (unlocks) {
+        QCOMPARE(*load.session.token(), QStringLiteral("fresh-token"));
+        QCOMPARE(load.theme()->lockScreenTime(), 30);
+        QCOMPARE(load.saved().value(QStringLiteral("isLockScreen")).toBool(true), false);
+        QCOMPARE(load.saved().value(QStringLiteral("lockScreenTime")).toInt(), 30);
+    } else {
+        QCOMPARE(*load.session.token(), QStringLiteral("old-token"));
+        QVERIFY(lock.showPanel());
+        QCOMPARE(load.saved().value(QStringLiteral("isLockScreen")).toBool(), true);
+    }
+}
+
+void TestLockScreenController::emptyFieldsSendNothing()
+{
+    TestPeer peer;
+    answerSignIns(peer);
+    Load load(peer.base());
+    load.arm(1);
+    LockScreenController lock(load.context.get());
+    QVERIFY(lock.asksUserName());
+    QVERIFY(!lock.unlock(QString(), QStringLiteral("secret")));
+    QCOMPARE(lock.errorText(), QStringLiteral("请输入用户名"));
+    QVERIFY(!lock.unlock(QStringLiteral("nurse"), QString()));
+    QCOMPARE(lock.errorText(), QStringLiteral("请输入密码"));
+    QTest::qWait(50);
+    QVERIFY(peer.requests.isEmpty());
+}
+
+void TestLockScreenController::afterARestartUnlockingSignsIn()
+{
+    // A restart while locked: nobody is signed in, so the panel asks for the name as well, and
+    // unlocking is a sign-in that rebuilds the interface for that operator.
+    TestPeer peer;
+    answerSignIns(peer);
+    Load load(peer.base());
+    load.arm(1);
+    LockScreenController lock(load.context.get());
+    lock.countdownTick();
+    lock.uncover();
+    QVERIFY(lock.asksUserName());
+
+    QSignalSpy unlocked(&lock, &LockScreenController::unlocked);
+    QSignalSpy refused(&lock, &LockScreenController::refused);
+    QSignalSpy reload(load.context.get(), &AppContext::reloadRequested);
+    QVERIFY(lock.unlock(QStringLiteral("nurse"), QStringLiteral("wrong")));
+    QTRY_COMPARE(refused.size(), 1);
+    QVERIFY(!load.session.token().has_value() || load.session.token()->isEmpty());
+    QVERIFY(load.theme()->isLockScreen());
+    QCOMPARE(reload.size(), 0);
+
+    QVERIFY(lock.unlock(QStringLiteral(" nurse "), QStringLiteral("secret")));
+    QTRY_COMPARE(unlocked.size(), 1);
+    QCOMPARE(reload.size(), 1);
+    QCOMPARE(*load.session.token(), QStringLiteral("fresh-token"));
+    QCOMPARE(load.account()->signInName(), QStringLiteral("nurse"));
+    QVERIFY(!load.theme()->isLockScreen());
+    QCOMPARE(load.saved().value(QStringLiteral("isLockScreen")).toBool(true), false);
+}
+
+void TestLockScreenController::secondPressWhileCheckingIsIgnored()
+{
+    TestPeer peer;
+    answerSignIns(peer);
+    peer.holdReplies();
+    Load load(peer.base());
+    load.signIn(QStringLiteral("nurse"), QStringLiteral("old-token"));
+    load.arm(1);
+    LockScreenController lock(load.context.get());
+    QVERIFY(lock.unlock(QString(), QStringLiteral("secret")));
+    QVERIFY(lock.busy());
+    QVERIFY(!lock.unlock(QString(), QStringLiteral("secret")));
+    QTRY_COMPARE(peer.requests.size(), 1);
+}
+
+QTEST_MAIN(TestLockScreenController)
+#include "tst_lockscreencontroller.moc"

@@ -1,0 +1,242 @@
+// The user area's rules: the size menu, the menu search candidates and matches, and the profile
+// editor's whole-record round trip against a real HTTP peer on loopback.
+
+#include "appcontext.h"
+#include "coreparts.h"
+#include "localstore.h"
+#include "menusearch.h"
+#include "notifier.h"
+#include "profileeditor.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "systeminfostore.h"
+#include "tagsviewroutesstore.h"
+#include "testpeer.h"
+#include "themeconfigstore.h"
+#include "userapi.h"
+#include "userareacontroller.h"
+#include "userinfostore.h"
+
+#include <QJsonArray>
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Load
+{
+    explicit Load(const QString &base)
+    {
+        context = std::make_unique<AppContext>(&local, &session, nullptr);
+        context->stores()->systemInfo()->setBaseApiUrl(base);
+        installCoreParts(context.get());
+    }
+    QTemporaryDir dir;
+    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
+    SessionStore session;
+    std::unique_ptr<AppContext> context;
+};
+
+QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
+{
+    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QString()}, {QStringLiteral("data"), data}};
+}
+
+QVariantMap route(const QString &path, const QString &title, bool hidden = false)
+{
+    return {{QStringLiteral("path"), path},
+            {QStringLiteral("meta"), QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("hidden"), hidden}}}};
+}
+
+const QJsonObject Account{{"id", 7},          {"username", "nurse"},        {"nickname", "值班员"},
+                          {"realname", "王芳"}, {"phone", "13800000000"},     {"email", ""},
+                          {"sex", "woman"},    {"password", ""},             {"birthday", "1990-05-01"},
+                          {"remark", ""},      {"deptId", 3},                {"roles", QJsonArray{"ROLE_NURSE"}}};
+
+} // namespace
+
+class TestUserArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchMatches_data();
+    void searchMatches();
+    void searchCandidatesTakenOnce();
+    void profileRoundTripKeepsEveryField();
+    void profileNeedsAUserName();
+    void failedLoadKeepsTheEditorClosed();
+    void failedSaveKeepsTheInput();
+    void accountIdCannotLeaveItsPath();
+    void sizeChoiceIsSavedAndReloads();
+    void displayNameFallsBack();
+};
+
+void TestUserArea::searchMatches_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("empty offers every visible route") << "" << QStringList{"/home", "/system/device", "/bus/customer"};
+    QTest::newRow("path, any case") << "HOME" << QStringList{"/home"};
+    QTest::newRow("title") << "设备" << QStringList{"/system/device"};
+    QTest::newRow("hidden never offered") << "secret" << QStringList{};
+    QTest::newRow("shared part") << "s" << QStringList{"/system/device", "/bus/customer"};
+}
+
+void TestUserArea::searchMatches()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, paths);
+    TestPeer peer;
+    Load load(peer.base());
+    load.context->stores()->tagsViewRoutes()->setTagsViewRoutes(
+        {route(QStringLiteral("/home"), QStringLiteral("首页")), route(QStringLiteral("/system/device"), QStringLiteral("设备管理")),
+         route(QStringLiteral("/secret"), QStringLiteral("隐藏页"), true), route(QStringLiteral("/bus/customer"), QStringLiteral("客户管理"))});
+    MenuSearch search(load.context.get());
+    search.openSearch();
+    search.setQuery(query);
+    QStringList shown;
+    for (int row = 0; row < search.rowCount(); ++row)
+        shown << search.data(search.index(row), MenuSearch::PathRole).toString();
+    QCOMPARE(shown, paths);
+}
+
+void TestUserArea::searchCandidatesTakenOnce()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    auto *store = load.context->stores()->tagsViewRoutes();
+    store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页"))});
+    MenuSearch search(load.context.get());
+    search.openSearch();
+    search.setQuery(QStringLiteral("home"));
+    store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页")), route(QStringLiteral("/x"), QStringLiteral("x"))});
+    // A second opening starts empty with the same candidates.
+    search.openSearch();
+    QCOMPARE(search.query(), QString());
+    QCOMPARE(search.rowCount(), 1);
+}
+
+void TestUserArea::profileRoundTripKeepsEveryField()
+{
+    TestPeer peer;
+    peer.handler = [](const RecordedRequest &request, QHttpServerResponder &responder) {
+        TestPeer::replyJson(responder, request.method == "GET" ? ok(Account) : ok());
+    };
+    Load load(peer.base());
+    load.session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
+    ProfileEditor editor(load.context.get());
+    QSignalSpy loaded(&editor, &ProfileEditor::loaded);
+    QSignalSpy saved(&editor, &ProfileEditor::saved);
+    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    editor.openForSignedInUser();
+    QTRY_COMPARE(loaded.size(), 1);
+    QCOMPARE(peer.requests.first().path, QStringLiteral("/rest/system/user/7"));
+
+    editor.setField(QStringLiteral("nickname"), QStringLiteral("夜班"));
+    editor.setField(QStringLiteral("remark"), QString(200, QLatin1Char('x')));
+    QVERIFY(editor.save());
+    QTRY_COMPARE(saved.size(), 1);
+    const RecordedRequest &put = peer.requests.at(1);
+    QCOMPARE(put.method, QByteArray("PUT"));
+    QCOMPARE(put.path, QStringLiteral("/rest/system/user"));
+    QJsonObject expected = Account;
+    expected.insert(QStringLiteral("nickname"), QStringLiteral("夜班"));
+    expected.insert(QStringLiteral("remark"), QString(150, QLatin1Char('x')));
+    QCOMPARE(QJsonDocument::fromJson(put.body).object(), expected);
+    QCOMPARE(toasts.last().at(1).toString(), QStringLiteral("保存成功"));
+}
+
+void TestUserArea::profileNeedsAUserName()
+{
+    TestPeer peer;
+    QJsonObject nameless = Account;
+    nameless.insert(QStringLiteral("username"), QString());
+    peer.answerJson(ok(nameless));
+    Load load(peer.base());
+    ProfileEditor editor(load.context.get());
+    QSignalSpy loaded(&editor, &ProfileEditor::loaded);
+    editor.open(7);
+    QTRY_COMPARE(loaded.size(), 1);
+    QVERIFY(!editor.save());
+    QCOMPARE(editor.usernameError(), QStringLiteral("请输入用户名"));
+    QTest::qWait(50);
+    QCOMPARE(peer.requests.size(), 1);
+}
+
+void TestUserArea::failedLoadKeepsTheEditorClosed()
+{
+    TestPeer peer;
+    peer.answerJson({{QStringLiteral("message"), QStringLiteral("不存在")}}, 500);
+    Load load(peer.base());
+    ProfileEditor editor(load.context.get());
+    QSignalSpy loaded(&editor, &ProfileEditor::loaded);
+    editor.open(7);
+    QTRY_VERIFY(!editor.busy());
+    QCOMPARE(loaded.size(), 0);
+}
+
+void TestUserArea::failedSaveKeepsTheInput()
+{
+    TestPeer peer;
+    peer.handler = [](const RecordedRequest &request, QHttpServerResponder &responder) {
+        if (request.method == "GET")
+            TestPeer::replyJson(responder, ok(Account));
+        else
+            TestPeer::replyJson(responder, {{QStringLiteral("message"), QStringLiteral("保存失败")}}, 500);
+    };
+    Load load(peer.base());
+    ProfileEditor editor(load.context.get());
+    QSignalSpy loaded(&editor, &ProfileEditor::loaded);
+    QSignalSpy saved(&editor, &ProfileEditor::saved);
+    editor.open(7);
+    QTRY_COMPARE(loaded.size(), 1);
+    editor.setField(QStringLiteral("phone"), QStringLiteral("123"));
+    QVERIFY(editor.save());
+    QTRY_VERIFY(!editor.busy());
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(editor.form().value(QStringLiteral("phone")).toString(), QStringLiteral("123"));
+}
+
+void TestUserArea::accountIdCannotLeaveItsPath()
+{
+    QCOMPARE(UserApi::accountPath(QStringLiteral("7")), QStringLiteral("/rest/system/user/7"));
+    QCOMPARE(UserApi::accountPath(QStringLiteral("../logout?x=1")), QStringLiteral("/rest/system/user/..%2Flogout%3Fx%3D1"));
+}
+
+void TestUserArea::sizeChoiceIsSavedAndReloads()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    load.local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
+                      QStringLiteral(R"({"globalComponentSize":"small"})"));
+    UserAreaController area(load.context.get());
+    area.componentComplete();
+    QCOMPARE(area.disabledSize(), QStringLiteral("small"));
+    QSignalSpy reload(load.context.get(), &AppContext::reloadRequested);
+    area.chooseSize(QStringLiteral("large"));
+    QCOMPARE(reload.size(), 1);
+    QCOMPARE(area.disabledSize(), QStringLiteral("large"));
+    QCOMPARE(ThemeConfigStore::componentSizeFor(&load.local, {}), QStringLiteral("large"));
+    area.chooseSize(QStringLiteral("huge"));
+    QCOMPARE(reload.size(), 1);
+}
+
+void TestUserArea::displayNameFallsBack()
+{
+    TestPeer peer;
+    Load load(peer.base());
+    UserAreaController area(load.context.get());
+    area.componentComplete();
+    QCOMPARE(area.displayName(), QStringLiteral("..."));
+    load.context->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("值班员")}});
+    QCOMPARE(area.displayName(), QStringLiteral("值班员"));
+}
+
+QTEST_MAIN(TestUserArea)
+#include "tst_userarea.moc"

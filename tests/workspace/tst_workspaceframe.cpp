@@ -1,0 +1,438 @@
+#include "appcontext.h"
+#include "assets.h"
+#include "host.h"
+#include "loadingscreen.h"
+#include "localstore.h"
+#include "resourcetable.h"
+#include "router.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "palette.h"
+#include "themeconfigstore.h"
+#include "workspacebus.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../common/viewitems.h"
+
+#include <memory>
+
+namespace {
+
+/// A signed-in session whose user record is cached, so a start asks the service for nothing.
+void signIn(SessionStore &session, const QStringList &roles = {"ROLE_ADMIN", "ROLE_CUSTOMER"})
+{
+    session.setToken(QStringLiteral("tok"));
+    session.set(QStringLiteral("userInfo"),
+                QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
+                            {"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray{}}});
+}
+
+} // namespace
+
+/// The workspace frame in a real interface load (packed views, real router and stores).
+class TestWorkspaceFrame : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStore> local;
+    std::unique_ptr<SessionStore> session;
+    std::unique_ptr<Host> host;
+
+    AppContext *context() const { return host->interface()->context(); }
+    Router *router() const { return context()->part<Router>(QStringLiteral("router")); }
+    LoadingScreen *loading() const { return context()->part<LoadingScreen>(QStringLiteral("loading")); }
+    QQuickItem *root() const { return host->interface()->root(); }
+    ThemeConfigStore *theme() const { return context()->stores()->themeConfig(); }
+
+    void start(const QString &location, bool signedIn = true, const QSize &size = QSize(800, 600))
+    {
+        if (signedIn)
+            signIn(*session);
+        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        QVERIFY(host->start(location));
+        host->window()->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+    }
+
+    /// The local store holds the appearance record @p record before the start.
+    void saveRecord(const QJsonObject &record)
+    {
+        local->rawSet(QStringLiteral("mattress.themeConfig"), QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+    }
+    QQuickItem *pageHost() const { return itemNamed(root(), QStringLiteral("layoutParentView")); }
+    QObject *currentPage() const
+    {
+        QQuickItem *host = pageHost();
+        return host ? host->property("currentPage").value<QObject *>() : nullptr;
+    }
+    QStringList crumbTexts() const
+    {
+        QStringList out;
+        for (QQuickItem *crumb : itemsNamed(root(), QStringLiteral("crumb"))) {
+            if (crumb->isVisible())
+                out << crumb->property("text").toString();
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const ResourceTable &table = ResourceTable::builtIn();
+        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    }
+
+    void init()
+    {
+        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
+        session = std::make_unique<SessionStore>();
+    }
+
+    void cleanup()
+    {
+        host.reset();
+        session.reset();
+        local.reset();
+    }
+
+    // A start (or a sign-in) whose first page is an error page ends the loading screen that the
+    // initial load put up; the page is the error page with its own texts.
+    void loadingScreenEndsOnErrorPages_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("routeName");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no permission") << "/401" << "noPower" << "401";
+        QTest::newRow("unknown address") << "/no/such/page" << "notFound" << "404";
+    }
+    void loadingScreenEndsOnErrorPages()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, routeName);
+        QFETCH(QString, code);
+        start(location);
+        QTRY_COMPARE(router()->name(), routeName);
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("errorCode")));
+        QCOMPARE(itemNamed(root(), QStringLiteral("errorCode"))->property("text").toString(), code);
+    }
+
+    // The login screen's way: sign-in, navigate to the redirect, put the loading screen up.
+    void loadingScreenEndsAfterASignInThatLandsOnAnErrorPage_data()
+    {
+        QTest::addColumn<QString>("redirect");
+        QTest::newRow("no permission") << "/401";
+        QTest::newRow("unknown address") << "/nowhere";
+    }
+    void loadingScreenEndsAfterASignInThatLandsOnAnErrorPage()
+    {
+        QFETCH(QString, redirect);
+        start(QStringLiteral("/bus/customer"), false);
+        QTRY_COMPARE(router()->name(), QStringLiteral("login"));
+        QTRY_COMPARE(loading()->layers(), 0);
+        signIn(*session);
+        router()->navigate(redirect);
+        loading()->start();
+        QCOMPARE(loading()->layers(), 1);
+        QTRY_VERIFY(router()->name() == QLatin1String("noPower") || router()->name() == QLatin1String("notFound"));
+        QTRY_COMPARE(loading()->layers(), 0);
+    }
+
+    // The frame follows the window: below 1000 px "defaults" with an overlay aside, at 1000 px the
+    // chosen layout with the aside still an overlay, above it the chosen layout with a docked aside.
+    void narrowModeFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("overlay");
+        QTest::newRow("999") << 999 << "classic" << true;
+        QTest::newRow("1000") << 1000 << "classic" << true;
+        QTest::newRow("1001") << 1001 << "classic" << false;
+    }
+    void narrowModeFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, layout);
+        QFETCH(bool, overlay);
+        saveRecord({{"layout", "classic"}, {"isCollapse", true}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutClassic")));
+        host->window()->resize(width, 700);
+        const QString expected = width < 1000 ? QStringLiteral("defaults") : layout;
+        QTRY_COMPARE(theme()->layout(), expected);
+        QTRY_VERIFY(itemNamed(root(), expected == "classic" ? QStringLiteral("layoutClassic") : QStringLiteral("layoutDefaults")));
+        QQuickItem *aside = nullptr;
+        QTRY_VERIFY((aside = itemNamed(root(), QStringLiteral("layoutAside"))));
+        QTRY_COMPARE(aside->property("clientWidth").toInt(), width);
+        QCOMPARE(aside->property("overlay").toBool(), overlay);
+        // Entering narrow mode folds nothing: the overlay starts closed.
+        if (width < 1000)
+            QVERIFY(!theme()->isCollapse());
+        // Wide again: the layout last chosen comes back.
+        host->window()->resize(1280, 800);
+        QTRY_COMPARE(theme()->layout(), QStringLiteral("classic"));
+    }
+
+    // A stored layout that names no arrangement shows "defaults".
+    void unknownStoredLayoutShowsDefaults()
+    {
+        saveRecord({{"layout", "spiral"}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("spiral"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(theme()->layout(), QStringLiteral("defaults"));
+    }
+
+    void breadcrumbShowsThePageTitle_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("crumbs");
+        QTest::newRow("/home") << "/home" << QStringList{"首页"};
+        QTest::newRow("/system/device") << "/system/device" << QStringList{"设备管理"};
+    }
+    void breadcrumbShowsThePageTitle()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, crumbs);
+        start(location, true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(crumbTexts(), crumbs);
+    }
+
+    // With the tags bar off the keep-alive names are the cache list: "/home" comes back as the same
+    // instance; a refresh request of the tags bar makes a new one.
+    void pageCacheAndRefresh()
+    {
+        saveRecord({{"isTagsview", false}});
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(currentPage());
+        QPointer<QObject> first = currentPage();
+        router()->navigate(QStringLiteral("/system/device"));
+        QTRY_VERIFY(currentPage() && currentPage() != first);
+        QVERIFY(first);
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_COMPARE(currentPage(), first.data());
+
+        auto *bus = context()->part<WorkspaceBus>(QStringLiteral("workspaceBus"));
+        QVERIFY(bus);
+        QCOMPARE(bus->publish(QStringLiteral("onTagsViewRefreshRouterView"), QStringLiteral("/home")), 1);
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(currentPage() != nullptr);
+        QCOMPARE(currentPage()->property("objectName").toString(), QStringLiteral("welcomePage"));
+    }
+
+    // With the tags bar on, its (here empty) cache list is in force: nothing is kept.
+    void tagsBarCacheListInForce()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(currentPage());
+        QPointer<QObject> first = currentPage();
+        router()->navigate(QStringLiteral("/system/device"));
+        QTRY_VERIFY(first.isNull());
+        context()->stores()->keepAliveNames()->addCachedView({{"name", "systemDevice"}, {"meta", QVariantMap{{"isKeepAlive", true}}}});
+        QPointer<QObject> device = currentPage();
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_VERIFY(currentPage() && currentPage() != device.data());
+        QVERIFY(device);
+    }
+
+    // The saved record and style are in force after a start, and both keys exist after every start.
+    void appearanceAtStart()
+    {
+        saveRecord({{"primary", "#ff0000"}, {"layout", "transverse"}});
+        start(QStringLiteral("/login"), false);
+        auto *palette = context()->findChild<Palette *>();
+        QVERIFY(palette);
+        QCOMPARE(palette->primary(), QColor("#ff0000"));
+        QCOMPARE(theme()->layout(), QStringLiteral("transverse"));
+        QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
+        QVERIFY(local->get(QStringLiteral("themeConfigStyle"))->toString().contains(QStringLiteral("#ff0000")));
+        const auto saved = ThemeConfigStore::savedRecord(local.get());
+        QVERIFY(saved);
+        QCOMPARE(saved->size(), ThemeConfigStore::fieldNames().size());
+        QCOMPARE(saved->value("primary").toString(), QStringLiteral("#ff0000"));
+    }
+    void bothKeysAfterAFirstStart()
+    {
+        start(QStringLiteral("/login"), false);
+        QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
+        QTRY_VERIFY(ThemeConfigStore::savedRecord(local.get()).has_value());
+        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("layout").toString(), QStringLiteral("defaults"));
+    }
+
+    // Tag full-screen shows the round button; its click ends full-screen and remembers that.
+    void exitFullScreenButton()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        context()->stores()->tagsViewRoutes()->setCurrenFullscreen(true);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = itemNamed(root(), QStringLiteral("closeFullButton"))) && button->isVisible());
+        QVERIFY(!itemNamed(root(), QStringLiteral("layoutHeader"))->isVisible());
+        QTRY_COMPARE(loading()->layers(), 0);
+        // Only its lower-left quarter is inside the window: click there.
+        const QPointF inside = button->mapToScene(QPointF(20, 45));
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, inside.toPoint());
+        QTRY_VERIFY(!context()->stores()->tagsViewRoutes()->isTagsViewCurrenFull());
+        QCOMPARE(session->get(QStringLiteral("isTagsViewCurrenFull"))->toBool(), false);
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutHeader"))->isVisible());
+    }
+
+    // Tab walks through the frame's controls; each one it reaches carries a name an operator reads.
+    void tabReachesMenuAndToggle()
+    {
+        start(QStringLiteral("/system/device"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_VERIFY(!itemsNamed(root(), QStringLiteral("menuItem")).isEmpty());
+        QStringList reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(host->window(), Qt::Key_Tab);
+            QQuickItem *focused = host->window()->activeFocusItem();
+            if (!focused)
+                continue;
+            const QString name = focused->objectName();
+            if (name == QLatin1String("menuItem") || name == QLatin1String("menuSubmenu"))
+                reached << focused->property("text").toString();
+            else if (!name.isEmpty())
+                reached << name;
+        }
+        QVERIFY2(reached.contains(QStringLiteral("collapseToggle")), qPrintable(reached.join(',')));
+        QVERIFY2(reached.contains(QStringLiteral("首页")), qPrintable(reached.join(',')));
+        QVERIFY2(reached.contains(QStringLiteral("设备管理")), qPrintable(reached.join(',')));
+        // Enter on a menu entry navigates: the first menu entry the walk reaches is "首页".
+        while (host->window()->activeFocusItem()->property("text").toString() != QStringLiteral("首页"))
+            QTest::keyClick(host->window(), Qt::Key_Tab);
+        QTest::keyClick(host->window(), Qt::Key_Return);
+        QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
+    }
+
+    /// Texts of the visible menu entries below the piece named @p piece.
+    QStringList menuTexts(const QString &piece) const
+    {
+        QStringList out;
+        QQuickItem *under = itemNamed(root(), piece);
+        if (!under)
+            return {QStringLiteral("<no %1>").arg(piece)};
+        for (const QString &name : {QStringLiteral("menuItem"), QStringLiteral("menuSubmenu")}) {
+            for (QQuickItem *entry : itemsNamed(under, name)) {
+                if (entry->isVisible())
+                    out << entry->property("text").toString();
+            }
+        }
+        return out;
+    }
+
+    // Classic split mode: the top bar lists the sections without submenus, the aside the pages of
+    // the current section (an entry without children stands for itself; "/system" is no section).
+    void classicSplitMode_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("aside");
+        QTest::newRow("/home") << "/home" << QStringList{"首页"};
+        QTest::newRow("/system/device") << "/system/device" << QStringList{};
+    }
+    void classicSplitMode()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, aside);
+        saveRecord({{"layout", "classic"}, {"isClassicSplitMenu", true}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
+        start(location, true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutClassic")));
+        QTRY_COMPARE(menuTexts(QStringLiteral("navMenuHorizontal")), (QStringList{"首页", "设备管理"}));
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), aside);
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+    }
+
+    // In a wide window the collapse toggle folds the menu and saves the whole record at once; the
+    // logo flips the same flag without saving.
+    void collapseToggleSavesTheRecord()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QQuickItem *toggle = itemNamed(root(), QStringLiteral("collapseToggle"));
+        QVERIFY(toggle);
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, toggle->mapToScene(QPointF(20, 30)).toPoint());
+        QTRY_VERIFY(theme()->isCollapse());
+        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
+        QQuickItem *aside = itemNamed(root(), QStringLiteral("layoutAside"));
+        QTRY_COMPARE(aside->width(), 64.0);
+        QQuickItem *logo = itemNamed(aside, QStringLiteral("layoutLogo"));
+        QVERIFY(logo);
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, logo->mapToScene(QPointF(20, 20)).toPoint());
+        QTRY_VERIFY(!theme()->isCollapse());
+        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
+    }
+
+    // The user area sits at the end of the top bar; its "布局配置" reaches the settings drawer over the bus.
+    void userAreaOpensTheSettingsDrawer()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickItem *area = nullptr;
+        QTRY_VERIFY((area = itemNamed(root(), QStringLiteral("userArea"))));
+        QQuickItem *bar = itemNamed(root(), QStringLiteral("layoutBreadcrumbIndex"));
+        QVERIFY(bar);
+        QVERIFY(area->mapToItem(bar, QPointF(area->width(), 0)).x() <= bar->width());
+        QVERIFY(area->mapToItem(bar, QPointF(0, 0)).x() > bar->width() / 2);
+        QVERIFY(!theme()->isDrawer());
+        QVERIFY(QMetaObject::invokeMethod(area, "settingsRequested"));
+        QTRY_VERIFY(theme()->isDrawer());
+    }
+
+    // Back to top: hidden until the page is 200 px down; a click scrolls back to the top.
+    void backToTop()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickItem *outer = nullptr;
+        QTRY_VERIFY((outer = itemNamed(root(), QStringLiteral("outerScroll"))));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTest::qWait(600); // the arrangement's own return to the top after it opened
+        QQuickItem *button = itemNamed(root(), QStringLiteral("backTop"));
+        QVERIFY(button);
+        outer->setProperty("contentY", 199);
+        QVERIFY(!button->isVisible());
+        outer->setProperty("contentY", 250);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
+        QTRY_COMPARE(outer->property("contentY").toDouble(), 0.0);
+        QTRY_VERIFY(!button->isVisible());
+    }
+
+    // Column strip with hover preload: hovering a column shows its pages in the aside, moving into
+    // the aside keeps them, leaving both brings back the current column's pages.
+    void columnHoverPreload()
+    {
+        saveRecord({{"layout", "columns"}, {"isColumnsMenuHoverPreload", true}});
+        local->set(QStringLiteral("oldLayout"), QJsonValue("columns"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutColumns")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+        const QList<QQuickItem *> rows = itemsNamed(root(), QStringLiteral("columnRow"));
+        QCOMPARE(rows.size(), 2);
+        QQuickWindow *window = host->window();
+        QTest::mouseMove(window, rows.at(1)->mapToScene(QPointF(35, 25)).toPoint());
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
+        QQuickItem *aside = itemNamed(root(), QStringLiteral("layoutAside"));
+        QTest::mouseMove(window, aside->mapToScene(QPointF(100, 200)).toPoint());
+        QTest::qWait(300);
+        QCOMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
+        QTest::mouseMove(window, QPoint(900, 400));
+        QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
+    }
+};
+
+QTEST_MAIN(TestWorkspaceFrame)
+#include "tst_workspaceframe.moc"
