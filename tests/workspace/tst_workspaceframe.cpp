@@ -387,7 +387,12 @@ private slots:
         QVERIFY(area->mapToItem(bar, QPointF(area->width(), 0)).x() <= bar->width());
         QVERIFY(area->mapToItem(bar, QPointF(0, 0)).x() > bar->width() / 2);
         QVERIFY(!theme()->isDrawer());
-        QVERIFY(QMetaObject::invokeMethod(area, "settingsRequested"));
+        // "布局配置" as the operator clicks it, once the loading screen has let go of the window.
+        QTRY_COMPARE(loading()->layers(), 0);
+        QQuickItem *cell = itemNamed(area, QStringLiteral("settingsCell"));
+        QVERIFY(cell);
+        const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+        QTest::mouseClick(cell->window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(theme()->isDrawer());
     }
 
