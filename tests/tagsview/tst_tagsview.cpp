@@ -5,6 +5,7 @@
 #include "appcontext.h"
 #include "assets.h"
 #include "host.h"
+#include "loadingscreen.h"
 #include "localstore.h"
 #include "resourcetable.h"
 #include "router.h"
@@ -49,6 +50,8 @@ private:
         host->window()->resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutTagsViewBar")));
+        // The start-up loading screen covers the window until the content area has opened.
+        QTRY_COMPARE(context()->part<LoadingScreen>(QStringLiteral("loading"))->layers(), 0);
     }
     QQuickItem *bar() const { return itemNamed(root(), QStringLiteral("layoutTagsViewBar")); }
     QList<QQuickItem *> tags() const
@@ -158,7 +161,18 @@ private slots:
         QVERIFY(!refresh->isVisible());
         QTest::mouseClick(host->window(), Qt::RightButton, {}, centreOf(tags().at(0)));
         QStringList entries;
-        QTRY_VERIFY(!itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")).isEmpty());
+        const auto shown = [this] {
+            const auto items = itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"));
+            return !items.isEmpty() && items.first()->isVisible();
+        };
+        QTRY_VERIFY(shown());
+        QTest::qWait(300); // grows from its top centre
+        // At the pointer, 5 px below it (the window is wide enough).
+        const QPoint pointer = centreOf(tags().at(0));
+        const QPointF menuTopLeft = itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"))
+                                        .first()->mapToScene(QPointF(0, 0));
+        QCOMPARE(qRound(menuTopLeft.x()), pointer.x());
+        QVERIFY(menuTopLeft.y() > pointer.y() + 5);
         for (QQuickItem *e : itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")))
             entries << e->property("text").toString();
         QCOMPARE(entries, (QStringList{"刷新", "关闭其它", "全部关闭", "当前页全屏"}));

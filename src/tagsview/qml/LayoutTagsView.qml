@@ -69,7 +69,7 @@ Rectangle {
         moveDisplaced: Transition { NumberAnimation { property: "x"; duration: 300; easing.type: Easing.OutCubic } }
         delegate: LayoutTagsViewTag {
             height: row.height
-            controller: controller
+            controller: bar.controller
             tagsStyle: bar.tagsStyle
             showIcons: bar.showIcons
             onContextMenuAsked: (tag, windowX, windowY) => menu.openFor(tag, windowX, windowY)
@@ -95,6 +95,6 @@ Rectangle {
 
     LayoutTagsViewContextmenu {
         id: menu
-        controller: controller
+        controller: bar.controller
     }
 }
