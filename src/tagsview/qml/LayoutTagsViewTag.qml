@@ -27,6 +27,13 @@ Item {
     readonly property int sidePadding: styleOne ? 15 : (styleFive ? 20 : 15)
 
     signal contextMenuAsked(var tag, real windowX, real windowY)
+
+    // Closing removes this delegate: let the pointer event that asked for it finish first.
+    function closeLater() {
+        const record = tag.record;
+        const target = tag.controller;
+        Qt.callLater(() => target.close(record));
+    }
     signal dragMoved(int from, real sceneX)
 
     width: content.implicitWidth + 2 * sidePadding
@@ -166,7 +173,7 @@ Item {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: tag.controller.close(tag.record)
+                    onClicked: tag.closeLater()
                 }
             }
         }
@@ -188,7 +195,7 @@ Item {
     TapHandler {
         acceptedButtons: Qt.MiddleButton
         gesturePolicy: TapHandler.WithinBounds
-        onPressedChanged: if (pressed && !tag.affix) tag.controller.close(tag.record)
+        onPressedChanged: if (pressed && !tag.affix) tag.closeLater()
     }
     DragHandler {
         id: drag
