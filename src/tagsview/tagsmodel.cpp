@@ -17,12 +17,13 @@ QVariant TagsModel::data(const QModelIndex &index, int role) const
     case TagRole:
         return tag;
     case UrlRole:
-        return tag.value(QStringLiteral("url"));
+        return tag.value(QStringLiteral("url")).toString();
     case Qt::DisplayRole:
     case TitleRole:
         return tagsViewTitle(tag);
     case IconRole:
-        return tag.value(QStringLiteral("meta")).toMap().value(QStringLiteral("icon"));
+        // A saved list may come from a version whose tags carried no icon.
+        return tag.value(QStringLiteral("meta")).toMap().value(QStringLiteral("icon")).toString();
     case AffixRole:
         return TagsRules::isAffix(tag);
     case ActiveRole:

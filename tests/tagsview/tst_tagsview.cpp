@@ -37,14 +37,16 @@ private:
     Router *router() const { return context()->part<Router>(QStringLiteral("router")); }
     QQuickItem *root() const { return host->interface()->root(); }
 
-    void start(const QString &location, const QString &tagsStyle = QStringLiteral("tags-style-five"))
+    void start(const QString &location, const QString &tagsStyle = QStringLiteral("tags-style-five"),
+               bool cacheTags = false)
     {
         session->setToken(QStringLiteral("tok"));
         session->set(QStringLiteral("userInfo"),
                      QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
                                  {"roles", QJsonArray{"ROLE_ADMIN", "ROLE_CUSTOMER"}}, {"permissions", QJsonArray{}}});
         local->rawSet(QStringLiteral("mattress.themeConfig"),
-                      QStringLiteral("{\"tagsStyle\":\"%1\"}").arg(tagsStyle));
+                      QStringLiteral("{\"tagsStyle\":\"%1\",\"isCacheTagsView\":%2}")
+                          .arg(tagsStyle, cacheTags ? QStringLiteral("true") : QStringLiteral("false")));
         host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
         QVERIFY(host->start(location));
         host->window()->resize(1280, 800);
@@ -180,6 +182,43 @@ private slots:
                           centreOf(itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")).first()));
         QTRY_VERIFY(currentPage() && currentPage() != before.data());
         QCOMPARE(router()->path(), QStringLiteral("/home"));
+    }
+
+    // More tags than the bar can show: the active tag is kept in view and the wheel scrolls the row
+    // sideways by a quarter of its turn.
+    void keepsTheActiveTagInViewAndScrollsByWheel()
+    {
+        QJsonArray saved;
+        const QJsonObject meta{{"title", "设备管理"}, {"isAffix", false}, {"isKeepAlive", true}, {"hidden", false}};
+        saved.append(QJsonObject{{"path", "/home"}, {"name", "home"}, {"url", "/home"}, {"query", QJsonObject{}},
+                                 {"meta", QJsonObject{{"title", "首页"}, {"isAffix", true}, {"isKeepAlive", true}}}});
+        for (int i = 1; i <= 15; ++i) {
+            saved.append(QJsonObject{{"path", "/system/device"}, {"name", "systemDevice"},
+                                     {"url", QStringLiteral("/system/device-%1").arg(i)},
+                                     {"query", QJsonObject{{"a", QString::number(i)}}}, {"meta", meta}});
+        }
+        session->set(QStringLiteral("tagsViewList"), saved);
+        start(QStringLiteral("/home"), QStringLiteral("tags-style-one"), true);
+        QQuickItem *row = itemNamed(bar(), QStringLiteral("tagsRow"));
+        QVERIFY(row);
+        QTRY_COMPARE(row->property("count").toInt(), 16);
+        QTRY_VERIFY(row->property("contentWidth").toReal() > row->width() + 100);
+        QCOMPARE(row->property("contentX").toReal(), 0.0);
+
+        router()->navigate(QStringLiteral("/system/device?a=15"));
+        // The active tag is wider (its icons): the end is that of the row as it is now.
+        const auto end = [row] { return row->property("contentWidth").toReal() - row->width(); };
+        QTRY_COMPARE(row->property("contentX").toReal(), end());
+
+        const QPointF at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        QWheelEvent wheel(at, host->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(host->window(), &wheel);
+        QTRY_COMPARE(row->property("contentX").toReal(), end() - 30);
+
+        // Back to the first tag: the row returns to its start.
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_COMPARE(row->property("contentX").toReal(), 0.0);
     }
 };
 

@@ -33,6 +33,7 @@ Rectangle {
     function reveal(index) {
         if (index < 0 || index >= row.count)
             return;
+        row.forceLayout();
         const lefts = [], rights = [];
         for (let i = 0; i < row.count; ++i) {
             const item = row.itemAtIndex(i);
@@ -65,6 +66,8 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         spacing: bar.styleOne ? 5 : (bar.styleFive ? -15 : 0)
         model: controller.model
+        // Every tag exists, so the one to keep in view can be measured against its neighbours.
+        cacheBuffer: 100000
         move: Transition { NumberAnimation { property: "x"; duration: 300; easing.type: Easing.OutCubic } }
         moveDisplaced: Transition { NumberAnimation { property: "x"; duration: 300; easing.type: Easing.OutCubic } }
         delegate: LayoutTagsViewTag {
@@ -72,6 +75,7 @@ Rectangle {
             controller: bar.controller
             tagsStyle: bar.tagsStyle
             showIcons: bar.showIcons
+            onActiveResized: Qt.callLater(bar.reveal, controller.tagsRefsIndex)
             onContextMenuAsked: (tag, windowX, windowY) => menu.openFor(tag, windowX, windowY)
             onDragMoved: (from, sceneX) => {
                 const p = row.mapFromItem(null, sceneX, 0);

@@ -35,6 +35,9 @@ Item {
         Qt.callLater(() => target.close(record));
     }
     signal dragMoved(int from, real sceneX)
+    /// The active tag changed its width (its icons are laid out a frame later than it became active).
+    signal activeResized()
+    onWidthChanged: if (active) activeResized()
 
     width: content.implicitWidth + 2 * sidePadding
     z: drag.active ? 3 : (active ? 2 : 1)
