@@ -1,5 +1,7 @@
 #include "tagsrules.h"
 
+#include "tagstexts.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QUrl>
@@ -299,11 +301,11 @@ QVariantList reordered(const QVariantList &tags, const QStringList &urls)
 
 QList<MenuItem> menuItems(bool affix)
 {
-    QList<MenuItem> items{{0, QStringLiteral("刷新"), QStringLiteral("ele-RefreshRight")},
-                          {1, QStringLiteral("关闭"), QStringLiteral("ele-Close")},
-                          {2, QStringLiteral("关闭其它"), QStringLiteral("ele-CircleClose")},
-                          {3, QStringLiteral("全部关闭"), QStringLiteral("ele-FolderDelete")},
-                          {4, QStringLiteral("当前页全屏"), QStringLiteral("iconfont icon-fullscreen")}};
+    QList<MenuItem> items{{0, TagsTexts::Refresh, QStringLiteral("ele-RefreshRight")},
+                          {1, TagsTexts::Close, QStringLiteral("ele-Close")},
+                          {2, TagsTexts::CloseOthers, QStringLiteral("ele-CircleClose")},
+                          {3, TagsTexts::CloseAll, QStringLiteral("ele-FolderDelete")},
+                          {4, TagsTexts::Fullscreen, QStringLiteral("iconfont icon-fullscreen")}};
     if (affix)
         items.removeAt(1);
     return items;
