@@ -230,11 +230,13 @@ private slots:
         QCOMPARE(currentPage()->property("objectName").toString(), QStringLiteral("welcomePage"));
     }
 
-    // With the tags bar on, its (here empty) cache list is in force: nothing is kept.
+    // With the tags bar on, its cache list is in force: emptied here, nothing is kept.
     void tagsBarCacheListInForce()
     {
         start(QStringLiteral("/home"), true, QSize(1280, 800));
         QTRY_VERIFY(currentPage());
+        // The bar keeps its affix pages; without them the list in force is empty.
+        context()->stores()->keepAliveNames()->delAllCachedViews();
         QPointer<QObject> first = currentPage();
         router()->navigate(QStringLiteral("/system/device"));
         QTRY_VERIFY(first.isNull());
