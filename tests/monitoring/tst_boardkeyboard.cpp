@@ -58,13 +58,16 @@ struct Board
     SessionStore session;
     std::unique_ptr<Host> host;
     int count = 0;
+    int total = 0;
 
-    void start(const QString &storeFile, int residentCount)
+    /// @p residentCount cards on the page shown, of @p listTotal (the same when negative).
+    void start(const QString &storeFile, int residentCount, int listTotal = -1)
     {
         count = residentCount;
+        total = listTotal < 0 ? residentCount : listTotal;
         peer.handler = [this](const PeerRequest &r) {
             if (r.decodedPath() == "/bus/customer")
-                return ServicePeer::ok(QJsonObject{{"records", residents(count)}, {"total", count}});
+                return ServicePeer::ok(QJsonObject{{"records", residents(count)}, {"total", total}});
             if (r.decodedPath() == "/rest/system/user/me")
                 return ServicePeer::ok(QJsonObject{{"userId", 1}, {"username", "值班员"}, {"nickname", "值班员"},
                                                    {"photo", ""}, {"roles", QJsonArray{"ROLE_ADMIN"}},
@@ -306,7 +309,8 @@ private slots:
     void pagerKeepsTheKeyboardAcrossPages()
     {
         Board board;
-        board.start(dir.filePath(QStringLiteral("pager.json")), 25);
+        // More residents than one page holds; each page brings two cards.
+        board.start(dir.filePath(QStringLiteral("pager.json")), 2, 70);
         if (QTest::currentTestFailed())
             return;
         PagerModel *pager = board.controller()->pager();
