@@ -93,9 +93,23 @@ T.Button {
     Accessible.name: text
     Accessible.role: Accessible.Button
 
-    // A busy button keeps its place in the tab order but takes neither clicks nor keys.
-    Keys.onPressed: (event) => { if (control.busy) event.accepted = true; }
-    Keys.onReleased: (event) => { if (control.busy) event.accepted = true; }
+    // A busy button keeps its place in the tab order but takes neither clicks nor the keys that
+    // press it; every other key (Tab above all) passes on, so focus never gets stuck on it.
+    function isPressKey(key) {
+        return key === Qt.Key_Space || key === Qt.Key_Return || key === Qt.Key_Enter || key === Qt.Key_Select;
+    }
+    Keys.onPressed: (event) => {
+        if (!control.isPressKey(event.key))
+            return;
+        if (control.busy) {
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            // Space is the button's own key; Enter clicks as well.
+            event.accepted = true;
+            control.clicked();
+        }
+    }
+    Keys.onReleased: (event) => { if (control.busy && control.isPressKey(event.key)) event.accepted = true; }
     MouseArea {
         anchors.fill: parent
         z: 10
@@ -103,6 +117,21 @@ T.Button {
         visible: control.busy
         acceptedButtons: Qt.AllButtons
         cursorShape: Qt.ForbiddenCursor
+    }
+
+    // Drawn beside the background, not in it, so a page that gives a button its own background
+    // keeps the ring.
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -3
+        z: 11
+        radius: control.round ? height / 2 : 6
+        color: "transparent"
+        border.width: 2
+        border.color: Core.Palette.primaryLight5
+        visible: control.visualFocus
+        Accessible.ignored: true
     }
 
     HoverHandler {

@@ -17,7 +17,25 @@ T.CheckBox {
     font.family: Core.Palette.fontFamily
     font.pixelSize: Core.Palette.fontSizeFor(size)
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     Accessible.name: text
+
+    // Space is the box's own key; Enter toggles it as well.
+    Keys.onReturnPressed: (event) => { event.accepted = true; control.toggle(); control.toggled(); }
+    Keys.onEnterPressed: (event) => { event.accepted = true; control.toggle(); control.toggled(); }
+
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -3
+        z: 10
+        radius: 4
+        color: "transparent"
+        border.width: 2
+        border.color: Core.Palette.primaryLight5
+        visible: control.visualFocus
+        Accessible.ignored: true
+    }
 
     HoverHandler {
         cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ForbiddenCursor

@@ -94,14 +94,51 @@ FocusScope {
             cursorShape: Qt.PointingHandCursor
             onClicked: { root.forceActiveFocus(); popup.opened ? popup.close() : popup.open(); }
         }
-        Accessible.role: Accessible.ComboBox
-        Accessible.name: root.placeholderText
-        Accessible.description: root.date
+        Accessible.ignored: true
     }
     HoverHandler { id: hover }
     activeFocusOnTab: true
-    Keys.onReturnPressed: popup.open()
-    Keys.onSpacePressed: popup.open()
+    // Read on the item that takes the focus, so a screen reader names what Tab reached.
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: root.placeholderText
+    Accessible.description: popup.opened && !isNaN(keyDay.getTime()) ? format(keyDay) : root.date
+    // From the keyboard: Enter or Space opens the calendar, the arrows move a day or a week and Page
+    // Up/Down a month, Enter takes the day shown, Escape closes the calendar only.
+    property date keyDay: new Date(NaN)
+    function moveKeyDay(days, months) {
+        const picked = parse(date);
+        const base = !isNaN(keyDay.getTime()) ? keyDay : !isNaN(picked.getTime()) ? picked : new Date();
+        keyDay = new Date(base.getFullYear(), base.getMonth() + months, base.getDate() + days);
+    }
+    function takeKeyDay() {
+        if (isNaN(keyDay.getTime()))
+            return;
+        const day = keyDay;
+        popup.close();
+        datePicked(format(day));
+    }
+    Keys.onPressed: (event) => {
+        if (!popup.opened)
+            return;
+        const moves = { [Qt.Key_Left]: [-1, 0], [Qt.Key_Right]: [1, 0], [Qt.Key_Up]: [-7, 0],
+                        [Qt.Key_Down]: [7, 0], [Qt.Key_PageUp]: [0, -1], [Qt.Key_PageDown]: [0, 1] };
+        const move = moves[event.key];
+        if (move === undefined)
+            return;
+        event.accepted = true;
+        moveKeyDay(move[0], move[1]);
+    }
+    Keys.onReturnPressed: popup.opened ? takeKeyDay() : popup.open()
+    Keys.onEnterPressed: popup.opened ? takeKeyDay() : popup.open()
+    Keys.onSpacePressed: popup.opened ? takeKeyDay() : popup.open()
+    Keys.onEscapePressed: (event) => {
+        if (popup.opened) {
+            popup.close();
+            event.accepted = true;
+        } else {
+            event.accepted = false;
+        }
+    }
 
     T.Popup {
         id: popup
@@ -110,10 +147,11 @@ FocusScope {
         width: 7 * 36 + 2 * padding
         height: panel.implicitHeight + 2 * padding
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        onClosed: root.keyDay = new Date(NaN)
         background: Rectangle { color: Core.Palette.backgroundBase; border.color: Core.Palette.borderLight; radius: 4 }
         contentItem: KitCalendarPanel {
             id: panel
-            selected: root.parse(root.date)
+            selected: isNaN(root.keyDay.getTime()) ? root.parse(root.date) : root.keyDay
             onDayClicked: (day) => { popup.close(); root.datePicked(root.format(day)); }
         }
     }

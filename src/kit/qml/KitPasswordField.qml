@@ -12,29 +12,24 @@ KitTextField {
     inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
 
     suffix: Component {
-        Item {
+        // A toggle of its own in the tab order, right after the text it shows or hides.
+        KitIconButton {
+            id: eye
+            objectName: "showPasswordToggle"
             width: root.iconSize + 2
             height: root.iconSize + 2
-
-            IconGlyph {
-                anchors.centerIn: parent
-                // The open eye offers to show the password, the struck one to hide it again.
-                name: root.showPassword ? "icon-yincangmima" : "icon-xianshimima"
-                size: root.iconSize + 2
-                color: eyeArea.containsMouse ? Core.Palette.textSecondary : Core.Palette.textPlaceholder
-            }
-            MouseArea {
-                id: eyeArea
-                anchors.fill: parent
-                anchors.margins: -4
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.showPassword = !root.showPassword
-            }
+            onClicked: root.showPassword = !root.showPassword
+            accessibleName: "显示密码"
             Accessible.role: Accessible.CheckBox
             Accessible.checkable: true
             Accessible.checked: root.showPassword
-            Accessible.name: root.showPassword ? "隐藏密码" : "显示密码"
+
+            contentItem: IconGlyph {
+                // The open eye offers to show the password, the struck one to hide it again.
+                name: root.showPassword ? "icon-yincangmima" : "icon-xianshimima"
+                size: root.iconSize + 2
+                color: eye.hovered ? Core.Palette.textSecondary : Core.Palette.textPlaceholder
+            }
         }
     }
 }

@@ -64,6 +64,20 @@ Row {
                 onClicked: root.picked(option.modelData.value)
             }
             Keys.onSpacePressed: root.picked(modelData.value)
+            Keys.onReturnPressed: root.picked(modelData.value)
+            Keys.onEnterPressed: root.picked(modelData.value)
+
+            Rectangle {
+                objectName: "focusRing"
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: 4
+                color: "transparent"
+                border.width: 2
+                border.color: Core.Palette.primaryLight5
+                visible: option.activeFocus
+                Accessible.ignored: true
+            }
             Accessible.role: Accessible.RadioButton
             Accessible.name: String(modelData.label)
             Accessible.checked: checked

@@ -118,7 +118,8 @@ FocusScope {
 
         Accessible.name: root.accessibleName.length > 0 ? root.accessibleName : placeholderText
         Accessible.role: Accessible.EditableText
-        Accessible.passwordEdit: echoMode === TextInput.Password || echoMode === TextInput.PasswordEchoOnEdit
+        // No Accessible.passwordEdit here: the field reports a masked echo mode by itself, and
+        // setting that flag by hand leaves the field without its name on Qt 6.4.
         Accessible.description: root.errorMessage
 
         onAccepted: root.accepted()

@@ -40,25 +40,24 @@ Item {
         Accessible.ignored: true
     }
 
-    IconGlyph {
+    KitIconButton {
         id: gear
         objectName: "serverSettings"
         anchors.top: parent.top
         anchors.topMargin: 10
         anchors.right: parent.right
         anchors.rightMargin: 10
-        name: "icon-shezhi"
-        size: 40
-        color: "#ffffff"
-        Accessible.ignored: false
-        Accessible.role: Accessible.Button
-        Accessible.name: "设置服务器"
-
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: controller.dialogVisible = true
+        width: 40
+        height: 40
+        accessibleName: "设置服务器"
+        // White over the picture behind it.
+        ringColor: "#ffffff"
+        contentItem: IconGlyph {
+            name: "icon-shezhi"
+            size: 40
+            color: "#ffffff"
         }
+        onClicked: controller.dialogVisible = true
     }
 
     Item {
@@ -126,6 +125,7 @@ Item {
                 Layout.fillWidth: true
                 size: "large"
                 placeholderText: "请输入用户名"
+                accessibleName: "用户名"
                 prefixIcon: "ele-User"
                 clearable: true
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhSensitiveData
@@ -141,6 +141,7 @@ Item {
                 Layout.topMargin: 22
                 size: "large"
                 placeholderText: "请输入密码"
+                accessibleName: "密码"
                 prefixIcon: "ele-Unlock"
                 text: controller.password
                 onTextChanged: controller.password = text

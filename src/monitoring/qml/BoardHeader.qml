@@ -68,19 +68,21 @@ Rectangle {
 
         Item {
             id: account
-            implicitWidth: accountRow.implicitWidth
-            implicitHeight: accountRow.implicitHeight
-            Row {
-                id: accountRow
-                spacing: 4
-                Text {
-                    text: header.controller.accountText
-                    font.family: Core.Palette.fontFamily
-                    font.pixelSize: 14
-                }
-                Text {
-                    text: "▾"
-                    font.pixelSize: 14
+            implicitWidth: accountButton.implicitWidth
+            implicitHeight: accountButton.implicitHeight
+
+            // The keyboard opens the menu with Enter or Space and moves into it; Escape closes it.
+            KitIconButton {
+                id: accountButton
+                objectName: "accountButton"
+                text: header.controller.accountText + " ▾"
+                accessibleName: header.controller.accountText.length > 0 ? header.controller.accountText : "账户"
+                color: Core.Palette.textPrimary
+                Accessible.role: Accessible.ButtonMenu
+                onClicked: {
+                    menu.visible = !menu.visible;
+                    if (menu.visible)
+                        logoutItem.forceActiveFocus(Qt.TabFocusReason);
                 }
             }
             HoverHandler {
@@ -91,7 +93,8 @@ Rectangle {
                 }
             }
             Timer { id: openTimer; interval: 70; onTriggered: menu.visible = true }
-            Timer { id: closeTimer; interval: 50; onTriggered: if (!menuHover.hovered) menu.visible = false }
+            // A menu the keyboard is in stays open when the pointer happens to leave it.
+            Timer { id: closeTimer; interval: 50; onTriggered: if (!menuHover.hovered && !logoutItem.activeFocus) menu.visible = false }
 
             Rectangle {
                 id: menu
@@ -106,23 +109,30 @@ Rectangle {
                 border.color: "#e4e7ed"
                 radius: 4
                 z: 10
+                Accessible.role: Accessible.PopupMenu
+                Accessible.name: "账户菜单"
                 HoverHandler {
                     id: menuHover
                     onHoveredChanged: if (!hovered) closeTimer.restart(); else closeTimer.stop()
                 }
                 Rectangle { width: parent.width; height: 1; y: 4; color: "#ebeef5" }
-                Text {
-                    anchors.centerIn: parent
-                    text: "退出登录"
-                    font.family: Core.Palette.fontFamily
-                    font.pixelSize: 14
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: text
-                }
-                MouseArea {
+                KitIconButton {
+                    id: logoutItem
+                    objectName: "logoutMenuItem"
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
+                    anchors.margins: 4
+                    anchors.topMargin: 6
+                    text: "退出登录"
+                    color: hovered || visualFocus ? Core.Palette.primary : Core.Palette.textRegular
+                    Accessible.role: Accessible.MenuItem
                     onClicked: { menu.visible = false; header.logoutRequested(); }
+                    Keys.onEscapePressed: (event) => {
+                        event.accepted = true;
+                        menu.visible = false;
+                        accountButton.forceActiveFocus(Qt.TabFocusReason);
+                    }
+                    // Leaving the item with Tab closes the menu behind it.
+                    onActiveFocusChanged: if (!activeFocus && !menuHover.hovered) menu.visible = false
                 }
             }
         }

@@ -94,6 +94,14 @@ Item {
                                 onReportRequested: (row) => page.withDialog(chart05Loader, d => d.openDialog(controller.cards.record(row)))
                                 onEditRequested: (row) => page.withDialog(editorLoader, d => d.openDialog(OperateType.UPDATE, controller.cards.record(row)))
                                 onDeleteRequested: (row) => controller.confirmDelete(row)
+                                // Tab may lead to a card below the fold: bring it into view.
+                                onKeyboardEntered: {
+                                    if (y < cardArea.contentY)
+                                        cardArea.contentY = y;
+                                    else if (y + height > cardArea.contentY + cardArea.height)
+                                        cardArea.contentY = Math.min(y + height + 5 - cardArea.height,
+                                                                     Math.max(0, cardArea.contentHeight - cardArea.height));
+                                }
                             }
                         }
                     }
@@ -124,19 +132,20 @@ Item {
                             font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                         }
-                        IconGlyph {
+                        KitIconButton {
                             objectName: "alarmToggle"
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "icon-alarm-full"
-                            size: 40
-                            color: "#e9200d"
-                            Accessible.role: Accessible.Button
-                            Accessible.name: "报警记录"
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: controller.toggleAlarmPanel()
+                            width: 40
+                            height: 40
+                            accessibleName: "报警记录"
+                            Accessible.checkable: true
+                            Accessible.checked: controller.alarmPanelVisible
+                            contentItem: IconGlyph {
+                                name: "icon-alarm-full"
+                                size: 40
+                                color: "#e9200d"
                             }
+                            onClicked: controller.toggleAlarmPanel()
                         }
                     }
                 }

@@ -15,6 +15,9 @@ Row {
 
     spacing: 6
 
+    /// The button to give the keyboard focus back to once the row is rebuilt.
+    property string keyboardKey: ""
+
     Text {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
@@ -33,35 +36,46 @@ Row {
     }
     Repeater {
         model: [{ kind: "previous" }].concat(bar.pager.buttons).concat([{ kind: "next" }])
-        delegate: Rectangle {
+        delegate: KitIconButton {
+            id: pageButton
             required property var modelData
-            readonly property bool enabledButton: modelData.kind === "previous" ? bar.pager.canGoBack
-                                                : modelData.kind === "next" ? bar.pager.canGoForward : true
+            readonly property bool current: modelData.current === true
             width: bar.buttonSize
             height: bar.buttonSize
-            radius: 2
-            color: modelData.current ? Core.Palette.primary : "#f4f4f5"
-            Accessible.role: Accessible.Button
-            Accessible.name: label.text
-            Text {
-                id: label
-                anchors.centerIn: parent
-                text: modelData.kind === "previous" ? "<" : modelData.kind === "next" ? ">"
-                    : modelData.kind === "page" ? modelData.page : "..."
-                color: modelData.current ? "white" : enabledButton ? "#606266" : "#c0c4cc"
-                font.pixelSize: bar.textSize
+            // The arrows at the ends are off (and out of the tab order) where there is no page to go to.
+            enabled: modelData.kind === "previous" ? bar.pager.canGoBack
+                   : modelData.kind === "next" ? bar.pager.canGoForward : true
+            text: modelData.kind === "previous" ? "<" : modelData.kind === "next" ? ">"
+                : modelData.kind === "page" ? String(modelData.page) : "..."
+            accessibleName: modelData.kind === "previous" ? "上一页"
+                          : modelData.kind === "next" ? "下一页"
+                          : modelData.kind === "moreBack" ? "向前多页"
+                          : modelData.kind === "moreForward" ? "向后多页"
+                          : "第 " + modelData.page + " 页"
+            Accessible.checkable: modelData.kind === "page"
+            Accessible.checked: current
+            font.family: Core.Palette.fontFamily
+            font.pixelSize: bar.textSize
+            color: current ? "white" : enabled ? "#606266" : "#c0c4cc"
+            background: Rectangle {
+                radius: 2
+                color: pageButton.current ? Core.Palette.primary : "#f4f4f5"
             }
-            MouseArea {
-                anchors.fill: parent
-                enabled: parent.enabledButton
-                cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    if (modelData.kind === "previous") bar.pager.previous();
-                    else if (modelData.kind === "next") bar.pager.next();
-                    else if (modelData.kind === "moreBack") bar.pager.moreBack();
-                    else if (modelData.kind === "moreForward") bar.pager.moreForward();
-                    else bar.pager.choosePage(modelData.page);
+            readonly property string key: modelData.kind === "page" ? "page:" + modelData.page : modelData.kind
+            // A new page rebuilds the row of buttons: the one that had the keyboard gets it back.
+            Component.onCompleted: {
+                if (bar.keyboardKey === key) {
+                    bar.keyboardKey = "";
+                    forceActiveFocus(Qt.TabFocusReason);
                 }
+            }
+            onClicked: {
+                bar.keyboardKey = visualFocus ? key : "";
+                if (modelData.kind === "previous") bar.pager.previous();
+                else if (modelData.kind === "next") bar.pager.next();
+                else if (modelData.kind === "moreBack") bar.pager.moreBack();
+                else if (modelData.kind === "moreForward") bar.pager.moreForward();
+                else bar.pager.choosePage(modelData.page);
             }
         }
     }

@@ -31,6 +31,8 @@ Rectangle {
     signal reportRequested(int row)
     signal editRequested(int row)
     signal deleteRequested(int row)
+    /// One of the card's buttons took the keyboard focus: the board scrolls the card into view.
+    signal keyboardEntered()
 
     readonly property color staleColor: "#c0c4cc"
 
@@ -300,32 +302,15 @@ Rectangle {
         }
     }
 
-    // A white glyph at 14 px in an 18 px wide borderless button.
-    component BandButton: Item {
-        id: button
-        property string glyph
-        property string accessibleName
-        signal clicked()
-
+    // A white glyph at 14 px in an 18 px wide borderless button, reachable with Tab; its ring is
+    // white, as the band under it takes any of the state colours.
+    component BandButton: KitIconButton {
         width: 18
         height: 18
-        Accessible.role: Accessible.Button
-        Accessible.name: accessibleName
-        Accessible.onPressAction: button.clicked()
-
-        Text {
-            anchors.centerIn: parent
-            text: Assets.iconText(button.glyph)
-            font.family: card.iconFamily
-            font.pixelSize: 14
-            color: "white"
-            renderType: Text.QtRendering
-            Accessible.ignored: true
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: button.clicked()
-        }
+        font.family: card.iconFamily
+        font.pixelSize: 14
+        color: "white"
+        ringColor: "white"
+        onVisualFocusChanged: if (visualFocus) card.keyboardEntered()
     }
 }

@@ -79,19 +79,20 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: "请输入新密码"
+                accessibleName: "新密码"
                 text: screen.newPassword
                 errorMessage: screen.newPasswordError
                 validateOnBlur: false
                 onTextEdited: screen.newPassword = text
                 onEditingFinished: screen.validateField("newPassword")
                 onAccepted: confirmField.forceInputFocus()
-                KeyNavigation.tab: confirmField.input
             }
             KitPasswordField {
                 id: confirmField
                 width: parent.width
                 size: "large"
                 placeholderText: "请输入确认密码"
+                accessibleName: "确认密码"
                 text: screen.confirmPassword
                 errorMessage: screen.confirmPasswordError
                 validateOnBlur: false

@@ -1,0 +1,330 @@
+// The board as a keyboard and screen-reader user meets it: the interface's own board, signed in,
+// against a loopback service and live channel, walked with Tab; its buttons worked with Enter and
+// Space; its dialogs and the account menu closed with Escape.
+#include "assets.h"
+#include "boardcontroller.h"
+#include "host.h"
+#include "interface.h"
+#include "localstore.h"
+#include "pagermodel.h"
+#include "residentcardmodel.h"
+#include "resourcetable.h"
+#include "servicepeer.h"
+#include "sessionstore.h"
+#include "texttospeechspeaker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <QtTest>
+
+#include "../common/focuswalk.h"
+#include "../common/viewitems.h"
+
+#include <memory>
+
+namespace {
+
+class SilentSpeaker : public Speaker
+{
+public:
+    bool isAvailable() const override { return true; }
+    void speak(const QString &) override { emit finished(); }
+};
+
+QJsonArray residents(int count)
+{
+    QJsonArray records;
+    for (int i = 1; i <= count; ++i)
+        records.append(QJsonObject{{"id", i}, {"name", QStringLiteral("住户%1").arg(i)}, {"sex", i % 2},
+                                   {"roomCode", "101"}, {"bedCode", QString::number(i)}, {"bedAlarmStatus", 0},
+                                   {"networkStatus", "online"},
+                                   {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
+    return records;
+}
+
+/// The interface's own board, signed in, with @p count residents on one page.
+struct Board
+{
+    SilentSpeaker speaker;
+    ServicePeer peer;
+    QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
+    QList<QPointer<QWebSocket>> subscribers;
+    std::unique_ptr<LocalStore> local;
+    SessionStore session;
+    std::unique_ptr<Host> host;
+    int count = 0;
+    int total = 0;
+
+    /// @p residentCount cards on the page shown, of @p listTotal (the same when negative).
+    void start(const QString &storeFile, int residentCount, int listTotal = -1)
+    {
+        count = residentCount;
+        total = listTotal < 0 ? residentCount : listTotal;
+        peer.handler = [this](const PeerRequest &r) {
+            if (r.decodedPath() == "/bus/customer")
+                return ServicePeer::ok(QJsonObject{{"records", residents(count)}, {"total", total}});
+            if (r.decodedPath() == "/rest/system/user/me")
+                return ServicePeer::ok(QJsonObject{{"userId", 1}, {"username", "值班员"}, {"nickname", "值班员"},
+                                                   {"photo", ""}, {"roles", QJsonArray{"ROLE_ADMIN"}},
+                                                   {"permissions", QJsonArray{}}});
+            return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
+        };
+        QVERIFY(live.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&live, &QWebSocketServer::newConnection, &live,
+                         [this] { subscribers << live.nextPendingConnection(); });
+        local = std::make_unique<LocalStore>(storeFile);
+        local->rawSet(QStringLiteral("useSystemInfoStore"),
+                      QString::fromUtf8(QJsonDocument(QJsonObject{
+                          {"baseApiUrl", peer.base()},
+                          {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}}).toJson()));
+        session.setToken(QStringLiteral("token-1"));
+        Interface::Storages storages{local.get(), &session, nullptr, [this]() -> Speaker * { return &speaker; }};
+        host = std::make_unique<Host>(ResourceTable::builtIn(), storages);
+        QVERIFY(host->start());
+        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+        host->window()->requestActivate();
+        QTRY_VERIFY(controller());
+        QTRY_COMPARE(int(controller()->cards()->count()), count);
+        QTRY_COMPARE(int(itemsNamed(page(), QStringLiteral("residentCard")).size()), count);
+        QTRY_VERIFY(controller()->connectionOk());
+        QQuickItem *overlay = itemNamed(page(), QStringLiteral("loadingOverlay"));
+        QVERIFY(overlay);
+        QTRY_VERIFY(!overlay->isVisible());
+        QTRY_VERIFY(controller()->accountText().contains(QStringLiteral("值班员")));
+    }
+    QQuickWindow *window() const { return host->window(); }
+    QQuickItem *page() const
+    {
+        QQuickItem *root = host->interface() ? host->interface()->root() : nullptr;
+        return root ? root->findChild<QQuickItem *>(QStringLiteral("boardPage")) : nullptr;
+    }
+    BoardController *controller() const
+    {
+        QQuickItem *p = page();
+        return p ? p->findChild<BoardController *>(QStringLiteral("boardController")) : nullptr;
+    }
+};
+
+/// The card @p item sits in, or null.
+QQuickItem *cardOf(QQuickItem *item)
+{
+    for (QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->objectName() == QLatin1String("residentCard"))
+            return i;
+    }
+    return nullptr;
+}
+
+QQuickItem *stopNamed(const QList<FocusStop> &stops, const QString &name)
+{
+    for (const FocusStop &s : stops) {
+        if (s.name == name)
+            return s.item;
+    }
+    return nullptr;
+}
+
+/// The object of class @p className below @p under.
+QObject *objectOfClass(QObject *under, const char *className)
+{
+    const auto all = under->findChildren<QObject *>();
+    for (QObject *o : all) {
+        if (qstrcmp(o->metaObject()->className(), className) == 0)
+            return o;
+    }
+    return nullptr;
+}
+
+/// The visible focusable stops Tab reaches in the popup layer (dialogs, boxes), by name.
+QStringList namesOutside(const QList<FocusStop> &stops, QQuickItem *page)
+{
+    QStringList out;
+    for (const FocusStop &s : stops) {
+        if (!page->isAncestorOf(s.item))
+            out << s.name;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestBoardKeyboard : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        const ResourceTable &table = ResourceTable::builtIn();
+        Assets::setManifest(table.assets(),
+                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    }
+
+    // Header, every card's four buttons card by card, the pager and the feed toggle, in reading
+    // order; every stop is named and every button draws its ring while it has the focus.
+    void tabWalksTheBoardInReadingOrder()
+    {
+        Board board;
+        board.start(dir.filePath(QStringLiteral("walk.json")), 3);
+        if (QTest::currentTestFailed())
+            return;
+        const QString account = board.controller()->accountText();
+        const QList<FocusStop> stops = startingAt(walkWithTab(board.window()), QStringLiteral("用户名称"));
+
+        QStringList expected{"用户名称", "查询", "新增", account};
+        for (int i = 0; i < board.count; ++i)
+            expected << "趋势" << "睡眠报告" << "修改" << "删除";
+        expected << "每页条数" << "第 1 页" << "前往" << "报警记录";
+        QCOMPARE(namesOf(stops).mid(0, expected.size()), expected);
+
+        // The card buttons go card by card, in the cards' order.
+        for (int i = 0; i < board.count * 4; ++i) {
+            QQuickItem *card = cardOf(stops.at(4 + i).item);
+            QVERIFY(card);
+            QCOMPARE(card->property("index").toInt(), i / 4);
+            QCOMPARE(accessibleName(card), QStringLiteral("住户%1").arg(i / 4 + 1));
+        }
+        // Whatever else Tab reaches on the board (the alarm feed) is named too.
+        for (const FocusStop &stop : stops) {
+            QVERIFY2(!stop.name.trimmed().isEmpty(), stop.item->metaObject()->className());
+            QVERIFY2(stop.item->isVisible(), qPrintable(stop.name));
+        }
+        for (const FocusStop &stop : stops.mid(0, expected.size())) {
+            if (!stop.item->inherits("QQuickAbstractButton"))
+                continue;
+            stop.item->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY2(showsFocusRing(stop.item), qPrintable(stop.name));
+        }
+    }
+
+    // Enter and Space work the card buttons; the dialog a card opens closes with Escape.
+    void keysWorkTheCardButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("修改 with Enter") << int(Qt::Key_Return) << QStringLiteral("修改");
+        QTest::newRow("修改 with Space") << int(Qt::Key_Space) << QStringLiteral("修改");
+        QTest::newRow("新增 with Enter") << int(Qt::Key_Return) << QStringLiteral("新增");
+        QTest::newRow("新增 with Space") << int(Qt::Key_Space) << QStringLiteral("新增");
+    }
+    void keysWorkTheCardButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        Board board;
+        board.start(dir.filePath(QStringLiteral("keys.json")), 2);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<FocusStop> stops = walkWithTab(board.window());
+        QQuickItem *target = stopNamed(stops, button);
+        QVERIFY(target);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(board.window(), Qt::Key(key));
+
+        QObject *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = objectOfClass(board.page(), "EditorController")), 10000);
+        QTRY_VERIFY(editor->property("isShowDialog").toBool());
+        if (button == QLatin1String("新增")) {
+            // The form's controls are all named; Tab keeps to the dialog's layer and its buttons.
+            QTRY_VERIFY(editor->property("ready").toBool());
+            QTest::qWait(300); // the dialog's opening transition
+            const QStringList names = namesOutside(walkWithTab(board.window()), board.page());
+            QVERIFY2(names.size() > 10, qPrintable(names.join(u',')));
+            for (const QString &name : names)
+                QVERIFY2(!name.trimmed().isEmpty(), qPrintable(names.join(u',')));
+            QVERIFY(names.contains(QStringLiteral("取 消")));
+            QVERIFY(names.contains(QStringLiteral("保 存")));
+
+            // The birth date is chosen from the keyboard: open, a day on, a week back, take it.
+            QQuickItem *birthday = itemNamed(board.window()->contentItem(), QStringLiteral("field-birthday"));
+            QVERIFY(birthday);
+            QCOMPARE(accessibleName(birthday), QStringLiteral("请选择出生日期"));
+            birthday->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(board.window(), Qt::Key(key));
+            QTest::keyClick(board.window(), Qt::Key_Right);
+            QTest::keyClick(board.window(), Qt::Key_Up);
+            // Escape here closes the calendar, not the dialog.
+            QTest::keyClick(board.window(), Qt::Key_Escape);
+            QTest::qWait(50);
+            QVERIFY(editor->property("isShowDialog").toBool());
+            QVERIFY(editor->property("form").toMap().value(QStringLiteral("birthday")).toString().isEmpty());
+            QTest::keyClick(board.window(), Qt::Key(key));
+            QTest::keyClick(board.window(), Qt::Key_Right);
+            QTest::keyClick(board.window(), Qt::Key_Up);
+            QTest::keyClick(board.window(), Qt::Key_Return);
+            const QString expectedDay = QDate::currentDate().addDays(1 - 7).toString(QStringLiteral("yyyy-MM-dd"));
+            QTRY_COMPARE(editor->property("form").toMap().value(QStringLiteral("birthday")).toString(), expectedDay);
+            QVERIFY(editor->property("isShowDialog").toBool());
+        }
+        QTest::keyClick(board.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!editor->property("isShowDialog").toBool());
+    }
+
+    // The account menu opens from the keyboard with the focus on its item, Escape closes it again,
+    // and its item opens the sign-out box, which Escape closes as well.
+    void accountMenuFromTheKeyboard()
+    {
+        Board board;
+        board.start(dir.filePath(QStringLiteral("menu.json")), 1);
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *accountButton = itemNamed(board.page(), QStringLiteral("accountButton"));
+        QQuickItem *menu = itemNamed(board.page(), QStringLiteral("accountMenu"));
+        QQuickItem *logoutItem = itemNamed(board.page(), QStringLiteral("logoutMenuItem"));
+        QVERIFY(accountButton && menu && logoutItem);
+        QCOMPARE(accessibleName(logoutItem), QStringLiteral("退出登录"));
+
+        accountButton->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(board.window(), Qt::Key_Space);
+        QTRY_VERIFY(menu->isVisible());
+        QTRY_VERIFY(logoutItem->hasActiveFocus());
+        QVERIFY(showsFocusRing(logoutItem));
+        QTest::keyClick(board.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(accountButton->hasActiveFocus());
+
+        QTest::keyClick(board.window(), Qt::Key_Return);
+        QTRY_VERIFY(logoutItem->hasActiveFocus());
+        QTest::keyClick(board.window(), Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+        QQuickItem *cancel = nullptr;
+        QTRY_VERIFY((cancel = itemNamed(board.window()->contentItem(), QStringLiteral("logoutCancelButton")))
+                    && cancel->isVisible());
+        QTest::qWait(300); // the box's opening transition
+        const QStringList names = namesOutside(walkWithTab(board.window()), board.page());
+        QCOMPARE(startingAt(names, QStringLiteral("取消")), (QStringList{"取消", "确定"}));
+        QTest::keyClick(board.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!cancel->isVisible());
+        QVERIFY(!board.controller()->logoutBusy());
+    }
+
+    // A page button keeps the keyboard after the page it leads to is shown.
+    void pagerKeepsTheKeyboardAcrossPages()
+    {
+        Board board;
+        // More residents than one page holds; each page brings two cards.
+        board.start(dir.filePath(QStringLiteral("pager.json")), 2, 70);
+        if (QTest::currentTestFailed())
+            return;
+        PagerModel *pager = board.controller()->pager();
+        QTRY_VERIFY(pager->canGoForward());
+        const QList<FocusStop> stops = walkWithTab(board.window());
+        QQuickItem *next = stopNamed(stops, QStringLiteral("下一页"));
+        QVERIFY(next);
+        next->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(board.window(), Qt::Key_Return);
+        QTRY_COMPARE(pager->currentPage(), 2);
+        QTRY_COMPARE(accessibleName(board.window()->activeFocusItem()), QStringLiteral("下一页"));
+        QVERIFY(showsFocusRing(board.window()->activeFocusItem()));
+    }
+};
+
+QTEST_MAIN(TestBoardKeyboard)
+#include "tst_boardkeyboard.moc"
