@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Mattress.Core
 import Mattress.Core as Core
 
@@ -174,13 +173,13 @@ T.Popup {
 
     background: Item {
         implicitWidth: 420
-        RectangularGlow {
+        KitShadow {
             anchors.fill: parent
-            anchors.topMargin: 6
-            glowRadius: 18
-            spread: 0.05
-            cornerRadius: 4 + glowRadius
-            color: Qt.rgba(0, 0, 0, 0.10)
+            offsetY: 6
+            blur: 18
+            radius: 4
+            color: "black"
+            strength: 0.10
         }
         Rectangle {
             anchors.fill: parent

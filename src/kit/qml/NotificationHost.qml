@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Mattress.Core
 import Mattress.Core as Core
 
@@ -76,13 +75,13 @@ Item {
             width: 330
             height: column.implicitHeight + 28
 
-            RectangularGlow {
+            KitShadow {
                 anchors.fill: card
-                anchors.topMargin: 6
-                glowRadius: 14
-                spread: 0.05
-                cornerRadius: card.radius + glowRadius
-                color: Qt.rgba(0, 0, 0, 0.08)
+                offsetY: 6
+                blur: 14
+                radius: card.radius
+                color: "black"
+                strength: 0.08
             }
 
             Rectangle {
