@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     Assets::setManifest(table->assets(), [table](const QString &key) { return table->entry(key).value_or(QByteArray()); });
     QTemporaryDir dir;
     CredentialStore credentials;
-    credentials.load();
+    credentials.startLoad();
     LocalStore local(dir.filePath(QStringLiteral("local.json")), &credentials);
     SessionStore session;
     Host host(*table, {&local, &session, &credentials});
