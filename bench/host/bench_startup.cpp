@@ -81,6 +81,23 @@ int main(int argc, char *argv[])
     Host host(*table, {&local, &session, &credentials});
     if (!host.start())
         return 1;
-    reportFirstFrame(host.window());
+    // The client's first frame counts once the page outlet shows a loaded page: a frame of an empty
+    // window would flatter it.
+    bool reported = false;
+    QObject::connect(host.window(), &QQuickWindow::frameSwapped, host.window(), [&host, &reported] {
+        QQuickItem *outlet = nullptr;
+        for (QQuickItem *top : host.window()->contentItem()->childItems()) {
+            if ((outlet = top->findChild<QQuickItem *>(QStringLiteral("pageOutlet"))))
+                break;
+        }
+        if (reported || !outlet || !outlet->property("item").value<QQuickItem *>())
+            return;
+        reported = true;
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
     return app.exec();
 }
