@@ -1,6 +1,8 @@
 // One cold start per process. "client" runs the client's own start path (start-up thread, stores,
 // host, interface load); "baseline" opens a bare Qt Quick window with one rectangle. Both print the
 // CLOCK_MONOTONIC time of their first swapped frame and exit, so a driver can measure from spawn.
+// "baseline hold WxH" keeps the bare window open at that size instead, so bench/measure-all can
+// sample the floor of CPU and memory that any Qt Quick window costs on this machine.
 #include "assets.h"
 #include "credentialstore.h"
 #include "host.h"
@@ -37,18 +39,26 @@ int main(int argc, char *argv[])
 {
     const bool baseline = argc > 1 && qstrcmp(argv[1], "baseline") == 0;
     if (baseline) {
+        const bool hold = argc > 3 && qstrcmp(argv[2], "hold") == 0;
         QApplication app(argc, argv);
         // Both sides draw with the renderer the client would choose on this machine.
         RenderBackend::applyAtStart();
         QQuickWindow window;
-        window.resize(800, 600);
+        QSize size(800, 600);
+        if (hold) {
+            const QList<QByteArray> wh = QByteArray(argv[3]).split('x');
+            if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+                size = QSize(wh[0].toInt(), wh[1].toInt());
+        }
+        window.resize(size);
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nRectangle { color: \"#409eff\" }", QUrl());
         auto *item = qobject_cast<QQuickItem *>(component.create());
         item->setParentItem(window.contentItem());
-        item->setSize(QSizeF(800, 600));
-        reportFirstFrame(&window);
+        item->setSize(QSizeF(size));
+        if (!hold)
+            reportFirstFrame(&window);
         window.show();
         return app.exec();
     }
@@ -65,7 +75,7 @@ int main(int argc, char *argv[])
     Assets::setManifest(table->assets(), [table](const QString &key) { return table->entry(key).value_or(QByteArray()); });
     QTemporaryDir dir;
     CredentialStore credentials;
-    credentials.load();
+    credentials.startLoad();
     LocalStore local(dir.filePath(QStringLiteral("local.json")), &credentials);
     SessionStore session;
     Host host(*table, {&local, &session, &credentials});

@@ -2,8 +2,11 @@
 
 #include "resourcetable.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,8 +32,18 @@ bool Host::start(const QString &location)
     for (const char *name : {"app-icon", "favicon"}) {
         const QString key = m_table.assets().value(QString::fromLatin1(name));
         if (const auto bytes = key.isEmpty() ? std::nullopt : m_table.entry(key)) {
-            QPixmap pixmap;
-            if (pixmap.loadFromData(*bytes))
+            // Read with the format the key names and no guessing: guessing, or a format no plugin
+            // claims by name, makes Qt load every image plugin to ask it (tens of milliseconds before
+            // the first frame). A picture stored under the wrong extension is still read by guessing.
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            QImageReader reader(&buffer, QFileInfo(key).suffix().toLower().toLatin1());
+            reader.setAutoDetectImageFormat(false);
+            QImage image = reader.read();
+            if (image.isNull())
+                image = QImage::fromData(*bytes);
+            const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+            if (!pixmap.isNull())
                 icon.addPixmap(pixmap);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "appnetworkaccess.h"
+#include "credentialstore.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "resourcetable.h"
@@ -65,6 +66,16 @@ QString Interface::location() const
 
 bool Interface::load(const QString &location, const QString &mainPage)
 {
+    // The main page starts compiling (on the QML loader thread) before the stores are built, so that
+    // a credential read still under way overlaps it instead of delaying the first frame.
+    m_engine = new QQmlEngine;
+    m_networkFactory = std::make_unique<AppNetworkAccessManagerFactory>(m_table);
+    m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
+    m_engine->setBaseUrl(QUrl(QStringLiteral("app://local/")));
+    QQmlComponent component(m_engine, QUrl(mainPage), QQmlComponent::PreferSynchronous);
+
+    if (m_storages.credentials)
+        m_storages.credentials->finishLoad();
     m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
     m_context->setSpeakerSource(m_storages.speaker);
     m_context->setAttention(m_storages.attention);
@@ -73,14 +84,8 @@ bool Interface::load(const QString &location, const QString &mainPage)
     installThemeParts(m_context);
     // Reload requests are queued so the requester finishes its own call before the graph goes away.
     connect(m_context, &AppContext::reloadRequested, this, &Interface::reloadRequested, Qt::QueuedConnection);
-
-    m_engine = new QQmlEngine;
-    m_networkFactory = std::make_unique<AppNetworkAccessManagerFactory>(m_table);
-    m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
-    m_engine->setBaseUrl(QUrl(QStringLiteral("app://local/")));
     m_context->attach(m_engine);
 
-    QQmlComponent component(m_engine, QUrl(mainPage), QQmlComponent::PreferSynchronous);
     if (component.isLoading()) {
         QEventLoop loop;
         connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);

@@ -83,7 +83,9 @@ int main(int argc, char *argv[])
     Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
 
     CredentialStore credentials;
-    credentials.load();
+    // Read while the window and the main page are prepared; the interface waits for it before it
+    // builds the stores.
+    credentials.startLoad();
     LocalStore local(QString(), &credentials);
     SessionStore session;
 

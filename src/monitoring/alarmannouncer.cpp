@@ -1,6 +1,7 @@
 #include "alarmannouncer.h"
 
 #include "alarmnotificationmodel.h"
+#include "alarmtext.h"
 #include "customer.h"
 #include "monitoringtexts.h"
 #include "speechqueue.h"
@@ -21,8 +22,11 @@ void AlarmAnnouncer::announceAlarm(const QJsonObject &customer, const QString &m
 {
     emit feedReloadRequested();
     const QString text = sentence(customer, message);
+    // Heard and shown in a bounded form: a huge message would hold the speech queue for hours and
+    // freeze the window while laid out. The modal still gets the whole sentence.
+    const QString shown = AlarmText::bounded(text);
     if (m_speech)
-        m_speech->enqueue(text);
+        m_speech->enqueue(shown);
     if (m_notifications)
-        m_notifications->show(message, text);
+        m_notifications->show(AlarmText::bounded(message), shown, text);
 }

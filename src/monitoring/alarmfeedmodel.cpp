@@ -1,5 +1,7 @@
 #include "alarmfeedmodel.h"
 
+#include "alarmtext.h"
+
 int AlarmFeedModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -35,13 +37,19 @@ QHash<int, QByteArray> AlarmFeedModel::roleNames() const
             {ContentRole, "content"},   {CreateTimeRole, "createTime"}, {HeadingRole, "heading"}};
 }
 
-void AlarmFeedModel::setRecords(const QJsonArray &records)
+void AlarmFeedModel::setRecords(const QJsonArray &records, int limit)
 {
     const int before = count();
+    const qsizetype kept = limit < 0 ? records.size() : qMin<qsizetype>(records.size(), limit);
     beginResetModel();
     m_rows.clear();
-    for (const QJsonValue &v : records)
-        m_rows.append(CustomerAlarm::fromJson(v.toObject()));
+    m_rows.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i) {
+        CustomerAlarm alarm = CustomerAlarm::fromJson(records.at(i).toObject());
+        for (QString *text : {&alarm.roomCode, &alarm.bedCode, &alarm.customerName, &alarm.content, &alarm.createTime})
+            *text = AlarmText::bounded(*text);
+        m_rows.append(std::move(alarm));
+    }
     endResetModel();
     if (before != count())
         emit countChanged();

@@ -25,7 +25,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_rows.size()); }
-    void setRecords(const QJsonArray &records);
+    /// At most @p limit records are kept (all when negative); service texts are bounded for display.
+    void setRecords(const QJsonArray &records, int limit = -1);
     const CustomerAlarm &alarm(int row) const { return m_rows.at(row); }
 
 signals:

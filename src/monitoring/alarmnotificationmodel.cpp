@@ -13,7 +13,7 @@ AlarmNotificationModel::AlarmNotificationModel(QObject *parent)
 
 int AlarmNotificationModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : shownCount();
 }
 
 QVariant AlarmNotificationModel::data(const QModelIndex &index, int role) const
@@ -41,24 +41,51 @@ QHash<int, QByteArray> AlarmNotificationModel::roleNames() const
     return {{IdRole, "notificationId"}, {TitleRole, "title"}, {BodyRole, "body"}, {HoveredRole, "hovered"}};
 }
 
+void AlarmNotificationModel::setCapacity(int capacity)
+{
+    capacity = std::max(1, capacity);
+    if (capacity == m_capacity)
+        return;
+    m_capacity = capacity;
+    const int before = m_rows;
+    if (m_rows > m_capacity) {
+        beginRemoveRows({}, m_capacity, m_rows - 1);
+        m_rows = m_capacity;
+        endRemoveRows();
+    }
+    fillRows();
+    emit capacityChanged();
+    if (m_rows != before)
+        emit countChanged();
+}
+
+void AlarmNotificationModel::fillRows()
+{
+    const int rows = int(std::min<qsizetype>(m_items.size(), m_capacity));
+    if (rows <= m_rows)
+        return;
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+}
+
 void AlarmNotificationModel::setClock(Clock clock)
 {
     m_clock = std::move(clock);
     schedule();
 }
 
-int AlarmNotificationModel::show(const QString &title, const QString &body)
+int AlarmNotificationModel::show(const QString &title, const QString &body, const QString &fullText)
 {
     const int id = m_nextId++;
-    beginInsertRows({}, count(), count());
-    m_items.append({id, title, body, m_clock() + LifetimeMs});
-    endInsertRows();
+    m_items.append({id, title, body, fullText.isEmpty() ? body : fullText, m_clock() + LifetimeMs});
+    fillRows();
     emit countChanged();
     schedule();
     return id;
 }
 
-int AlarmNotificationModel::rowOf(int id) const
+int AlarmNotificationModel::indexOf(int id) const
 {
     for (int i = 0; i < m_items.size(); ++i)
         if (m_items.at(i).id == id)
@@ -66,57 +93,80 @@ int AlarmNotificationModel::rowOf(int id) const
     return -1;
 }
 
+void AlarmNotificationModel::removeItem(int at)
+{
+    if (at >= m_rows) {
+        m_items.removeAt(at);
+        return;
+    }
+    beginRemoveRows({}, at, at);
+    m_items.removeAt(at);
+    --m_rows;
+    endRemoveRows();
+    fillRows();
+}
+
 void AlarmNotificationModel::close(int id)
 {
-    const int row = rowOf(id);
-    if (row < 0)
+    const int at = indexOf(id);
+    if (at < 0)
         return;
-    beginRemoveRows({}, row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
+    removeItem(at);
     emit countChanged();
     schedule();
 }
 
 void AlarmNotificationModel::pointerEntered(int id)
 {
-    const int row = rowOf(id);
-    if (row < 0 || m_items.at(row).deadline < 0)
+    const int at = indexOf(id);
+    if (at < 0 || at >= m_rows || m_items.at(at).deadline < 0)
         return;
-    m_items[row].deadline = -1;
-    emit dataChanged(index(row), index(row), {HoveredRole});
+    m_items[at].deadline = -1;
+    emit dataChanged(index(at), index(at), {HoveredRole});
     schedule();
 }
 
 void AlarmNotificationModel::pointerLeft(int id)
 {
-    const int row = rowOf(id);
-    if (row < 0 || m_items.at(row).deadline >= 0)
+    const int at = indexOf(id);
+    if (at < 0 || m_items.at(at).deadline >= 0)
         return;
-    m_items[row].deadline = m_clock() + LifetimeMs;
-    emit dataChanged(index(row), index(row), {HoveredRole});
+    m_items[at].deadline = m_clock() + LifetimeMs;
+    if (at < m_rows)
+        emit dataChanged(index(at), index(at), {HoveredRole});
     schedule();
 }
 
 void AlarmNotificationModel::activate(int id)
 {
-    const int row = rowOf(id);
-    if (row >= 0)
-        emit activated(m_items.at(row).body);
+    const int at = indexOf(id);
+    if (at >= 0)
+        emit activated(m_items.at(at).fullText);
+}
+
+void AlarmNotificationModel::activateHidden()
+{
+    if (hiddenCount() == 0)
+        return;
+    QStringList sentences;
+    sentences.reserve(hiddenCount());
+    for (qsizetype i = m_rows; i < m_items.size(); ++i)
+        sentences << m_items.at(i).body;
+    emit activated(sentences.join(QLatin1Char('\n')));
 }
 
 void AlarmNotificationModel::expire()
 {
     const qint64 now = m_clock();
-    for (int row = int(m_items.size()) - 1; row >= 0; --row) {
-        const qint64 deadline = m_items.at(row).deadline;
-        if (deadline >= 0 && deadline <= now) {
-            beginRemoveRows({}, row, row);
-            m_items.removeAt(row);
-            endRemoveRows();
-            emit countChanged();
-        }
-    }
+    const auto due = [now](const Item &item) { return item.deadline >= 0 && item.deadline <= now; };
+    const qsizetype before = m_items.size();
+    // The waiting ones first, in one sweep: no view has rows for them, and a flood leaves thousands.
+    m_items.erase(std::remove_if(m_items.begin() + m_rows, m_items.end(), due), m_items.end());
+    for (int at = shownCount() - 1; at >= 0; --at)
+        if (due(m_items.at(at)))
+            removeItem(at);
+    if (m_items.size() != before)
+        emit countChanged();
     schedule();
 }
 

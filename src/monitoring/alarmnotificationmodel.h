@@ -13,6 +13,10 @@
  *
  * Each closes by itself after its lifetime; while the pointer rests on it the countdown stops, and
  * when the pointer leaves a full lifetime starts again. Time comes from a clock that tests replace.
+ *
+ * Every alarm gets its notification, but only as many as the window has room for are rows of the
+ * model; the newer ones wait behind them, counted by hiddenCount, and move up as rows close. Rows
+ * carry the sentence as shown (bounded); a click hands on the whole sentence.
  */
 class AlarmNotificationModel : public QAbstractListModel
 {
@@ -20,6 +24,10 @@ class AlarmNotificationModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("owned by the board controller")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    /// Notifications that are open but have no room in the window.
+    Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY countChanged)
+    /// How many notifications the view has room for; at least 1.
+    Q_PROPERTY(int capacity READ capacity WRITE setCapacity NOTIFY capacityChanged)
 public:
     static constexpr int LifetimeMs = 30000;
     enum Role { IdRole = Qt::UserRole + 1, TitleRole, BodyRole, HoveredRole };
@@ -33,16 +41,23 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    /// Every open notification, shown or waiting.
     int count() const { return int(m_items.size()); }
+    int shownCount() const { return m_rows; }
+    int hiddenCount() const { return count() - shownCount(); }
+    int capacity() const { return m_capacity; }
+    void setCapacity(int capacity);
     void setClock(Clock clock);
 
-    /// Returns the new notification's id.
-    int show(const QString &title, const QString &body);
+    /// Returns the new notification's id. @p fullText is what a click hands on; empty means @p body.
+    int show(const QString &title, const QString &body, const QString &fullText = {});
     Q_INVOKABLE void close(int id);
     Q_INVOKABLE void pointerEntered(int id);
     Q_INVOKABLE void pointerLeft(int id);
     /// A click anywhere but on the close control: the notification stays and says what it shows.
     Q_INVOKABLE void activate(int id);
+    /// A click on the entry that stands for the waiting notifications: their sentences, one a line.
+    Q_INVOKABLE void activateHidden();
     /// Closes every notification whose time is up and arms the timer for the next one.
     void expire();
     /// Milliseconds until the next notification closes, -1 when none is counting down.
@@ -50,7 +65,8 @@ public:
 
 signals:
     void countChanged();
-    void activated(const QString &body);
+    void capacityChanged();
+    void activated(const QString &sentence);
 
 private:
     struct Item
@@ -58,13 +74,21 @@ private:
         int id;
         QString title;
         QString body;
+        QString fullText;
         qint64 deadline; ///< -1 while the pointer rests on it
     };
-    int rowOf(int id) const;
+    int indexOf(int id) const;
+    /// Removes item @p at, telling views about the row that goes and the waiting one that moves up.
+    void removeItem(int at);
+    /// Gives views rows for waiting notifications while there is room.
+    void fillRows();
     void schedule();
 
     QList<Item> m_items;
     Clock m_clock;
     QTimer m_timer;
     int m_nextId = 1;
+    int m_capacity = 1000;
+    int m_rows = 0; ///< the first m_rows items are the model's rows
+
 };

@@ -3,6 +3,7 @@
 #include "alarmannouncer.h"
 #include "alarmfeedmodel.h"
 #include "alarmnotificationmodel.h"
+#include "alarmtext.h"
 #include "monitoringtexts.h"
 #include "pageresult.h"
 #include "pagermodel.h"
@@ -207,18 +208,40 @@ void BoardController::getAlarmData()
 {
     if (!m_api)
         return;
-    const quint64 request = ++m_alarmRequest;
+    // Every announced alarm asks for a reload; in a flood of thousands only one request is out and
+    // one more waits. The waiting one loads the page current when it starts, so the feed ends as if
+    // it had been reloaded for each alarm.
+    if (m_alarmInFlight) {
+        m_alarmReloadQueued = true;
+        return;
+    }
+    m_alarmInFlight = true;
+    const int page = m_alarmPageNum;
     QPointer<BoardController> self(this);
-    m_api->getPageAlarm(m_alarmPageNum, AlarmPageSize)
-        .then([self, this, request](const Envelope &envelope) {
-                  if (!self || request != m_alarmRequest)
-                      return;
-                  const PageResult page = PageResult::fromData(envelope.data);
-                  m_alarms->setRecords(page.records);
-                  emit alarmDataApplied();
-                  m_alarmPager->setTotal(page.total);
-              })
-        .onFailed([] {});
+    m_api->getPageAlarm(page, AlarmPageSize)
+        .then([self, this, page](const Envelope &envelope) {
+            // A page chosen meanwhile has its own load waiting; this reply would show the wrong page.
+            if (!self || page != m_alarmPageNum)
+                return;
+            const PageResult result = PageResult::fromData(envelope.data);
+            if (result.records.size() > AlarmPageSize)
+                qCWarning(lcBoard) << "alarm feed: the service sent" << result.records.size()
+                                   << "records for a page of" << AlarmPageSize << "- the rest is left out";
+            m_alarms->setRecords(result.records, AlarmPageSize);
+            emit alarmDataApplied();
+            // May move the pager to a new last page, whose load then waits for this one to end.
+            m_alarmPager->setTotal(result.total);
+        })
+        .onFailed([] {})
+        .then([self, this] {
+            if (!self)
+                return;
+            m_alarmInFlight = false;
+            if (m_alarmReloadQueued) {
+                m_alarmReloadQueued = false;
+                getAlarmData();
+            }
+        });
 }
 
 void BoardController::confirmDelete(int row)
@@ -265,6 +288,11 @@ void BoardController::showAlarmModal(const QString &sentence)
     m_alarmModalMessage = sentence;
     m_alarmModalVisible = true;
     emit alarmModalChanged();
+}
+
+QStringList BoardController::alarmModalPieces() const
+{
+    return AlarmText::pieces(m_alarmModalMessage);
 }
 
 void BoardController::closeAlarmModal()

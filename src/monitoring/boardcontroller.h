@@ -56,6 +56,8 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString connectionText READ connectionText NOTIFY connectionChanged)
     Q_PROPERTY(bool alarmModalVisible READ alarmModalVisible NOTIFY alarmModalChanged)
     Q_PROPERTY(QString alarmModalMessage READ alarmModalMessage NOTIFY alarmModalChanged)
+    /// The modal's text in pieces short enough to lay out one at a time (see AlarmText::pieces).
+    Q_PROPERTY(QStringList alarmModalPieces READ alarmModalPieces NOTIFY alarmModalChanged)
     Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
 public:
     static constexpr int AlarmPageSize = 20;
@@ -97,6 +99,10 @@ public:
     QString connectionText() const;
     bool alarmModalVisible() const { return m_alarmModalVisible; }
     QString alarmModalMessage() const { return m_alarmModalMessage; }
+    QStringList alarmModalPieces() const;
+    SpeechQueue *speech() const { return m_speech; }
+    /// A load of the alarm feed is out; another asked for meanwhile waits for it (at most one).
+    bool alarmLoadInFlight() const { return m_alarmInFlight; }
     bool logoutBusy() const { return m_logoutBusy; }
 
     Q_INVOKABLE void getTableData();
@@ -146,7 +152,8 @@ private:
     int m_alarmPageNum = 1;
     int m_listLoads = 0;
     quint64 m_listRequest = 0;
-    quint64 m_alarmRequest = 0;
+    bool m_alarmInFlight = false;
+    bool m_alarmReloadQueued = false;
     bool m_alarmPanelVisible = false;
     bool m_alarmModalVisible = false;
     QString m_alarmModalMessage;

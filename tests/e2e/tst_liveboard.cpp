@@ -303,7 +303,8 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     const int shown = notifications->rowCount() - 1;
     QCOMPARE(roleValue(notifications, shown, "title").toString(), message);
     QCOMPARE(roleValue(notifications, shown, "body").toString(), sentence);
-    QTRY_VERIFY_WITH_TIMEOUT(showsText(board, sentence), WaitMs);
+    // Notifications are drawn above every dialog, in the window's popup layer.
+    QTRY_VERIFY_WITH_TIMEOUT(showsText(window->contentItem(), sentence), WaitMs);
 
     // The feed reloads from the simulator and has the recorded alarm first (newest first).
     AlarmFeedModel *feed = controller->alarms();

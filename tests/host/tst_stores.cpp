@@ -340,6 +340,49 @@ private slots:
         QVERIFY(reread.waitForPendingWrites());
     }
 
+    // Start-up starts the read early and waits for it only when the stores are built; an answer
+    // that misses its time-out must not change the remembered sign-in later in the run.
+    void credentialReadStartedEarly()
+    {
+        if (!haveSecretService())
+            QSKIP("no session bus: run through scripts/test, which starts one with an unlocked keyring");
+        {
+            CredentialStore writer(testService());
+            writer.save(QStringLiteral("admin"), QStringLiteral("early-pw"));
+            QVERIFY(writer.waitForPendingWrites());
+        }
+        {
+            CredentialStore store(testService());
+            store.finishLoad(); // nothing under way: returns at once with nothing read
+            QCOMPARE(store.password(), QString());
+            store.startLoad();
+            store.startLoad(); // a read is under way: no second one
+            store.finishLoad();
+            QVERIFY(store.available());
+            QCOMPARE(store.username(), QStringLiteral("admin"));
+            QCOMPARE(store.password(), QStringLiteral("early-pw"));
+            LocalStore local(path(), &store);
+            SystemInfoStore info(&local, &store);
+            QCOMPARE(info.passward(), QStringLiteral("early-pw"));
+        }
+        {
+            CredentialStore store(testService());
+            store.startLoad(0); // already out of time when waited for
+            store.finishLoad();
+            // A read made after it answers after it too (the service answers one bus client in
+            // order), so by then the late answer has been delivered, and must have been ignored.
+            CredentialStore probe(testService());
+            probe.load();
+            QCOMPARE(probe.password(), QStringLiteral("early-pw"));
+            QCoreApplication::processEvents();
+            QCOMPARE(store.password(), QString());
+            QVERIFY(!store.available());
+        }
+        CredentialStore cleanup(testService());
+        cleanup.clear();
+        QVERIFY(cleanup.waitForPendingWrites());
+    }
+
     void unavailableKeychainMeansNoPassword()
     {
         // A store that never got an answer (or a locked keychain) just has nothing remembered.

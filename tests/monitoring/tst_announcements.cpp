@@ -1,6 +1,7 @@
 // Alarm announcements: the order of their steps, the speech queue, the notifications' timing.
 #include "alarmannouncer.h"
 #include "alarmnotificationmodel.h"
+#include "alarmtext.h"
 #include "speaker.h"
 #include "speechqueue.h"
 #include "texttospeechspeaker.h"
@@ -60,6 +61,12 @@ private slots:
     void notificationsCloseAfterThirtySeconds();
     void pointerPausesAndRestartsTheCountdown();
     void closeAndActivate();
+    void boundedText_data();
+    void boundedText();
+    void pieces_data();
+    void pieces();
+    void longAlarmIsBoundedWhereShownAndSpoken();
+    void notificationsBeyondTheRoomWait();
     void realSpeechEngine();
 };
 
@@ -214,6 +221,131 @@ void TestAnnouncements::closeAndActivate()
     // The real timer closes it too.
     model.setClock([] { return QDateTime::currentMSecsSinceEpoch() + 30000; });
     QTRY_COMPARE(model.count(), 0);
+}
+
+void TestAnnouncements::boundedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+    const QString pair = QString::fromUcs4(U"\U0001F600"); // one character, two UTF-16 units
+    QTest::newRow("empty") << QString() << 5 << QString();
+    QTest::newRow("shorter") << "报警" << 5 << "报警";
+    QTest::newRow("exactly the bound") << "12345" << 5 << "12345";
+    QTest::newRow("one over") << "123456" << 5 << "12345…";
+    QTest::newRow("markup is kept as text") << "<b>粗体</b>" << 4 << "<b>粗…";
+    QTest::newRow("pair across the cut") << "1234" + pair + "6" << 5 << "1234…";
+    QTest::newRow("pair before the cut") << "123" + pair + "56" << 5 << "123" + pair + "…";
+}
+
+void TestAnnouncements::boundedText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    QCOMPARE(AlarmText::bounded(text, max), expected);
+}
+
+void TestAnnouncements::pieces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxPiece");
+    QTest::addColumn<QStringList>("expected");
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("empty") << QString() << 4 << QStringList{QString()};
+    QTest::newRow("short") << "101房 3床" << 10 << QStringList{"101房 3床"};
+    QTest::newRow("lines") << "一\n二\n\n三" << 4 << QStringList{"一", "二", "", "三"};
+    QTest::newRow("long line") << "abcdefghij" << 4 << QStringList{"abcd", "efgh", "ij"};
+    QTest::newRow("long lines") << "abcde\nfg" << 4 << QStringList{"abcd", "e", "fg"};
+    QTest::newRow("pair across a cut") << "abc" + pair + "de" << 4 << QStringList{"abc", pair + "de"};
+}
+
+void TestAnnouncements::pieces()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxPiece);
+    QFETCH(QStringList, expected);
+    QCOMPARE(AlarmText::pieces(text, maxPiece), expected);
+}
+
+// A message of a megabyte is heard and shown in a bounded form; a click still gets all of it.
+void TestAnnouncements::longAlarmIsBoundedWhereShownAndSpoken()
+{
+    RecordingSpeaker speaker;
+    SpeechQueue queue(&speaker);
+    AlarmNotificationModel notifications;
+    AlarmAnnouncer announcer(&queue, &notifications);
+    QSignalSpy activated(&notifications, &AlarmNotificationModel::activated);
+    const QString message = QString(1024 * 1024, QChar(u'长'));
+    const QJsonObject customer = resident("101", "3", "王芳");
+
+    announcer.announceAlarm(customer, message);
+    const QString whole = AlarmAnnouncer::sentence(customer, message);
+    const QString shown = whole.left(AlarmText::MaxShown) + QChar(0x2026);
+    QCOMPARE(speaker.started, QStringList{shown});
+    const QModelIndex n = notifications.index(0);
+    QCOMPARE(n.data(AlarmNotificationModel::BodyRole).toString(), shown);
+    QCOMPARE(n.data(AlarmNotificationModel::TitleRole).toString(), message.left(AlarmText::MaxShown) + QChar(0x2026));
+    notifications.activate(n.data(AlarmNotificationModel::IdRole).toInt());
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.first().at(0).toString(), whole);
+}
+
+// Every alarm gets its notification; those the window has no room for wait behind the shown ones
+// and move up, in order, as rows close.
+void TestAnnouncements::notificationsBeyondTheRoomWait()
+{
+    qint64 now = 0;
+    AlarmNotificationModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setClock([&now] { return now; });
+    model.setCapacity(3);
+    QSignalSpy activated(&model, &AlarmNotificationModel::activated);
+    const auto titles = [&model] {
+        QStringList out;
+        for (int row = 0; row < model.rowCount(); ++row)
+            out << model.index(row).data(AlarmNotificationModel::TitleRole).toString();
+        return out;
+    };
+    QList<int> ids;
+    for (int i = 1; i <= 6; ++i) {
+        ids << model.show(QString::number(i), QStringLiteral("句%1").arg(i));
+        now += 1000;
+    }
+    QCOMPARE(model.count(), 6);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.hiddenCount(), 3);
+    QCOMPARE(titles(), QStringList({"1", "2", "3"}));
+
+    model.activateHidden();
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.first().at(0).toString(), "句4\n句5\n句6");
+
+    // Closing a shown one brings the oldest waiting one up.
+    model.close(ids.at(1));
+    QCOMPARE(titles(), QStringList({"1", "3", "4"}));
+    QCOMPARE(model.hiddenCount(), 2);
+
+    // The pointer holds the first; the others run out, shown and waiting alike, on their own time.
+    model.pointerEntered(ids.at(0));
+    now = 33500; // 5 and 6 run until 34 s and 35 s
+    model.expire();
+    QCOMPARE(titles(), QStringList({"1", "5", "6"}));
+    QCOMPARE(model.hiddenCount(), 0);
+    model.activateHidden(); // nothing waits: nothing to show
+    QCOMPARE(activated.size(), 1);
+
+    // More room shows waiting ones at once, less room puts shown ones back in the queue.
+    model.setCapacity(1);
+    QCOMPARE(titles(), QStringList({"1"}));
+    QCOMPARE(model.hiddenCount(), 2);
+    model.setCapacity(0); // always room for one
+    QCOMPARE(model.rowCount(), 1);
+    model.setCapacity(5);
+    QCOMPARE(titles(), QStringList({"1", "5", "6"}));
+    now = 36000;
+    model.expire();
+    QCOMPARE(titles(), QStringList({"1"}));
 }
 
 void TestAnnouncements::realSpeechEngine()

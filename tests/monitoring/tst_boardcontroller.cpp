@@ -7,6 +7,7 @@
 #include "residentcardmodel.h"
 #include "servicepeer.h"
 #include "speaker.h"
+#include "speechqueue.h"
 
 #include <appcontext.h>
 #include <localstore.h>
@@ -32,12 +33,16 @@ class SilentSpeaker : public Speaker
 {
 public:
     QStringList said;
+    /// Keeps every sentence "being said" until the test finishes it.
+    bool hold = false;
     bool isAvailable() const override { return true; }
     void speak(const QString &text) override
     {
         said << text;
-        emit finished();
+        if (!hold)
+            emit finished();
     }
+    void finishCurrent() { emit finished(); }
 };
 
 struct Board
@@ -128,6 +133,8 @@ private slots:
     void deleteAsksThenReloads();
     void pushedAlarmReloadsFeedPageAndAnnounces();
     void reconnectionReloadsPageAndFeed();
+    void alarmFloodKeepsOneFeedLoadInFlight();
+    void feedKeepsAtMostItsPageSize();
     void accountText();
     void oversizedPageAndHugeTotal();
 };
@@ -292,6 +299,84 @@ void TestBoardController::reconnectionReloadsPageAndFeed()
     QTRY_VERIFY(b.board->connectionOk());
     QTRY_COMPARE(b.listRequests("/bus/customer").size(), 2);
     QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 2);
+}
+
+// Thousands of alarms at once: each is spoken and notified, but the feed has one request out and at
+// most one waiting, which reloads the page current when it starts.
+void TestBoardController::alarmFloodKeepsOneFeedLoadInFlight()
+{
+    constexpr int Burst = 4000;
+    Board b;
+    b.speaker.hold = true;
+    b.board->start();
+    QTRY_VERIFY(b.board->connectionOk());
+    QTRY_COMPARE(b.board->alarms()->count(), 20);
+    QTRY_VERIFY(!b.board->alarmLoadInFlight());
+    const qsizetype feedBefore = b.listRequests("/bus/customer/getAlarm").size();
+    b.board->alarmPager()->choosePage(2);
+    QTRY_VERIFY(!b.board->alarmLoadInFlight());
+    QCOMPARE(b.listRequests("/bus/customer/getAlarm").size(), feedBefore + 1);
+
+    b.peer.hold = true;
+    QStringList expected;
+    for (int i = 1; i <= Burst; ++i) {
+        b.subscribers.first()->sendTextMessage(
+            QStringLiteral(R"({"customer":{"id":%1,"name":"住户%1","roomCode":"1","bedCode":"%1"},)"
+                           R"("isAlarm":true,"message":"报警%1"})")
+                .arg(i));
+        expected << QStringLiteral("1房 %1床 住户%1 报警%1").arg(i);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(b.board->notifications()->count(), Burst, 60000);
+    // Every sentence is kept: one being said, the rest waiting in order.
+    QCOMPARE(b.speaker.said, QStringList{expected.first()});
+    QCOMPARE(b.board->speech()->pending(), Burst - 1);
+    QTRY_COMPARE(b.peer.held.size(), size_t(1));
+    QVERIFY(b.board->alarmLoadInFlight());
+    QCOMPARE(b.listRequests("/bus/customer/getAlarm").size(), feedBefore + 2);
+
+    // The service recorded the burst; the waiting reload follows the first and is the last.
+    b.alarms = 90 + Burst;
+    b.peer.release(0);
+    QTRY_COMPARE(b.peer.held.size(), size_t(2));
+    QCOMPARE(b.listRequests("/bus/customer/getAlarm").last(), "pageNum=2&pageSize=20");
+    b.peer.release(1);
+    QTRY_VERIFY(!b.board->alarmLoadInFlight());
+    QTRY_COMPARE(b.board->alarmPager()->pageCount(), (90 + Burst + 19) / 20);
+    QTest::qWait(100);
+    QCOMPARE(b.peer.held.size(), size_t(2));
+    QCOMPARE(b.listRequests("/bus/customer/getAlarm").size(), feedBefore + 3);
+    QCOMPARE(b.board->alarms()->alarm(0).content, "报警21");
+
+    for (int i = 1; i < Burst; ++i)
+        b.speaker.finishCurrent();
+    QCOMPARE(b.speaker.said, expected);
+}
+
+// A service that sends more records than the page holds, and texts of any length: the feed shows
+// one page, each text bounded.
+void TestBoardController::feedKeepsAtMostItsPageSize()
+{
+    Board b;
+    const QString huge(1024 * 1024, QChar(u'长'));
+    b.peer.handler = [&b, &huge](const PeerRequest &r) {
+        if (r.decodedPath() != "/bus/customer/getAlarm")
+            return b.answer(r);
+        QJsonArray records;
+        for (int i = 1; i <= 1000; ++i)
+            records.append(QJsonObject{{"roomCode", "1"}, {"bedCode", "2"}, {"customerName", i == 2 ? huge : "甲"},
+                                       {"content", i == 1 ? huge : QStringLiteral("报警%1").arg(i)}, {"createTime", "t"}});
+        return ServicePeer::ok(QJsonObject{{"records", records}, {"total", 1000}});
+    };
+    QSignalSpy applied(b.board.get(), &BoardController::alarmDataApplied);
+    b.board->start();
+    QTRY_COMPARE(applied.size(), 1);
+    QCOMPARE(b.board->alarms()->count(), 20);
+    QCOMPARE(b.board->alarms()->alarm(19).content, "报警20");
+    const QString bounded = huge.left(500) + QChar(0x2026);
+    QCOMPARE(b.board->alarms()->alarm(0).content, bounded);
+    QCOMPARE(b.board->alarms()->alarm(1).customerName, bounded);
+    QCOMPARE(b.board->alarms()->index(1).data(AlarmFeedModel::HeadingRole).toString(), "1 · 2 · " + bounded);
+    QCOMPARE(b.board->alarmPager()->pageCount(), 50);
 }
 
 void TestBoardController::accountText()

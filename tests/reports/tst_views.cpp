@@ -119,8 +119,8 @@ Window {
     property alias passwordPage: passwordPage
     UpdatePasswordPage { id: passwordPage; anchors.fill: parent; visible: false }
     ResidentEditorDialog { id: editorDialog }
-    Chart05Dialog { id: reportDialog }
-    Chart04Dialog { id: trendDialog }
+    SleepReportDialog { id: reportDialog }
+    VitalTrendDialog { id: trendDialog }
 }
 )";
 

@@ -230,11 +230,13 @@ private slots:
         QCOMPARE(currentPage()->property("objectName").toString(), QStringLiteral("welcomePage"));
     }
 
-    // With the tags bar on, its (here empty) cache list is in force: nothing is kept.
+    // With the tags bar on, its cache list is in force: emptied here, nothing is kept.
     void tagsBarCacheListInForce()
     {
         start(QStringLiteral("/home"), true, QSize(1280, 800));
         QTRY_VERIFY(currentPage());
+        // The bar keeps its affix pages; without them the list in force is empty.
+        context()->stores()->keepAliveNames()->delAllCachedViews();
         QPointer<QObject> first = currentPage();
         router()->navigate(QStringLiteral("/system/device"));
         QTRY_VERIFY(first.isNull());
@@ -387,7 +389,12 @@ private slots:
         QVERIFY(area->mapToItem(bar, QPointF(area->width(), 0)).x() <= bar->width());
         QVERIFY(area->mapToItem(bar, QPointF(0, 0)).x() > bar->width() / 2);
         QVERIFY(!theme()->isDrawer());
-        QVERIFY(QMetaObject::invokeMethod(area, "settingsRequested"));
+        // "布局配置" as the operator clicks it, once the loading screen has let go of the window.
+        QTRY_COMPARE(loading()->layers(), 0);
+        QQuickItem *cell = itemNamed(area, QStringLiteral("settingsCell"));
+        QVERIFY(cell);
+        const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+        QTest::mouseClick(cell->window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(theme()->isDrawer());
     }
 

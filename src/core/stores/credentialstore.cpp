@@ -20,14 +20,21 @@ CredentialStore::CredentialStore(const QString &service, QObject *parent) : QObj
 
 void CredentialStore::load(int timeoutMs)
 {
+    startLoad(timeoutMs);
+    finishLoad();
+}
+
+void CredentialStore::startLoad(int timeoutMs)
+{
+    if (m_reading)
+        return;
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(CredentialKey);
-    QEventLoop loop;
-    bool finished = false;
-    connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *) {
-        finished = true;
+    m_reading = job;
+    m_readDeadline = QDeadlineTimer(timeoutMs);
+    connect(job, &QKeychain::Job::finished, this, [this, job](QKeychain::Job *) {
         if (job->error() == QKeychain::NoError) {
             m_available = true;
             const QJsonObject obj = QJsonDocument::fromJson(job->binaryData()).object();
@@ -39,14 +46,31 @@ void CredentialStore::load(int timeoutMs)
             if (!m_available)
                 qCInfo(lcCredential) << "credential store unavailable:" << job->errorString();
         }
-        loop.quit();
+        m_reading = nullptr;
+        emit readFinished();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     job->start();
-    if (!finished)
-        loop.exec();
-    if (!finished)
+}
+
+void CredentialStore::finishLoad()
+{
+    if (!m_reading)
+        return;
+    const qint64 left = m_readDeadline.remainingTime();
+    if (left != 0) {
+        QEventLoop loop;
+        connect(this, &CredentialStore::readFinished, &loop, &QEventLoop::quit);
+        if (left > 0)
+            QTimer::singleShot(left, &loop, &QEventLoop::quit);
+        if (m_reading)
+            loop.exec();
+    }
+    if (m_reading) {
+        // Too late to count: the stores are built from what is known now.
+        m_reading->disconnect(this);
+        m_reading = nullptr;
         qCInfo(lcCredential) << "credential store did not answer in time";
+    }
 }
 
 void CredentialStore::save(const QString &username, const QString &password)

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+namespace QKeychain {
+class Job;
+}
 
 /**
  * @brief The remembered sign-in (user name and password) in the operating system's credential store.
@@ -21,6 +27,14 @@ public:
     /// Reads the credential, waiting at most @p timeoutMs. Call once before the interface starts.
     void load(int timeoutMs = 5000);
 
+    /// Starts reading without waiting, so that the keychain's round trips overlap other start-up
+    /// work; finishLoad() then waits for the answer, for at most @p timeoutMs from this call.
+    /// Does nothing while a read is under way.
+    void startLoad(int timeoutMs = 5000);
+    /// Waits for a read started by startLoad(); returns at once when none is under way. An answer
+    /// that comes after the time-out is ignored, as with load().
+    void finishLoad();
+
     QString password() const { return m_password; }
     QString username() const { return m_username; }
     bool available() const { return m_available; }
@@ -34,6 +48,7 @@ public:
 
 signals:
     void writeFinished(bool ok);
+    void readFinished();
 
 private:
     QString m_service;
@@ -41,4 +56,6 @@ private:
     QString m_password;
     bool m_available = false;
     int m_pending = 0;
+    QPointer<QKeychain::Job> m_reading;
+    QDeadlineTimer m_readDeadline;
 };

@@ -75,6 +75,7 @@ Canvas {
         "ArrowUp": [{ d: "M6 15 L12 9 L18 15" }],
         "ArrowLeft": [{ d: "M15 6 L9 12 L15 18" }],
         "ArrowRight": [{ d: "M9 6 L15 12 L9 18" }],
+        "FolderDelete": [{ d: "M3 6 H9.5 L11.5 8 H21 V19.5 H3 Z" }, { d: "M9.5 11.5 L14.5 16.5 M14.5 11.5 L9.5 16.5" }],
         "DocumentCopy": [{ d: "M8 7 V3.5 H19.5 V16 H16" }, { d: "M4.5 7.5 H15.5 V20.5 H4.5 Z" }],
         "Top": [{ d: "M5 4 H19 M12 20 V8.5 M7 13.5 L12 8.5 L17 13.5" }],
         "Right": [{ d: "M4 12 H19.5 M13.5 6 L19.5 12 L13.5 18" }],

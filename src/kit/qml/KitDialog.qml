@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Mattress.Core
 import Mattress.Core as Core
 
@@ -107,13 +106,12 @@ T.Dialog {
     }
 
     background: Item {
-        RectangularGlow {
+        KitShadow {
             anchors.fill: parent
-            anchors.topMargin: 6
-            glowRadius: 18
-            spread: 0.05
-            cornerRadius: 4 + glowRadius
-            color: Qt.rgba(0, 0, 0, 0.10)
+            blur: 18
+            radius: 4
+            offsetY: 6
+            strength: 0.12
         }
         Rectangle {
             anchors.fill: parent

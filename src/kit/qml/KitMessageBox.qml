@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Mattress.Core
 import Mattress.Core as Core
 
@@ -132,9 +131,12 @@ T.Popup {
                 leftPadding: kindIcon.visible ? 15 + kindIcon.size + 12 : 15
                 rightPadding: 15
                 text: control.text
-                // Names and messages in a box come from the service: shown as they are, never as markup.
+                // Names and messages in a box come from the service: shown as they are, never as markup,
+                // and cut to what the box holds.
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                maximumLineCount: 12
+                elide: Text.ElideRight
                 font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
                 lineHeight: 1.4
@@ -174,13 +176,12 @@ T.Popup {
 
     background: Item {
         implicitWidth: 420
-        RectangularGlow {
+        KitShadow {
             anchors.fill: parent
-            anchors.topMargin: 6
-            glowRadius: 18
-            spread: 0.05
-            cornerRadius: 4 + glowRadius
-            color: Qt.rgba(0, 0, 0, 0.10)
+            blur: 18
+            radius: 4
+            offsetY: 6
+            strength: 0.12
         }
         Rectangle {
             anchors.fill: parent

@@ -12,8 +12,21 @@ Item {
 
     anchors.fill: parent
 
+    // Messages may come from the service in any size; a toast shows a few lines of them at most.
+    readonly property int maxLength: 500
+
+    function bounded(text) {
+        if (text.length <= maxLength)
+            return text;
+        let cut = maxLength;
+        const code = text.charCodeAt(cut - 1);
+        if (code >= 0xD800 && code <= 0xDBFF)
+            --cut;
+        return text.substring(0, cut) + "\u2026";
+    }
+
     function show(kind, message) {
-        toasts.append({ key: root.nextKey++, kind: kind, message: message });
+        toasts.append({ key: root.nextKey++, kind: kind, message: root.bounded(message) });
     }
 
     function dismiss(key) {
@@ -98,8 +111,12 @@ Item {
                     id: label
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, list.width - 110)
+                    objectName: "toastText"
                     text: toast.message
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     color: toast.tone
                     font.family: Core.Palette.fontFamily
                     font.pixelSize: 14

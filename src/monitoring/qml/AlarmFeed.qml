@@ -38,21 +38,35 @@ Rectangle {
                         name: "icon-shixinyuan"
                         color: "#e44c19"
                     }
+                    // Names and texts of the service: plain text, each cut to one line of the entry.
                     Column {
+                        width: entry.width - 10 - 10 - 10 - 16
                         Text {
+                            objectName: "feedHeading"
+                            width: parent.width
                             text: entry.heading
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font.bold: true
                             height: 30
                             verticalAlignment: Text.AlignVCenter
                             font.family: Core.Palette.fontFamily
                         }
                         Text {
+                            objectName: "feedContent"
+                            width: parent.width
                             text: entry.content
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             bottomPadding: 5
                             font.family: Core.Palette.fontFamily
                         }
                         Text {
+                            objectName: "feedTime"
+                            width: parent.width
                             text: entry.createTime
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font.family: Core.Palette.fontFamily
                         }
                     }

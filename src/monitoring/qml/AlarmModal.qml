@@ -4,6 +4,8 @@ import Mattress.Core as Core
 import Mattress.Monitoring
 
 // The alarm modal: the clicked notification's sentence in large red type until acknowledged.
+// The sentence may be as long as the service made it: it is laid out piece by piece as it scrolls
+// into view, never all at once.
 KitDialog {
     id: modal
     objectName: "alarmModal"
@@ -16,15 +18,33 @@ KitDialog {
     visible: controller.alarmModalVisible
     onClosed: controller.closeAlarmModal()
 
-    Text {
+    Item {
         width: parent ? parent.width : 0
-        bottomPadding: 50
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        text: modal.controller.alarmModalMessage
-        color: "red"
-        font.pixelSize: 30
-        font.family: Core.Palette.fontFamily
+        implicitHeight: pieces.height + 50
+        height: implicitHeight
+
+        ListView {
+            id: pieces
+            objectName: "alarmModalPieces"
+            width: parent.width
+            height: Math.min(contentHeight, Math.max(60, (modal.parent ? modal.parent.height : 600) * 0.5))
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: modal.controller.alarmModalPieces
+            delegate: Text {
+                objectName: "alarmModalText"
+                required property string modelData
+                width: ListView.view.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: modelData
+                // The service's words, never read as markup.
+                textFormat: Text.PlainText
+                color: "red"
+                font.pixelSize: 30
+                font.family: Core.Palette.fontFamily
+            }
+        }
     }
 
     buttons: [

@@ -1,89 +1,176 @@
 import QtQuick
+import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
 
 // The alarm notifications in the top-right corner, 16 px apart, closing up when one goes. The
 // countdown stops under the pointer; a click opens the alarm modal with the notification's sentence.
-Column {
+//
+// A popup of its own above every other one: whatever dialog, message box or modal is open (and its
+// dimmed layer), the notifications stay in sight, clickable and pausable. Only as many as the window
+// has room for are drawn; the rest collapse into one entry that opens the modal with their sentences.
+T.Popup {
     id: stack
     objectName: "alarmNotifications"
 
     required property AlarmNotificationModel model
-    spacing: 16
-    z: 100
 
-    move: Transition { NumberAnimation { properties: "y"; duration: 200 } }
+    readonly property int noteWidth: 330
+    readonly property int titleLineHeight: 24
+    readonly property int bodyLineHeight: 22
+    readonly property int bodyLines: 3
+    readonly property int noteMaxHeight: 14 + titleLineHeight + 6 + bodyLines * bodyLineHeight + 14
+    readonly property int moreHeight: 44
+    readonly property real room: (parent ? parent.height : 600) - 32
 
-    Repeater {
-        model: stack.model
-        delegate: Rectangle {
-            id: note
-            required property int notificationId
-            required property string title
-            required property string body
-            width: 330
-            height: content.implicitHeight + 28
+    parent: T.Overlay.overlay
+    z: 10000
+    modal: false
+    dim: false
+    focus: false
+    closePolicy: T.Popup.NoAutoClose
+    padding: 0
+    background: null
+    x: (parent ? parent.width : noteWidth) - width - 16
+    y: 16
+    width: noteWidth
+    height: column.implicitHeight
+    visible: model.count > 0
+
+    // Room is kept for the "还有 N 条报警" entry whether or not it shows, so the number of notes
+    // drawn never depends on itself.
+    Binding {
+        target: stack.model
+        property: "capacity"
+        value: Math.max(1, Math.floor((stack.room - stack.moreHeight) / (stack.noteMaxHeight + column.spacing)))
+    }
+
+    contentItem: Column {
+        id: column
+        spacing: 16
+
+        move: Transition { NumberAnimation { properties: "y"; duration: 200 } }
+
+        Repeater {
+            model: stack.model
+            delegate: Rectangle {
+                id: note
+                objectName: "alarmNotification"
+                required property int notificationId
+                required property string title
+                required property string body
+                width: stack.noteWidth
+                height: content.implicitHeight + 28
+                radius: 8
+                color: "white"
+                border.color: "#ebeef5"
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: title + " " + body
+
+                KitShadow {
+                    anchors.fill: parent
+                    z: -1
+                    blur: 12
+                    radius: note.radius
+                    offsetY: 4
+                    strength: 0.10
+                }
+                HoverHandler {
+                    onHoveredChanged: hovered ? stack.model.pointerEntered(note.notificationId)
+                                              : stack.model.pointerLeft(note.notificationId)
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: stack.model.activate(note.notificationId)
+                }
+                Row {
+                    id: content
+                    x: 13
+                    y: 14
+                    spacing: 13
+                    Rectangle {
+                        width: 24; height: 24; radius: 12
+                        color: "#e6a23c"
+                        Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; textFormat: Text.PlainText }
+                    }
+                    Column {
+                        spacing: 6
+                        width: 240
+                        Text {
+                            objectName: "notificationTitle"
+                            width: parent.width
+                            text: note.title
+                            // Texts of the service, shown as they are and cut to the note's size.
+                            textFormat: Text.PlainText
+                            font.bold: true
+                            font.pixelSize: 16
+                            lineHeight: stack.titleLineHeight
+                            lineHeightMode: Text.FixedHeight
+                            elide: Text.ElideRight
+                            font.family: Core.Palette.fontFamily
+                        }
+                        Text {
+                            objectName: "notificationBody"
+                            width: parent.width
+                            text: note.body
+                            textFormat: Text.PlainText
+                            font.pixelSize: 14
+                            lineHeight: stack.bodyLineHeight
+                            lineHeightMode: Text.FixedHeight
+                            wrapMode: Text.Wrap
+                            maximumLineCount: stack.bodyLines
+                            elide: Text.ElideRight
+                            font.family: Core.Palette.fontFamily
+                        }
+                    }
+                }
+                Text {
+                    objectName: "closeMark"
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 10
+                    text: "×"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 16
+                    color: "#909399"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "关闭"
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        onClicked: stack.model.close(note.notificationId)
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            id: more
+            objectName: "alarmNotificationsMore"
+            visible: stack.model.hiddenCount > 0
+            width: stack.noteWidth
+            height: stack.moreHeight
             radius: 8
-            color: "white"
-            border.color: "#ebeef5"
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: title + " " + body
-
-            HoverHandler {
-                onHoveredChanged: hovered ? stack.model.pointerEntered(note.notificationId)
-                                          : stack.model.pointerLeft(note.notificationId)
+            color: "#fdf6ec"
+            border.color: "#f5dab1"
+            Accessible.role: Accessible.Button
+            Accessible.name: moreText.text
+            Text {
+                id: moreText
+                anchors.centerIn: parent
+                text: "还有 " + stack.model.hiddenCount + " 条报警"
+                textFormat: Text.PlainText
+                color: "#e6a23c"
+                font.pixelSize: 14
+                font.bold: true
+                font.family: Core.Palette.fontFamily
             }
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: stack.model.activate(note.notificationId)
-            }
-            Row {
-                id: content
-                x: 13
-                y: 14
-                spacing: 13
-                Rectangle {
-                    width: 24; height: 24; radius: 12
-                    color: "#e6a23c"
-                    Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true }
-                }
-                Column {
-                    spacing: 6
-                    width: 240
-                    Text {
-                        width: parent.width
-                        text: note.title
-                        font.bold: true
-                        font.pixelSize: 16
-                        wrapMode: Text.Wrap
-                        font.family: Core.Palette.fontFamily
-                    }
-                    Text {
-                        width: parent.width
-                        text: note.body
-                        font.pixelSize: 14
-                        wrapMode: Text.Wrap
-                        font.family: Core.Palette.fontFamily
-                    }
-                }
-            }
-            Text {
-                objectName: "closeMark"
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 10
-                text: "×"
-                font.pixelSize: 16
-                color: "#909399"
-                Accessible.role: Accessible.Button
-                Accessible.name: "关闭"
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -4
-                    onClicked: stack.model.close(note.notificationId)
-                }
+                onClicked: stack.model.activateHidden()
             }
         }
     }

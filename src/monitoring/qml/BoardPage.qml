@@ -169,10 +169,8 @@ Item {
         text: "正在加载..."
     }
 
+    // Drawn above every dialog and modal layer, the alarm modal included (it places itself).
     AlarmNotificationStack {
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 16
         model: controller.notifications
     }
 
@@ -209,8 +207,8 @@ Item {
         }
     }
     DialogLoader { id: editorLoader; source: Core.Assets.url("ResidentEditorDialog.qml") }
-    DialogLoader { id: chart05Loader; source: Core.Assets.url("Chart05Dialog.qml") }
-    DialogLoader { id: chart04Loader; source: Core.Assets.url("Chart04Dialog.qml") }
+    DialogLoader { id: chart05Loader; source: Core.Assets.url("SleepReportDialog.qml") }
+    DialogLoader { id: chart04Loader; source: Core.Assets.url("VitalTrendDialog.qml") }
     Connections {
         target: controller
         function onLoadingChanged() {

@@ -106,6 +106,11 @@ Item {
         clip: true
         Behavior on x { NumberAnimation { duration: 300 } }
 
+        KitBarGradient {
+            on: aside.record.isMenuBarColorGradual === true
+            colour: aside.record.menuBar
+        }
+
         Rectangle {
             anchors.right: parent.right
             width: 1

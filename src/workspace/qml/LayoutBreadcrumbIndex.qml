@@ -17,6 +17,11 @@ Rectangle {
     height: 70
     color: Core.Palette.topBar
 
+    KitBarGradient {
+        on: Core.Stores.themeConfig.themeConfig.isTopBarColorGradual === true
+        colour: Core.Stores.themeConfig.themeConfig.topBar
+    }
+
     function build() {
         const visible = WorkspaceRules.visibleTree(Core.Stores.routesList.routesList);
         if (split) {
@@ -75,6 +80,14 @@ Rectangle {
         Item {
             width: menu.visible ? 30 : 0
             height: 1
+        }
+        // With neither breadcrumb nor menu (classic without split menu) the user area still keeps to
+        // the right end.
+        Item {
+            objectName: "userAreaSpacer"
+            height: 1
+            width: !crumbs.visible && !menu.visible
+                   ? Math.max(0, row.width - (logo.visible ? logo.width : 0) - user.width) : 0
         }
         // The user area of this build, last; "布局配置" there asks for the settings drawer.
         Loader {

@@ -30,11 +30,22 @@ Item {
             height: parent.height
             visible: !arrangement.full
         }
+        // In this arrangement the tags bar sits over the content, beside the aside.
+        Loader {
+            id: tags
+            objectName: "layoutTagsView"
+            x: main.x
+            width: main.width
+            active: Core.Stores.themeConfig.isTagsview && Core.Assets.has("LayoutTagsView.qml")
+            visible: !arrangement.full
+            source: active ? Core.Assets.url("LayoutTagsView.qml") : ""
+        }
         LayoutMain {
             id: main
             x: arrangement.full ? 0 : aside.flowWidth
+            y: tags.item && tags.visible ? tags.item.height : 0
             width: parent.width - x
-            height: parent.height
+            height: parent.height - y
             fixedHeight: true
             arrangement: "classic"
             frameHeight: arrangement.height

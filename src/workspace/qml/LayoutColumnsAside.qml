@@ -26,6 +26,11 @@ Rectangle {
     width: 70
     color: Core.Palette.columnsMenuBar
 
+    KitBarGradient {
+        on: Core.Stores.themeConfig.themeConfig.isColumnsMenuBarColorGradual === true
+        colour: Core.Stores.themeConfig.themeConfig.columnsMenuBar
+    }
+
     function visibleTop() { return WorkspaceRules.visibleTree(Core.Stores.routesList.routesList) }
     function groupOf(path) { return WorkspaceRules.menuGroup(path, visibleTop()) }
     function publishGroup(path) { WorkspaceBus.publish("setSendColumnsChildren", groupOf(path)) }

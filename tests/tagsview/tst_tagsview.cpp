@@ -1,0 +1,226 @@
+// The tags bar in a real interface load (packed views, real router, stores and bus): it shows a tag
+// for each page the operator opens, closes tags by their close icon or a middle click, re-creates the
+// page from the refresh icon and opens its context menu.
+
+#include "appcontext.h"
+#include "assets.h"
+#include "host.h"
+#include "loadingscreen.h"
+#include "localstore.h"
+#include "resourcetable.h"
+#include "router.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "themeconfigstore.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../common/viewitems.h"
+
+#include <memory>
+
+class TestTagsView : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStore> local;
+    std::unique_ptr<SessionStore> session;
+    std::unique_ptr<Host> host;
+
+    AppContext *context() const { return host->interface()->context(); }
+    Router *router() const { return context()->part<Router>(QStringLiteral("router")); }
+    QQuickItem *root() const { return host->interface()->root(); }
+
+    void start(const QString &location, const QString &tagsStyle = QStringLiteral("tags-style-five"),
+               bool cacheTags = false)
+    {
+        session->setToken(QStringLiteral("tok"));
+        session->set(QStringLiteral("userInfo"),
+                     QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
+                                 {"roles", QJsonArray{"ROLE_ADMIN", "ROLE_CUSTOMER"}}, {"permissions", QJsonArray{}}});
+        local->rawSet(QStringLiteral("mattress.themeConfig"),
+                      QStringLiteral("{\"tagsStyle\":\"%1\",\"isCacheTagsView\":%2}")
+                          .arg(tagsStyle, cacheTags ? QStringLiteral("true") : QStringLiteral("false")));
+        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        QVERIFY(host->start(location));
+        host->window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutTagsViewBar")));
+        // The start-up loading screen covers the window until the content area has opened.
+        QTRY_COMPARE(context()->part<LoadingScreen>(QStringLiteral("loading"))->layers(), 0);
+    }
+    QQuickItem *bar() const { return itemNamed(root(), QStringLiteral("layoutTagsViewBar")); }
+    QList<QQuickItem *> tags() const
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *t : itemsNamed(bar(), QStringLiteral("tagItem"))) {
+            if (t->isVisible())
+                out << t;
+        }
+        std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        return out;
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (QQuickItem *t : tags())
+            out << t->property("title").toString();
+        return out;
+    }
+    QPoint centreOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    QObject *currentPage() const
+    {
+        QQuickItem *hostItem = itemNamed(root(), QStringLiteral("layoutParentView"));
+        return hostItem ? hostItem->property("currentPage").value<QObject *>() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const ResourceTable &table = ResourceTable::builtIn();
+        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    }
+    void init()
+    {
+        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
+        session = std::make_unique<SessionStore>();
+    }
+    void cleanup()
+    {
+        host.reset();
+        session.reset();
+        local.reset();
+    }
+
+    // Every style shows a tag per opened page, titles as plain text, and closes a tag by its close
+    // icon or by a middle click, leaving the current page shown.
+    void showsAndClosesTags_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("middleClick");
+        for (const char *style : {"tags-style-one", "tags-style-four", "tags-style-five"}) {
+            QTest::addRow("%s, close icon", style) << style << false;
+            QTest::addRow("%s, middle click", style) << style << true;
+        }
+    }
+    void showsAndClosesTags()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, middleClick);
+        start(QStringLiteral("/home"), style);
+        QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理"}));
+        const QString markup = QStringLiteral("<b>床位</b>一");
+        router()->navigate(QVariantMap{{"path", "/system/device"}, {"query", QVariantMap{{"tagsViewName", markup}}}});
+        QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理", markup}));
+        QQuickItem *title = itemNamed(tags().at(2), QStringLiteral("tagTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_VERIFY(tags().at(2)->property("active").toBool());
+        QVERIFY(!tags().at(0)->property("active").toBool());
+
+        // Affix tags carry no close icon and ignore a middle click.
+        QVERIFY(!itemNamed(tags().at(0), QStringLiteral("tagClose"))->isVisible());
+        QTest::mouseClick(host->window(), Qt::MiddleButton, {}, centreOf(tags().at(0)));
+        QCOMPARE(tags().size(), 3);
+
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_VERIFY(tags().at(0)->property("active").toBool());
+        QQuickItem *closeIcon = itemNamed(tags().at(2), QStringLiteral("tagClose"));
+        // Style one shows the close icon on the active tag only.
+        QCOMPARE(closeIcon->isVisible(), style != QLatin1String("tags-style-one"));
+        if (middleClick || !closeIcon->isVisible())
+            QTest::mouseClick(host->window(), Qt::MiddleButton, {}, centreOf(tags().at(2)));
+        else
+            QTest::mouseClick(host->window(), Qt::LeftButton, {}, centreOf(closeIcon));
+        QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理"}));
+        QCOMPARE(router()->path(), QStringLiteral("/home"));
+    }
+
+    // A click on a tag shows its page; the refresh icon of the active tag gives a new instance of the
+    // page even though it is cached.
+    void clickAndRefresh()
+    {
+        start(QStringLiteral("/system/device"));
+        QTRY_COMPARE(titles().size(), 3);
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, centreOf(tags().at(0)));
+        QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
+        QTRY_VERIFY(tags().at(0)->property("active").toBool());
+        QPointer<QObject> before;
+        QTRY_VERIFY((before = currentPage()));
+        QTest::qWait(700); // the page change's transition
+        QQuickItem *refresh = itemNamed(tags().at(0), QStringLiteral("tagRefresh"));
+        QVERIFY(refresh);
+        // The fifth style hides the refresh icon: the context menu does the same.
+        QVERIFY(!refresh->isVisible());
+        QTest::mouseClick(host->window(), Qt::RightButton, {}, centreOf(tags().at(0)));
+        QStringList entries;
+        const auto shown = [this] {
+            const auto items = itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"));
+            return !items.isEmpty() && items.first()->isVisible();
+        };
+        QTRY_VERIFY(shown());
+        QTest::qWait(300); // grows from its top centre
+        // At the pointer, 5 px below it (the window is wide enough).
+        const QPoint pointer = centreOf(tags().at(0));
+        const QPointF menuTopLeft = itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"))
+                                        .first()->mapToScene(QPointF(0, 0));
+        QCOMPARE(qRound(menuTopLeft.x()), pointer.x());
+        QVERIFY(menuTopLeft.y() > pointer.y() + 5);
+        for (QQuickItem *e : itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")))
+            entries << e->property("text").toString();
+        QCOMPARE(entries, (QStringList{"刷新", "关闭其它", "全部关闭", "当前页全屏"}));
+        QTest::mouseClick(host->window(), Qt::LeftButton, {},
+                          centreOf(itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")).first()));
+        QTRY_VERIFY(currentPage() && currentPage() != before.data());
+        QCOMPARE(router()->path(), QStringLiteral("/home"));
+    }
+
+    // More tags than the bar can show: the active tag is kept in view and the wheel scrolls the row
+    // sideways by a quarter of its turn.
+    void keepsTheActiveTagInViewAndScrollsByWheel()
+    {
+        QJsonArray saved;
+        const QJsonObject meta{{"title", "设备管理"}, {"isAffix", false}, {"isKeepAlive", true}, {"hidden", false}};
+        saved.append(QJsonObject{{"path", "/home"}, {"name", "home"}, {"url", "/home"}, {"query", QJsonObject{}},
+                                 {"meta", QJsonObject{{"title", "首页"}, {"isAffix", true}, {"isKeepAlive", true}}}});
+        for (int i = 1; i <= 15; ++i) {
+            saved.append(QJsonObject{{"path", "/system/device"}, {"name", "systemDevice"},
+                                     {"url", QStringLiteral("/system/device-%1").arg(i)},
+                                     {"query", QJsonObject{{"a", QString::number(i)}}}, {"meta", meta}});
+        }
+        session->set(QStringLiteral("tagsViewList"), saved);
+        start(QStringLiteral("/home"), QStringLiteral("tags-style-one"), true);
+        QQuickItem *row = itemNamed(bar(), QStringLiteral("tagsRow"));
+        QVERIFY(row);
+        QTRY_COMPARE(row->property("count").toInt(), 16);
+        QTRY_VERIFY(row->property("contentWidth").toReal() > row->width() + 100);
+        QCOMPARE(row->property("contentX").toReal(), 0.0);
+
+        router()->navigate(QStringLiteral("/system/device?a=15"));
+        // The active tag is wider (its icons): the end is that of the row as it is now.
+        const auto end = [row] { return row->property("contentWidth").toReal() - row->width(); };
+        QTRY_COMPARE(row->property("contentX").toReal(), end());
+
+        const QPointF at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        QWheelEvent wheel(at, host->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(host->window(), &wheel);
+        QTRY_COMPARE(row->property("contentX").toReal(), end() - 30);
+
+        // Back to the first tag: the row returns to its start.
+        router()->navigate(QStringLiteral("/home"));
+        QTRY_COMPARE(row->property("contentX").toReal(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestTagsView)
+#include "tst_tagsview.moc"
