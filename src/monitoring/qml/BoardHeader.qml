@@ -75,9 +75,22 @@ Rectangle {
             KitIconButton {
                 id: accountButton
                 objectName: "accountButton"
-                text: header.controller.accountText + " ▾"
                 accessibleName: header.controller.accountText.length > 0 ? header.controller.accountText : "账户"
-                color: Core.Palette.textPrimary
+                contentItem: Row {
+                    spacing: 4
+                    Text {
+                        text: header.controller.accountText
+                        textFormat: Text.PlainText
+                        font.family: Core.Palette.fontFamily
+                        font.pixelSize: 14
+                        Accessible.ignored: true
+                    }
+                    Text {
+                        text: "▾"
+                        font.pixelSize: 14
+                        Accessible.ignored: true
+                    }
+                }
                 Accessible.role: Accessible.ButtonMenu
                 onClicked: {
                     menu.visible = !menu.visible;
