@@ -206,12 +206,13 @@ private slots:
         QVERIFY(host.start());
         QQuickWindow *window = host.window();
         QQuickItem *root = host.interface()->root();
-        QQuickItem *panel = itemNamed(root, QStringLiteral("settingsPanel"));
-        QVERIFY(panel);
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = itemNamed(root, QStringLiteral("settingsPanel"))));
         QTRY_COMPARE(panel->x(), window->width() - 260.0);
         QVERIFY(!itemNamed(root, QStringLiteral("lockScreen")));
 
-        QQuickItem *lockRow = itemNamed(root, QStringLiteral("row-isLockScreen"));
+        QQuickItem *lockRow = nullptr;
+        QTRY_VERIFY((lockRow = itemNamed(root, QStringLiteral("row-isLockScreen"))));
         QVERIFY(lockRow);
         // Scrolled into view as the operator would, then the switch at the row's right end.
         auto *scroller = itemNamed(root, QStringLiteral("settingsScroller"));

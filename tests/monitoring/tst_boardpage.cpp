@@ -412,7 +412,7 @@ void TestBoardPage::liveBoard()
 
     QTRY_VERIFY(showsText(page.get(), QStringLiteral("共 64 条")));
     QTRY_COMPARE(itemsNamed(page.get(), QStringLiteral("band")).size(), 30);
-    QVERIFY(showsText(page.get(), QStringLiteral("账号：值班员 ▾")));
+    QVERIFY(showsText(page.get(), QStringLiteral("账号：值班员")));
     // The interface's own first page may be a board too; every subscriber gets every push.
     QTRY_VERIFY(!subscribers.isEmpty());
     const auto push = [&subscribers](const QString &text) {

@@ -681,6 +681,10 @@ void TestViews::stageLabelsNeverOverlap()
     QList<QQuickItem *> labels;
     QTRY_COMPARE((labels = itemsNamed(chart, QStringLiteral("stageLabel"))).size(), 5);
     shot(load.window, QStringLiteral("report-small-stages"));
+    // Taken again after the events the screenshot ran: the ring may have rebuilt its labels meanwhile,
+    // and nothing below lets events run.
+    labels = itemsNamed(chart, QStringLiteral("stageLabel"));
+    QCOMPARE(labels.size(), 5);
     const QRectF box = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const QRectF a = labels[i]->mapRectToScene(QRectF(0, 0, labels[i]->width(), labels[i]->height()));

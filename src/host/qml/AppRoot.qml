@@ -31,6 +31,8 @@ Item {
         objectName: "settingsDrawerHost"
         anchors.fill: parent
         z: 700
+        // Built at start, but not in the way of the first frame.
+        asynchronous: true
         visible: !root.locked
         source: root.viewUrl("LayoutSettingsDrawer.qml")
     }
@@ -46,7 +48,8 @@ Item {
     Loader {
         anchors.fill: parent
         z: 750
-        active: !root.theme.isLockScreen
+        // Made only while a tag is full-screen: it is not needed for the first frame.
+        active: !root.theme.isLockScreen && Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
         source: active ? root.viewUrl("LayoutCloseFull.qml") : ""
     }
 
@@ -73,7 +76,7 @@ Item {
     Loader { anchors.fill: parent; z: 980; source: root.viewUrl("AlertHost.qml") }
     Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
     // Above everything and click-through.
-    Loader { anchors.fill: parent; z: 1100; enabled: false; source: root.viewUrl("Watermark.qml") }
+    Loader { anchors.fill: parent; z: 1100; enabled: false; asynchronous: true; source: root.viewUrl("Watermark.qml") }
     Loader {
         anchors.left: parent.left
         anchors.right: parent.right
