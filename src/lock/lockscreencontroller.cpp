@@ -10,6 +10,7 @@
 #include "systeminfostore.h"
 #include "themeconfigstore.h"
 
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -146,15 +147,32 @@ bool LockScreenController::unlock(const QString &userName, const QString &passwo
             if (fullSignIn && context)
                 context->reload();
         })
+        .onFailed([self](const ServiceFailure &failure) {
+            if (!self)
+                return;
+            // Toasts are drawn under the lock, so the panel says it itself.
+            qCInfo(lcLock) << "unlock refused";
+            self->setBusy(false);
+            self->setErrorText(LockScreenController::refusalText(failure));
+            emit self->refused();
+        })
         .onFailed([self] {
             if (!self)
                 return;
-            // The service client has shown the service's own message.
-            qCInfo(lcLock) << "unlock refused";
             self->setBusy(false);
             emit self->refused();
         });
     return true;
+}
+
+QString LockScreenController::refusalText(const ServiceFailure &failure)
+{
+    if (!failure.envelope().message.isEmpty())
+        return failure.envelope().message;
+    const QJsonValue message = failure.body().value(QStringLiteral("message"));
+    if (message.isString() && !message.toString().isEmpty())
+        return message.toString();
+    return LockTexts::unlockFailed();
 }
 
 void LockScreenController::disarm()

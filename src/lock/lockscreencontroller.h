@@ -10,6 +10,7 @@
 #include <functional>
 
 class AppContext;
+class ServiceFailure;
 class ThemeConfigStore;
 
 /**
@@ -52,6 +53,9 @@ public:
     bool asksUserName() const;
     bool busy() const { return m_busy; }
     QString errorText() const { return m_errorText; }
+
+    /// What the panel says when the service did not confirm: the service's own message if it sent one.
+    static QString refusalText(const ServiceFailure &failure);
 
     /// Where "now" comes from (tests set a fixed time).
     void setClock(std::function<QDateTime()> clock);

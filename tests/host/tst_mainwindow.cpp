@@ -161,13 +161,13 @@ private slots:
         QCOMPARE(outlet->isVisible(), !armed);
         if (!armed) {
             QTest::qWait(1500);
-            QVERIFY(!itemNamed(root, QStringLiteral("lockScreen")));
+            QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
             QVERIFY(outlet->isVisible());
             return;
         }
 
-        QTRY_VERIFY(itemNamed(root, QStringLiteral("lockScreen")) && itemNamed(root, QStringLiteral("lockScreen"))->isVisible());
-        QQuickItem *panel = itemNamed(root, QStringLiteral("lockPanel"));
+        QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")) && itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen"))->isVisible());
+        QQuickItem *panel = itemNamed(host.window()->contentItem(), QStringLiteral("lockPanel"));
         QVERIFY(panel && !panel->isVisible());
 
         // A short upward drag gives the cover back; one beyond 400 px lets it go.
@@ -183,12 +183,12 @@ private slots:
         drag(550, 200);
         QTest::qWait(400);
         QVERIFY(!panel->isVisible());
-        QQuickItem *cover = itemNamed(root, QStringLiteral("lockCover"));
+        QQuickItem *cover = itemNamed(host.window()->contentItem(), QStringLiteral("lockCover"));
         QVERIFY(cover);
         QTRY_COMPARE(cover->y(), 0.0);
         drag(580, 100);
         QTRY_VERIFY(panel->isVisible());
-        QQuickItem *userName = itemNamed(root, QStringLiteral("lockUserNameField"));
+        QQuickItem *userName = itemNamed(host.window()->contentItem(), QStringLiteral("lockUserNameField"));
         QVERIFY(userName && userName->isVisible());
         QTRY_VERIFY(userName->hasActiveFocus());
         QVERIFY(!outlet->isVisible());
@@ -209,7 +209,7 @@ private slots:
         QQuickItem *panel = nullptr;
         QTRY_VERIFY((panel = itemNamed(root, QStringLiteral("settingsPanel"))));
         QTRY_COMPARE(panel->x(), window->width() - 260.0);
-        QVERIFY(!itemNamed(root, QStringLiteral("lockScreen")));
+        QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
 
         QQuickItem *lockRow = nullptr;
         QTRY_VERIFY((lockRow = itemNamed(root, QStringLiteral("row-isLockScreen"))));
@@ -222,8 +222,8 @@ private slots:
         QTest::qWait(50);
         const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
-        QTRY_VERIFY(itemNamed(root, QStringLiteral("lockScreen")));
-        QVERIFY(!itemNamed(root, QStringLiteral("lockScreen"))->isVisible()); // counting, not locked
+        QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
+        QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen"))->isVisible()); // counting, not locked
 
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(panel->x(), double(window->width()));

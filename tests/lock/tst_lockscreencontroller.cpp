@@ -230,6 +230,8 @@ void TestLockScreenController::unlockWithTheSignedInOperatorsPassword()
     } else {
         QCOMPARE(*load.session.token(), QStringLiteral("old-token"));
         QVERIFY(lock.showPanel());
+        // The panel says why: toasts are drawn under the lock.
+        QCOMPARE(lock.errorText(), QStringLiteral("用户名或密码错误"));
         QCOMPARE(load.saved().value(QStringLiteral("isLockScreen")).toBool(), true);
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Lock
@@ -9,6 +10,11 @@ import Mattress.Lock
 Item {
     id: root
     objectName: "lockScreen"
+
+    // In the window's popup layer, above every dialog and box a page may have left open, and under
+    // the corner notifications, which sit higher still: the lock hides, it never silences.
+    parent: T.Overlay.overlay
+    z: 5000
 
     // How far up the cover must be pushed before it lets go.
     readonly property int releaseDistance: 400
