@@ -124,10 +124,7 @@ bool LockScreenController::unlock(const QString &userName, const QString &passwo
         // The same addresses the login screen would store, so the board's live channel finds its way.
         SystemInfoStore *info = m_context->stores()->systemInfo();
         info->setBaseWsUrl(LoginController::deriveWsUrl(info->baseApiUrl()));
-        const FieldList form{{QStringLiteral("baseUrl"), info->baseApiUrl()},
-                             {QStringLiteral("username"), userName.trimmed()},
-                             {QStringLiteral("password"), password}};
-        check = account->login(form);
+        check = account->login(AccountService::signInForm(info->baseApiUrl(), userName.trimmed(), password));
     } else {
         check = account->confirmPassword(password);
     }

@@ -167,9 +167,7 @@ bool LoginController::submit()
         return false;
     setLoading(true);
     qCInfo(lcLogin) << "signing in";
-    const FieldList form{{QStringLiteral("baseUrl"), m_baseUrl},
-                         {QStringLiteral("username"), m_username},
-                         {QStringLiteral("password"), m_password}};
+    const FieldList form = AccountService::signInForm(m_baseUrl, m_username, m_password);
     // Qt 6.4's context overloads of then()/onFailed() assert when the context dies before the
     // result arrives (the page may go away mid-sign-in), so the continuations run where the result
     // is delivered, on this thread, and check that the controller still exists.

@@ -1,5 +1,6 @@
 #include "profileeditor.h"
 
+#include "accountservice.h"
 #include "appcontext.h"
 #include "notifier.h"
 #include "serviceclient.h"
@@ -43,7 +44,7 @@ void ProfileEditor::openForSignedInUser()
 {
     if (!m_context)
         return;
-    const auto info = m_context->session()->get(QStringLiteral("userInfo"));
+    const auto info = m_context->session()->get(QLatin1String(AccountService::UserInfoKey));
     const QJsonValue id = info ? info->toObject().value(QStringLiteral("userId")) : QJsonValue();
     open(id.toVariant());
 }

@@ -96,6 +96,13 @@ QString AccountService::signInName() const
     return name && m_context->session()->token() ? name->toString() : QString();
 }
 
+FieldList AccountService::signInForm(const QString &baseUrl, const QString &username, const QString &password)
+{
+    return {{QStringLiteral("baseUrl"), baseUrl},
+            {QStringLiteral("username"), username},
+            {QStringLiteral("password"), password}};
+}
+
 QFuture<Envelope> AccountService::confirmPassword(const QString &password)
 {
     const QString name = signInName();
@@ -103,9 +110,7 @@ QFuture<Envelope> AccountService::confirmPassword(const QString &password)
         // Nothing was sent, so there is nothing for anybody to report.
         return QtFuture::makeExceptionalFuture<Envelope>(std::make_exception_ptr(ServiceFailure::canceled()));
     }
-    const FieldList form{{QStringLiteral("baseUrl"), m_context->stores()->systemInfo()->baseApiUrl()},
-                         {QStringLiteral("username"), name},
-                         {QStringLiteral("password"), password}};
+    const FieldList form = signInForm(m_context->stores()->systemInfo()->baseApiUrl(), name, password);
     return m_context->client()
         ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
         .then(this, [this](const Envelope &envelope) {

@@ -36,6 +36,8 @@ public:
     /// token of an earlier session; on success the envelope's `data` becomes the token. Fails with
     /// the client's ServiceFailure, also when `data` is no usable token (nothing is kept then).
     QFuture<Envelope> login(const FieldList &form);
+    /// The sign-in form in the order the service expects: baseUrl, username, password.
+    static FieldList signInForm(const QString &baseUrl, const QString &username, const QString &password);
     /**
      * Confirms that @p password is that of the operator signed in here, through the sign-in call
      * with the name they signed in with. The session stays as it is when the password is refused;
