@@ -127,8 +127,9 @@ private slots:
             if (!page->isAncestorOf(s.item))
                 named << s.name;
         }
-        named = startingAt(named, QStringLiteral("服务器地址"));
-        QCOMPARE(named, (QStringList{"服务器地址", "取消", "确定"}));
+        // The close mark in the title bar comes first, then the form, then the buttons.
+        named = startingAt(named, QStringLiteral("关闭"));
+        QCOMPARE(named, (QStringList{"关闭", "服务器地址", "取消", "确定"}));
 
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!controller()->property("dialogVisible").toBool());

@@ -224,5 +224,7 @@ FocusScope {
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // Without a message there is nothing to read: an empty, nameless entry only confuses.
+        Accessible.ignored: !visible
     }
 }
