@@ -3,6 +3,7 @@
 #include "host.h"
 #include "loadingscreen.h"
 #include "localstore.h"
+#include "notifier.h"
 #include "resourcetable.h"
 #include "router.h"
 #include "sessionstore.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -269,6 +271,35 @@ private slots:
         QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
         QTRY_VERIFY(ThemeConfigStore::savedRecord(local.get()).has_value());
         QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("layout").toString(), QStringLiteral("defaults"));
+    }
+
+    // The software renderer these tests draw with has no shaders: a grey or colour-weakness mode
+    // switched on is kept in the record, nothing is layered (a layer without its effect would draw
+    // the window blank), and the operator is told it takes effect at the next start. Turning it off
+    // says nothing.
+    void windowFilterWithoutShaders()
+    {
+        start(QStringLiteral("/home"));
+        QQuickItem *filter = nullptr;
+        QTRY_VERIFY((filter = itemNamed(root(), QStringLiteral("windowFilter"))));
+        QTRY_VERIFY(root()->isVisible());
+        QCOMPARE(filter->property("drawable").toBool(), false);
+        QSignalSpy toasts(context()->notifier(), &Notifier::toastRequested);
+
+        for (const char *field : {"isGrayscale", "isInvert"}) {
+            toasts.clear();
+            theme()->setField(QLatin1String(field), true);
+            QCOMPARE(filter->property("mode").toInt(), QLatin1String(field) == QLatin1String("isInvert") ? 2 : 1);
+            QCOMPARE(filter->property("active").toBool(), false);
+            QQmlExpression layered(qmlContext(root()), root(), QStringLiteral("layer.enabled"));
+            QCOMPARE(layered.evaluate(), QVariant(false));
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Warning);
+            QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("当前的绘制方式不支持此模式，重新启动程序后生效"));
+            theme()->setField(QLatin1String(field), false);
+            QCOMPARE(filter->property("mode").toInt(), 0);
+            QCOMPARE(toasts.size(), 1);
+        }
     }
 
     // Tag full-screen shows the round button; its click ends full-screen and remembers that.
