@@ -302,6 +302,45 @@ private slots:
         }
     }
 
+    // The user menu opens when the pointer rests on the user's name, stays open while the pointer
+    // crosses into it and over its entries, and closes once the pointer has left both.
+    void userMenuFollowsThePointer()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickWindow *window = host->window();
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY((cell = itemNamed(root(), QStringLiteral("userCell"))) && cell->isVisible() && cell->width() > 0);
+        QObject *menu = cell->findChild<QObject *>(QStringLiteral("userMenu"));
+        QVERIFY(menu);
+        const auto centre = [](QQuickItem *item) {
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+
+        QTest::mouseMove(window, centre(cell));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *edit = nullptr;
+        QTRY_VERIFY((edit = itemNamed(window->contentItem(), QStringLiteral("editProfile"))) && edit->isVisible());
+        QQuickItem *signOut = itemNamed(window->contentItem(), QStringLiteral("signOut"));
+        QVERIFY(signOut);
+        for (QQuickItem *entry : {edit, signOut}) {
+            QTest::mouseMove(window, centre(entry));
+            QTRY_VERIFY(cell->property("pointerInside").toBool());
+            // Longer than the 50 ms the menu gives a pointer that has left.
+            QTest::qWait(120);
+            QVERIFY(menu->property("opened").toBool());
+        }
+        // Out to the page: gone.
+        QTest::mouseMove(window, QPoint(300, 400));
+        QTRY_VERIFY(!menu->property("opened").toBool());
+        QVERIFY(!cell->property("pointerInside").toBool());
+
+        // Back on the name, then straight out again without touching the menu.
+        QTest::mouseMove(window, centre(cell));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTest::mouseMove(window, QPoint(300, 400));
+        QTRY_VERIFY(!menu->property("opened").toBool());
+    }
+
     // Tag full-screen shows the round button; its click ends full-screen and remembers that.
     void exitFullScreenButton()
     {

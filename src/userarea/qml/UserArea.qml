@@ -149,13 +149,26 @@ Item {
                     color: area.textColour
                 }
             }
-            // Opens 70 ms after the pointer comes to rest on it; closes when an entry is chosen, on a
-            // press elsewhere or on Escape.
+            // Opens 70 ms after the pointer comes to rest on it; closes 50 ms after the pointer has
+            // left both it and the menu (the pause lets the pointer cross from one to the other),
+            // when an entry is chosen, on a press elsewhere or on Escape.
             HoverHandler {
                 id: userHover
                 onHoveredChanged: if (hovered) openTimer.restart(); else openTimer.stop()
             }
             Timer { id: openTimer; interval: 70; onTriggered: userMenu.open() }
+            readonly property bool pointerInside: userHover.hovered || menuHover.containsMouse
+            onPointerInsideChanged: {
+                if (pointerInside)
+                    closeTimer.stop();
+                else if (userMenu.opened)
+                    closeTimer.restart();
+            }
+            Timer {
+                id: closeTimer
+                interval: 50
+                onTriggered: if (!userCell.pointerInside) userMenu.close()
+            }
 
             T.Menu {
                 id: userMenu
@@ -177,6 +190,13 @@ Item {
                     color: "white"
                     border.color: "#e4e7ed"
                     radius: 4
+                    // Sees the pointer over the whole menu, entries included, and takes no button.
+                    MouseArea {
+                        id: menuHover
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        acceptedButtons: Qt.NoButton
+                    }
                 }
                 T.MenuItem {
                     objectName: "editProfile"
