@@ -157,7 +157,9 @@ Item {
                 onHoveredChanged: if (hovered) openTimer.restart(); else openTimer.stop()
             }
             Timer { id: openTimer; interval: 70; onTriggered: userMenu.open() }
+            // An entry under the pointer takes the hover from the menu's own background.
             readonly property bool pointerInside: userHover.hovered || menuHover.containsMouse
+                                                  || editProfileEntry.hovered || signOutEntry.hovered
             onPointerInsideChanged: {
                 if (pointerInside)
                     closeTimer.stop();
@@ -190,7 +192,7 @@ Item {
                     color: "white"
                     border.color: "#e4e7ed"
                     radius: 4
-                    // Sees the pointer over the whole menu, entries included, and takes no button.
+                    // Sees the pointer over the menu's frame and divider; takes no button.
                     MouseArea {
                         id: menuHover
                         anchors.fill: parent
@@ -199,7 +201,10 @@ Item {
                     }
                 }
                 T.MenuItem {
+                    id: editProfileEntry
                     objectName: "editProfile"
+                    // Hovered on every platform, so the menu knows the pointer is on its entries.
+                    hoverEnabled: true
                     implicitWidth: 102
                     implicitHeight: 32
                     text: "修改信息"
@@ -219,7 +224,10 @@ Item {
                     contentItem: Rectangle { implicitWidth: 102; implicitHeight: 1; color: "#ebeef5" }
                 }
                 T.MenuItem {
+                    id: signOutEntry
                     objectName: "signOut"
+                    // Hovered on every platform, so the menu knows the pointer is on its entries.
+                    hoverEnabled: true
                     implicitWidth: 102
                     implicitHeight: 32
                     text: "退出登录"
