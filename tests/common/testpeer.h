@@ -1,6 +1,6 @@
 #pragma once
 
-// A real HTTP peer on loopback for the core tests: records every request and answers through a
+// A real HTTP peer on loopback: records every request (headers and body included) and answers through a
 // replaceable handler. Header-only so each test executable can include it.
 
 #include <QHostAddress>

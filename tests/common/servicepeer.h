@@ -1,6 +1,6 @@
 #pragma once
 
-// A real HTTP peer on loopback for the monitoring tests: records every request as it arrived (path
+// A real HTTP peer on loopback that answers with envelopes: records every request as it arrived (path
 // and query still percent-encoded) and answers through a replaceable handler, or holds the answer
 // back so a test can release replies in any order.
 
