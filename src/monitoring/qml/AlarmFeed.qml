@@ -79,7 +79,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 50
             color: "white"
-            MonitoringPager {
+            KitPager {
                 anchors.centerIn: parent
                 pager: feed.controller.alarmPager
                 full: false

@@ -114,7 +114,7 @@ Item {
                     color: "white"
 
                     // Centred in the band, but never under the alarm-feed block at its right end.
-                    MonitoringPager {
+                    KitPager {
                         anchors.verticalCenter: parent.verticalCenter
                         x: Math.max(0, Math.min((parent.width - width) / 2, parent.width - 132 - width))
                         pager: controller.pager

@@ -1,7 +1,6 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
-import Mattress.Monitoring
 
 // Draws a PagerModel: with `full` the total, the page-size chooser and the jump field as well;
 // without it the small form (24 px buttons, 12 px text) of the alarm feed.
