@@ -72,6 +72,8 @@ bool Interface::load(const QString &location, const QString &mainPage)
     m_networkFactory = std::make_unique<AppNetworkAccessManagerFactory>(m_table);
     m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_engine->setBaseUrl(QUrl(QStringLiteral("app://local/")));
+    // Where the compiled view module lives (Qt 6.4 does not look there by itself).
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(m_engine, QUrl(mainPage), QQmlComponent::PreferSynchronous);
 
     if (m_storages.credentials)

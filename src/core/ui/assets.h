@@ -13,7 +13,7 @@ class QJSEngine;
 
 /**
  * @brief Names the packed assets by logical name ("login-bg", "iconfont.ttf", "BoardPage.qml") and
- * hands out their `app:` addresses; also reads the icon font's class map.
+ * hands out their addresses (`app:`, or `qrc:` for views compiled into the program); also reads the icon font's class map.
  *
  * The manifest is a process-wide constant provided by the host before the first interface loads.
  */
@@ -29,7 +29,8 @@ public:
 
     static Assets *create(QQmlEngine *, QJSEngine *);
 
-    /// "app:" URL of a logical asset; an empty URL when the name is unknown.
+    /// "app:" URL of a logical asset; an empty URL when the name is unknown. A view compiled into
+    /// the program ("BoardPage.qml") is named by its "qrc:" URL in the compiled view module.
     Q_INVOKABLE QUrl url(const QString &logical) const;
     Q_INVOKABLE bool has(const QString &logical) const;
     /// Code point of an icon-font class ("icon-wanan", "iconfont icon-wanan"); 0 when unknown.
