@@ -38,7 +38,7 @@ private:
     {
         QQmlEngine *engine = host->interface()->engine();
         QQmlComponent component(engine);
-        component.setData("import QtQuick\nimport Mattress.Workspace\nimport \"assets\"\n" + body,
+        component.setData("import QtQuick\nimport Mattress.Workspace\nimport Mattress.Views\n" + body,
                           QUrl(QStringLiteral("app://local/helpertest.qml")));
         if (component.isLoading()) {
             QEventLoop loop;
