@@ -179,6 +179,28 @@ private slots:
         QTRY_VERIFY(host->window()->grabWindow().pixelColor(centre.toPoint()) == QColor(255, 0, 0));
     }
 
+    // A picture named by its path in the packed table is read from the table, although the icon's
+    // own view is compiled into the program elsewhere.
+    void iconFromTablePath()
+    {
+        const QString path = ResourceTable::builtIn().assets().value(QStringLiteral("404"));
+        QVERIFY(path.startsWith(QLatin1Char('/')));
+        QQuickItem *icon = build(QStringLiteral("SvgIcon { name: \"%1\"; size: 20 }").arg(path).toUtf8());
+        QVERIFY(icon);
+        QCOMPARE(icon->property("kind").toString(), QStringLiteral("picture"));
+        QCOMPARE(icon->property("pictureUrl").toString(), QStringLiteral("app://local") + path);
+        // Without a colour the picture itself is shown: it must have been read.
+        const auto pictureReady = [icon] {
+            const auto items = icon->findChildren<QQuickItem *>();
+            for (QQuickItem *item : items) {
+                if (item->inherits("QQuickImage") && item->isVisible())
+                    return item->property("status").toInt() == 1 && item->property("source").toUrl().scheme() == u"app";
+            }
+            return false;
+        };
+        QTRY_VERIFY(pictureReady());
+    }
+
     // `handleOpenLink`: the entry's page first; then http and https addresses go to the system's
     // handler, a location of the program is navigated to, anything else is refused with a toast.
     void outsideLinks_data()

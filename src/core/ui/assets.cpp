@@ -70,6 +70,13 @@ QUrl Assets::url(const QString &logical) const
     return QUrl(QStringLiteral("app://local") + key);
 }
 
+QUrl Assets::pathUrl(const QString &address) const
+{
+    if (address.startsWith(QLatin1Char('/')) && !address.startsWith(QLatin1String("//")))
+        return QUrl(QStringLiteral("app://local") + address);
+    return QUrl(address);
+}
+
 bool Assets::has(const QString &logical) const
 {
     return manifest().contains(logical);

@@ -33,6 +33,10 @@ public:
     /// the program ("BoardPage.qml") is named by its "qrc:" URL in the compiled view module.
     Q_INVOKABLE QUrl url(const QString &logical) const;
     Q_INVOKABLE bool has(const QString &logical) const;
+    /// A picture named by its path in the packed table ("/assets/x.png") as an "app:" URL; any other
+    /// address (http:, qrc:, data:) unchanged. Views do not live in the table's folder, so a bare
+    /// path would otherwise resolve against the view's own address.
+    Q_INVOKABLE QUrl pathUrl(const QString &address) const;
     /// Code point of an icon-font class ("icon-wanan", "iconfont icon-wanan"); 0 when unknown.
     Q_INVOKABLE int iconCodePoint(const QString &className) const;
     /// The glyph text of an icon-font class; empty when unknown.
