@@ -74,6 +74,10 @@ bool Interface::load(const QString &location, const QString &mainPage)
     m_engine->setBaseUrl(QUrl(QStringLiteral("app://local/")));
     // Where the compiled view module lives (Qt 6.4 does not look there by itself).
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Without a controller the engine builds every asynchronous Loader and component synchronously,
+    // the settings drawer and the watermark included, in the way of the first frame; the window's
+    // controller builds them in the time between frames.
+    m_engine->setIncubationController(m_window->incubationController());
     QQmlComponent component(m_engine, QUrl(mainPage), QQmlComponent::PreferSynchronous);
 
     if (m_storages.credentials)
