@@ -156,6 +156,29 @@ private slots:
         }
     }
 
+    // The settings drawer and the watermark are asynchronous Loaders: they are built between frames,
+    // after the load has returned, not before the window can show its first frame.
+    void asynchronousPartsAreBuiltAfterTheLoad()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("async.json")));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QQuickItem *drawerHost = itemNamed(host.interface()->root(), QStringLiteral("settingsDrawerHost"));
+        QVERIFY(drawerHost);
+        QVERIFY(drawerHost->property("asynchronous").toBool());
+        QCOMPARE(drawerHost->property("item").value<QQuickItem *>(), nullptr);
+        QTRY_VERIFY(drawerHost->property("item").value<QQuickItem *>() != nullptr);
+        QCOMPARE(drawerHost->property("status").toInt(), 1); // Loader.Ready
+        // Built again from its already compiled component: still not within the call that asks for it
+        // (an engine without the window's incubation controller would build it right there).
+        const QUrl source = drawerHost->property("source").toUrl();
+        drawerHost->setProperty("source", QUrl());
+        drawerHost->setProperty("source", source);
+        QCOMPARE(drawerHost->property("item").value<QQuickItem *>(), nullptr);
+        QTRY_VERIFY(drawerHost->property("item").value<QQuickItem *>() != nullptr);
+    }
+
     // Views are named by their compiled addresses; pictures and fonts stay with the packed table.
     void assetAddresses_data()
     {
