@@ -299,6 +299,10 @@ private slots:
         QVERIFY(host.start());
         QQuickWindow *window = host.window();
         QQuickItem *root = host.interface()->root();
+        // The drawer is built between frames: the operator meets it once it is complete.
+        QQuickItem *drawerHost = itemNamed(root, QStringLiteral("settingsDrawerHost"));
+        QVERIFY(drawerHost);
+        QTRY_COMPARE(drawerHost->property("status").toInt(), 1); // Loader.Ready
         QQuickItem *panel = nullptr;
         QTRY_VERIFY((panel = itemNamed(root, QStringLiteral("settingsPanel"))));
         QTRY_COMPARE(panel->x(), window->width() - 260.0);
