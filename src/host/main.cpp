@@ -9,6 +9,7 @@
 #include "localstore.h"
 #include "sessionstore.h"
 #include "texttospeechspeaker.h"
+#include "themeconfigstore.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -78,8 +79,6 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    RenderBackend::applyAtStart();
-
     const ResourceTable &table = *startup.table;
     Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
 
@@ -89,6 +88,8 @@ int main(int argc, char *argv[])
     credentials.startLoad();
     LocalStore local(QString(), &credentials);
     SessionStore session;
+    // Before any window: a saved grey or colour-weakness mode needs a renderer with shaders.
+    RenderBackend::applyAtStart(ThemeConfigStore::savedWindowFilter(&local));
 
     // One speech engine for the whole run, started when the first board needs it: its thread
     // must not be started and abandoned with every reload of the interface.

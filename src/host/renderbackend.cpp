@@ -37,6 +37,10 @@ Choice decide(const Facts &facts, const GlProbe &probe)
     // platforms (offscreen, minimal) keep what they are given.
     if (facts.platform != QLatin1String("xcb") && !facts.platform.startsWith(QLatin1String("wayland")))
         return Choice::QtDefault;
+    if (facts.needsShaders) {
+        const std::optional<QString> renderer = probe ? probe() : std::nullopt;
+        return renderer ? Choice::QtDefault : Choice::Software;
+    }
     if (facts.forcedSoftwareGl || !facts.hasRenderNode)
         return Choice::Software;
     const std::optional<QString> renderer = probe ? probe() : std::nullopt;
@@ -70,9 +74,10 @@ bool envSet(const char *name)
 
 } // namespace
 
-QString applyAtStart()
+QString applyAtStart(bool needsShaders)
 {
     Facts facts;
+    facts.needsShaders = needsShaders;
     facts.override = qEnvironmentVariable("MATTRESS_RENDERER").trimmed().toLower();
     facts.userChoseBackend = envSet("QT_QUICK_BACKEND") || envSet("QSG_RHI_BACKEND");
     facts.platform = QGuiApplication::platformName();
@@ -96,7 +101,8 @@ QString applyAtStart()
                              .arg(choice == Choice::Software ? QStringLiteral("software") : QStringLiteral("Qt default"),
                                   facts.platform,
                                   facts.override.isEmpty() ? QString() : QStringLiteral(", MATTRESS_RENDERER=") + facts.override,
-                                  facts.hasRenderNode ? QString() : QStringLiteral(", no GPU device"),
+                                  (facts.hasRenderNode ? QString() : QStringLiteral(", no GPU device"))
+                                      + (facts.needsShaders ? QStringLiteral(", window filter on") : QString()),
                                   probed.isEmpty() ? QString() : QStringLiteral(", OpenGL: ") + probed);
     qCInfo(lcRender).noquote() << line;
     return line;

@@ -13,6 +13,8 @@
  * repaints only the dirty regions, so it is chosen when OpenGL would be a software rasteriser (or is
  * missing altogether). `MATTRESS_RENDERER` overrides the choice: "software" or "opengl"/"default"
  * (leave Qt's default); a `QT_QUICK_BACKEND` or `QSG_RHI_BACKEND` set by the user is always obeyed.
+ * A window filter saved in the appearance settings needs shaders: then OpenGL is kept whenever a
+ * context can be made, software rasteriser or not, since only it draws the filter.
  */
 namespace RenderBackend {
 
@@ -28,6 +30,9 @@ struct Facts
     QString platform;          ///< the Qt platform plugin's name ("xcb", "wayland", "windows"...)
     bool forcedSoftwareGl = false; ///< LIBGL_ALWAYS_SOFTWARE asks Mesa for its rasteriser
     bool hasRenderNode = true;     ///< a DRM render node exists (Linux)
+    /// The saved appearance draws the window through a filter (grey or colour-weakness mode): only
+    /// a shader draws that, which the software renderer has not.
+    bool needsShaders = false;
 };
 
 /// The renderer string of the OpenGL implementation, or nullopt when no context can be made.
@@ -41,6 +46,6 @@ Choice decide(const Facts &facts, const GlProbe &probe);
 
 /// Reads the facts of this machine, decides, and applies the choice. Call after the application
 /// object exists and before any window is created. Returns a line for the log.
-QString applyAtStart();
+QString applyAtStart(bool needsShaders = false);
 
 } // namespace RenderBackend

@@ -77,7 +77,7 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     if (!speaker)
         speaker = context->speaker();
     if (!speaker)
-        speaker = m_ownSpeaker = new TextToSpeechSpeaker(this);
+        speaker = new TextToSpeechSpeaker(this); // a load without the host's engine (tests) speaks itself
     m_speech = new SpeechQueue(speaker, this);
     m_announcer = new AlarmAnnouncer(m_speech, m_notifications, this);
     if (DesktopAttention *attention = context->attention())

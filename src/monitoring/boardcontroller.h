@@ -69,8 +69,6 @@ public:
     void attach(AppContext *context, Speaker *speaker = nullptr);
     /// The live channel's retry and ping timing (tests shorten it); before start().
     void setChannelTiming(const LiveChannel::Timing &timing) { m_channel->setTiming(timing); }
-    /// How "退出登录" signs out: a call that ends the session; its future fails when it could not.
-    void setLogoutAction(std::function<QFuture<void>()> action) { m_logoutAction = std::move(action); }
     /// Called once the board is first drawn: list, feed, channel, loading screen, in that order.
     Q_INVOKABLE void start();
 
@@ -142,7 +140,6 @@ private:
     PagerModel *m_alarmPager;
     AlarmNotificationModel *m_notifications;
     LiveChannel *m_channel;
-    Speaker *m_ownSpeaker = nullptr;
     SpeechQueue *m_speech = nullptr;
     AlarmAnnouncer *m_announcer = nullptr;
     std::function<QFuture<void>()> m_logoutAction;

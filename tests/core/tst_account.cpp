@@ -100,7 +100,7 @@ private slots:
     void failedLogoutStillSignsOut_data();
     void failedLogoutStillSignsOut();
     void updatePasswordSendsUidThenPassword();
-    void qmlEntryPointsReportThroughCallbacks();
+    void qmlSingletonsAreThisLoadsParts();
 
     void loadingLayersStackAndUnstack();
     void loadingDoneWaitsForTheDelay();
@@ -439,14 +439,12 @@ void TestAccount::updatePasswordSendsUidThenPassword()
     QCOMPARE(parts.at(1).second, QByteArray("ENC=="));
 }
 
-void TestAccount::qmlEntryPointsReportThroughCallbacks()
+void TestAccount::qmlSingletonsAreThisLoadsParts()
 {
     volatile auto registration = &qml_register_types_Mattress_Core;
     Q_UNUSED(registration);
 
     TestPeer peer;
-    route(peer, {{QStringLiteral("/login"), ok(QStringLiteral("tok-qml"))},
-                 {QStringLiteral("/rest/system/user/me"), ok(Me)}});
     Load load(peer.base());
     QQmlEngine engine;
     load.context->attach(&engine);
@@ -455,19 +453,9 @@ void TestAccount::qmlEntryPointsReportThroughCallbacks()
         import QtQml
         import Mattress.Core
         QtObject {
-            property var loginResult
-            property bool userOk: false
-            property string nickname
             property int layers: LoadingScreen.layers
             property QtObject accountObject: AccountService
             property QtObject loadingObject: LoadingScreen
-            function go(base) {
-                // Map keys come out sorted; the service must still send baseUrl, username, password.
-                AccountService.signIn({ password: "pw", username: "u", baseUrl: base }, function(ok, result) {
-                    loginResult = { ok: ok, data: result.data };
-                    AccountService.loadUserInfo(function(ok2, info) { userOk = ok2; nickname = info.username; });
-                });
-            }
         })",
                       QUrl(QStringLiteral("qrc:/test.qml")));
     std::unique_ptr<QObject> object(component.create());
@@ -475,21 +463,7 @@ void TestAccount::qmlEntryPointsReportThroughCallbacks()
     // The singletons are this load's parts, not instances of their own.
     QCOMPARE(object->property("accountObject").value<QObject *>(), load.account());
     QCOMPARE(object->property("loadingObject").value<QObject *>(), load.loading());
-    QSignalSpy finished(load.account(), &AccountService::loginFinished);
-    QMetaObject::invokeMethod(object.get(), "go", Q_ARG(QVariant, peer.base()));
-    QTRY_VERIFY(object->property("userOk").toBool());
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.first().at(0).toBool(), true);
-    const QVariantMap result = object->property("loginResult").toMap();
-    QCOMPARE(result.value(QStringLiteral("ok")).toBool(), true);
-    QCOMPARE(result.value(QStringLiteral("data")).toString(), QStringLiteral("tok-qml"));
-    QCOMPARE(object->property("nickname").toString(), QStringLiteral("护理站"));
-    const auto parts = peer.requests.first().multipartParts();
-    QCOMPARE(parts.size(), 3);
-    QCOMPARE(parts.at(0).first, QStringLiteral("baseUrl"));
-    QCOMPARE(parts.at(1).first, QStringLiteral("username"));
-    QCOMPARE(parts.at(2).first, QStringLiteral("password"));
-
+    // and views bound to them follow the part.
     load.loading()->start();
     QCOMPARE(object->property("layers").toInt(), 1);
     object.reset();

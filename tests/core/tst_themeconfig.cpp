@@ -66,6 +66,8 @@ private slots:
     void unreadableSavedRecordCountsAsNone();
     void componentSizeLookup_data();
     void componentSizeLookup();
+    void savedWindowFilter_data();
+    void savedWindowFilter();
 
     void paletteShadesOfDefaultPrimary();
     void paletteFollowsRecord();
@@ -387,6 +389,28 @@ void TestThemeConfig::componentSizeLookup()
     store.setLocalStore(m_local.get());
     store.setField(QStringLiteral("globalComponentSize"), inMemory);
     QCOMPARE(store.componentSize(), expected);
+}
+
+void TestThemeConfig::savedWindowFilter_data()
+{
+    QTest::addColumn<QString>("saved"); // "-" for no saved record
+    QTest::addColumn<bool>("filter");
+    QTest::newRow("nothing saved") << "-" << false;
+    QTest::newRow("both off") << R"({"isGrayscale":false,"isInvert":false})" << false;
+    QTest::newRow("grey") << R"({"isGrayscale":true,"isInvert":false})" << true;
+    QTest::newRow("colour weakness") << R"({"isInvert":true})" << true;
+    QTest::newRow("grey as text counts as off") << R"({"isGrayscale":"true"})" << false;
+    QTest::newRow("grey as number counts as off") << R"({"isGrayscale":1})" << false;
+    QTest::newRow("unreadable record") << R"({"isGrayscale":true)" << false;
+}
+
+void TestThemeConfig::savedWindowFilter()
+{
+    QFETCH(QString, saved);
+    QFETCH(bool, filter);
+    if (saved != QLatin1String("-"))
+        m_local->rawSet(RecordKey, saved);
+    QCOMPARE(ThemeConfigStore::savedWindowFilter(m_local.get()), filter);
 }
 
 void TestThemeConfig::paletteShadesOfDefaultPrimary()

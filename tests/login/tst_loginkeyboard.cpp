@@ -4,7 +4,9 @@
 #include "host.h"
 #include "interface.h"
 #include "localstore.h"
+#include "appcontext.h"
 #include "resourcetable.h"
+#include "router.h"
 #include "sessionstore.h"
 
 #include <QQmlComponent>
@@ -127,8 +129,9 @@ private slots:
             if (!page->isAncestorOf(s.item))
                 named << s.name;
         }
-        named = startingAt(named, QStringLiteral("服务器地址"));
-        QCOMPARE(named, (QStringList{"服务器地址", "取消", "确定"}));
+        // The close mark in the title bar comes first, then the form, then the buttons.
+        named = startingAt(named, QStringLiteral("关闭"));
+        QCOMPARE(named, (QStringList{"关闭", "服务器地址", "取消", "确定"}));
 
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!controller()->property("dialogVisible").toBool());
@@ -160,6 +163,56 @@ private slots:
         remember->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window(), Qt::Key(key));
         QTRY_COMPARE(controller()->property("isRememberMe").toBool(), !remembered);
+    }
+
+    // The change-password screen, reached signed out: its fields and button in reading order, the eyes
+    // of both fields work from the keyboard, and Enter in the last field submits.
+    void passwordScreenFromTheKeyboard()
+    {
+        auto *router = host->interface()->context()->part<Router>(QStringLiteral("router"));
+        QVERIFY(router);
+        router->navigate(QStringLiteral("/updatePwd"));
+        QQuickItem *screen = nullptr;
+        QTRY_VERIFY((screen = itemNamed(window()->contentItem(), QStringLiteral("updatePasswordPage")))
+                    && screen->isVisible() && screen->width() > 0);
+        QTRY_VERIFY(!page || !page->isVisible());
+
+        QList<FocusStop> stops;
+        for (const FocusStop &s : walkWithTab(window())) {
+            if (screen->isAncestorOf(s.item))
+                stops << s;
+        }
+        QCOMPARE(namesOf(startingAt(stops, QStringLiteral("新密码"))),
+                 (QStringList{"新密码", "显示密码", "确认密码", "显示密码", "修 改 密 码"}));
+        for (const FocusStop &stop : std::as_const(stops)) {
+            QVERIFY2(stop.role != QAccessible::NoRole, qPrintable(stop.name));
+            stop.item->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(stop.item->hasActiveFocus());
+            if (stop.item->inherits("QQuickAbstractButton"))
+                QVERIFY2(showsFocusRing(stop.item), qPrintable(stop.name));
+        }
+        QQuickItem *eye = stopNamed(startingAt(stops, QStringLiteral("新密码")).mid(1), QStringLiteral("显示密码"));
+        QQuickItem *field = stopNamed(stops, QStringLiteral("新密码"));
+        QAccessibleInterface *masked = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(masked && masked->state().passwordEdit);
+        eye->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QTRY_VERIFY(!masked->state().passwordEdit);
+
+        // Enter in the new password moves on to the confirmation; Enter there sends the change.
+        QObject *form = screen->findChild<QObject *>(QStringLiteral("passwordController"));
+        QVERIFY(form);
+        QQuickItem *confirm = stopNamed(stops, QStringLiteral("确认密码"));
+        field->forceActiveFocus(Qt::TabFocusReason);
+        for (const char c : QByteArrayLiteral("Ab123456"))
+            QTest::keyClick(window(), c);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(confirm->hasActiveFocus());
+        for (const char c : QByteArrayLiteral("Ab123456"))
+            QTest::keyClick(window(), c);
+        QSignalSpy sending(form, SIGNAL(loadingChanged()));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!sending.isEmpty());
     }
 
     // A busy button takes no press, but Tab still leads past it.

@@ -299,7 +299,8 @@ private slots:
                     && cancel->isVisible());
         QTest::qWait(300); // the box's opening transition
         const QStringList names = namesOutside(walkWithTab(board.window()), board.page());
-        QCOMPARE(startingAt(names, QStringLiteral("取消")), (QStringList{"取消", "确定"}));
+        // The close mark sits at the box's top right, so it is read first.
+        QCOMPARE(startingAt(names, QStringLiteral("关闭")), (QStringList{"关闭", "取消", "确定"}));
         QTest::keyClick(board.window(), Qt::Key_Escape);
         QTRY_VERIFY(!cancel->isVisible());
         QVERIFY(!board.controller()->logoutBusy());

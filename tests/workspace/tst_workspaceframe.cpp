@@ -3,6 +3,7 @@
 #include "host.h"
 #include "loadingscreen.h"
 #include "localstore.h"
+#include "notifier.h"
 #include "resourcetable.h"
 #include "router.h"
 #include "sessionstore.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -269,6 +271,74 @@ private slots:
         QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
         QTRY_VERIFY(ThemeConfigStore::savedRecord(local.get()).has_value());
         QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("layout").toString(), QStringLiteral("defaults"));
+    }
+
+    // The software renderer these tests draw with has no shaders: a grey or colour-weakness mode
+    // switched on is kept in the record, nothing is layered (a layer without its effect would draw
+    // the window blank), and the operator is told it takes effect at the next start. Turning it off
+    // says nothing.
+    void windowFilterWithoutShaders()
+    {
+        start(QStringLiteral("/home"));
+        QQuickItem *filter = nullptr;
+        QTRY_VERIFY((filter = itemNamed(root(), QStringLiteral("windowFilter"))));
+        QTRY_VERIFY(root()->isVisible());
+        QCOMPARE(filter->property("drawable").toBool(), false);
+        QSignalSpy toasts(context()->notifier(), &Notifier::toastRequested);
+
+        for (const char *field : {"isGrayscale", "isInvert"}) {
+            toasts.clear();
+            theme()->setField(QLatin1String(field), true);
+            QCOMPARE(filter->property("mode").toInt(), QLatin1String(field) == QLatin1String("isInvert") ? 2 : 1);
+            QCOMPARE(filter->property("active").toBool(), false);
+            QQmlExpression layered(qmlContext(root()), root(), QStringLiteral("layer.enabled"));
+            QCOMPARE(layered.evaluate(), QVariant(false));
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Warning);
+            QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("当前的绘制方式不支持此模式，重新启动程序后生效"));
+            theme()->setField(QLatin1String(field), false);
+            QCOMPARE(filter->property("mode").toInt(), 0);
+            QCOMPARE(toasts.size(), 1);
+        }
+    }
+
+    // The user menu opens when the pointer rests on the user's name, stays open while the pointer
+    // crosses into it and over its entries, and closes once the pointer has left both.
+    void userMenuFollowsThePointer()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QQuickWindow *window = host->window();
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY((cell = itemNamed(root(), QStringLiteral("userCell"))) && cell->isVisible() && cell->width() > 0);
+        QObject *menu = cell->findChild<QObject *>(QStringLiteral("userMenu"));
+        QVERIFY(menu);
+        const auto centre = [](QQuickItem *item) {
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+
+        QTest::mouseMove(window, centre(cell));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *edit = nullptr;
+        QTRY_VERIFY((edit = itemNamed(window->contentItem(), QStringLiteral("editProfile"))) && edit->isVisible());
+        QQuickItem *signOut = itemNamed(window->contentItem(), QStringLiteral("signOut"));
+        QVERIFY(signOut);
+        for (QQuickItem *entry : {edit, signOut}) {
+            QTest::mouseMove(window, centre(entry));
+            QTRY_VERIFY(cell->property("pointerInside").toBool());
+            // Longer than the 50 ms the menu gives a pointer that has left.
+            QTest::qWait(120);
+            QVERIFY(menu->property("opened").toBool());
+        }
+        // Out to the page: gone.
+        QTest::mouseMove(window, QPoint(300, 400));
+        QTRY_VERIFY(!menu->property("opened").toBool());
+        QVERIFY(!cell->property("pointerInside").toBool());
+
+        // Back on the name, then straight out again without touching the menu.
+        QTest::mouseMove(window, centre(cell));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTest::mouseMove(window, QPoint(300, 400));
+        QTRY_VERIFY(!menu->property("opened").toBool());
     }
 
     // Tag full-screen shows the round button; its click ends full-screen and remembers that.

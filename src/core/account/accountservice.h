@@ -3,9 +3,7 @@
 #include "serviceclient.h"
 
 #include <QFuture>
-#include <QJSValue>
 #include <QObject>
-#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -66,30 +64,6 @@ public:
     static bool isUsableToken(const QJsonValue &data);
     /// The `userInfo` record built from the `data` of "/rest/system/user/me", loaded at @p nowMs.
     static QVariantMap userInfoFromReply(const QJsonValue &data, qint64 nowMs);
-    /// An envelope as a map for QML: code, message, data.
-    static QVariantMap envelopeToMap(const Envelope &envelope);
-    /// A failure value as a map for QML: kind ("envelope"/"transport"), code, message, data, httpStatus,
-    /// text.
-    static QVariantMap failureToMap(const ServiceFailure &failure);
-
-    // QML entry points. Forms are maps; their parts are sent in the order the service expects
-    // (sign-in: baseUrl, username, password; password change: uid, password), other keys after them.
-    Q_INVOKABLE void signIn(const QVariantMap &form, const QJSValue &callback = QJSValue());
-    Q_INVOKABLE void signOut(const QJSValue &callback = QJSValue());
-    Q_INVOKABLE void loadUserInfo(const QJSValue &callback = QJSValue());
-    Q_INVOKABLE void changePassword(const QVariantMap &form, const QJSValue &callback = QJSValue());
-
-signals:
-    /// @p result is the envelope on success, the failure map otherwise.
-    void loginFinished(bool ok, const QVariantMap &result);
-    void logoutFinished(bool ok);
-    void userInfoLoaded(bool ok, const QVariantMap &userInfo);
-    void passwordUpdated(bool ok, const QVariantMap &result);
-
 private:
-    void callBack(const QJSValue &callback, bool ok, const QVariant &payload);
-    static FieldList orderedFields(const QVariantMap &form, const QStringList &order);
-
     AppContext *m_context;
-    QPointer<QJSEngine> m_engine;
 };

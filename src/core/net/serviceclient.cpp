@@ -300,7 +300,8 @@ QFuture<Envelope> ServiceClient::request(const QString &method, const QString &p
         address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + queryText;
 
     QNetworkRequest req{QUrl(address, QUrl::TolerantMode)};
-    // The browser never sent the service's cookies cross-origin: the token header is the only credential.
+    // Cookies the service sets are neither kept nor sent: the token header is the only credential,
+    // and a cookie jar would carry a session past a sign-out.
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     // Redirects are followed only within the service's origin, so the token header never leaves it.

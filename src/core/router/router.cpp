@@ -252,8 +252,6 @@ Router *Router::create(QQmlEngine *, QJSEngine *engine)
 {
     auto *context = AppContext::of(engine);
     auto *router = context ? context->part<Router>(QStringLiteral("router")) : nullptr;
-    if (router)
-        router->m_engine = engine;
     return static_cast<Router *>(AppContext::expose(router));
 }
 
@@ -404,7 +402,7 @@ std::optional<Router::Resolved> Router::resolveLocation(Location location) const
             return std::nullopt;
         const QString redirect = resolved->matched.last().redirect;
         if (!redirect.isEmpty()) {
-            // A record's redirect keeps the query, as the web router did.
+            // A record's redirect keeps the query: a link into a redirecting route keeps what it asks for.
             location.path = redirect;
             location.params.clear();
             continue;
@@ -699,19 +697,3 @@ void Router::applyRoutesFor(const QStringList &roles)
     keepAlive->setCacheKeepAlive(own ? own->keepAliveNames : QStringList());
 }
 
-void Router::runInitialLoad(const QJSValue &callback)
-{
-    auto report = [this, callback](bool ok, bool loaded) {
-        emit initialLoadFinished(ok);
-        if (!callback.isCallable())
-            return;
-        QJSEngine *engine = m_engine ? m_engine.data() : qjsEngine(this);
-        if (!engine)
-            return;
-        QJSValue function = callback;
-        function.call({QJSValue(ok), QJSValue(loaded)});
-    };
-    initialLoad().then(this, [report](bool loaded) { report(true, loaded); }).onFailed(this, [report] {
-        report(false, false);
-    });
-}

@@ -3,7 +3,6 @@
 #include "routerecord.h"
 
 #include <QFuture>
-#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -97,8 +96,6 @@ public:
     /// without a token; fails with the account service's failure. Each call gets its own future;
     /// concurrent calls share one run.
     QFuture<bool> initialLoad();
-    /// QML form of initialLoad(): @p callback(ok, loaded); also emits initialLoadFinished.
-    Q_INVOKABLE void runInitialLoad(const QJSValue &callback = QJSValue());
 
     /// The title of a route map (query, params, meta) for tags and breadcrumb.
     Q_INVOKABLE QString setTagsViewNameI18n(const QVariantMap &route) const;
@@ -143,7 +140,6 @@ signals:
     void progressChanged();
     void routesChanged();
     void initialLoadDoneChanged();
-    void initialLoadFinished(bool ok);
 
 private:
     struct Location
@@ -183,7 +179,6 @@ private:
     QPointer<AccountService> m_account;
     QPointer<LoadingScreen> m_loading;
     NavigationProgress *m_progress;
-    QPointer<QJSEngine> m_engine;
 
     RouteList m_staticRoutes;
     std::optional<RouteRecord> m_workspaceRoute;

@@ -178,6 +178,19 @@ std::optional<QVariantMap> ThemeConfigStore::savedRecord(const LocalStore *local
     return value->toObject().toVariantMap();
 }
 
+bool ThemeConfigStore::savedWindowFilter(const LocalStore *local)
+{
+    const auto record = savedRecord(local);
+    if (!record)
+        return false;
+    // A field of the wrong type counts as its default, off.
+    const auto on = [&record](const char *field) {
+        const QVariant v = record->value(QLatin1String(field));
+        return v.typeId() == QMetaType::Bool && v.toBool();
+    };
+    return on("isGrayscale") || on("isInvert");
+}
+
 bool ThemeConfigStore::restoreFromLocal(LocalStore *local)
 {
     if (!local)

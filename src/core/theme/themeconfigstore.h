@@ -90,6 +90,9 @@ public:
 
     /// The saved record if it can be read as a JSON object.
     static std::optional<QVariantMap> savedRecord(const LocalStore *local);
+    /// Whether the saved record draws the window through a filter (grey or colour-weakness mode);
+    /// read before the window exists, so the host can pick a renderer that draws it.
+    static bool savedWindowFilter(const LocalStore *local);
     /// The control size: the saved record's `globalComponentSize` if non-empty, else @p record's, else "large".
     static QString componentSizeFor(const LocalStore *local, const QVariantMap &record);
     Q_INVOKABLE QString componentSize() const { return componentSizeFor(localStore(), m_config); }

@@ -77,6 +77,12 @@ Item {
     Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
     // Above everything and click-through.
     Loader { anchors.fill: parent; z: 1100; enabled: false; asynchronous: true; source: root.viewUrl("Watermark.qml") }
+    // The grey and colour-weakness modes: a filter over the whole window, drawn nowhere itself.
+    Loader {
+        objectName: "windowFilterHost"
+        source: root.viewUrl("WindowFilter.qml")
+        onLoaded: item.content = root
+    }
     Loader {
         anchors.left: parent.left
         anchors.right: parent.right

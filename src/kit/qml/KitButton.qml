@@ -92,6 +92,8 @@ T.Button {
     hoverEnabled: true
     Accessible.name: text
     Accessible.role: Accessible.Button
+    // A screen reader's "press" reaches the button only through this; a busy button ignores it.
+    Accessible.onPressAction: if (control.interactive) control.clicked()
 
     // A busy button keeps its place in the tab order but takes neither clicks nor the keys that
     // press it; every other key (Tab above all) passes on, so focus never gets stuck on it.

@@ -22,6 +22,9 @@ T.CheckBox {
 
     // Space is the box's own key; Enter toggles it as well.
     Keys.onReturnPressed: (event) => { event.accepted = true; control.toggle(); control.toggled(); }
+    // A screen reader's "press" or "toggle" reaches the box only through these.
+    Accessible.onPressAction: if (control.enabled) { control.toggle(); control.toggled(); }
+    Accessible.onToggleAction: if (control.enabled) { control.toggle(); control.toggled(); }
     Keys.onEnterPressed: (event) => { event.accepted = true; control.toggle(); control.toggled(); }
 
     Rectangle {

@@ -67,28 +67,24 @@ T.Dialog {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Item {
+        KitIconButton {
             id: closeMark
+            objectName: "dialogClose"
             visible: control.closable
             anchors.top: parent.top
             anchors.right: parent.right
             width: 54
             height: 54
-            EleIcon {
-                anchors.centerIn: parent
-                name: "Close"
-                size: 16
-                color: closeArea.containsMouse ? Core.Palette.primary : Core.Palette.info
+            accessibleName: "关闭"
+            onClicked: control.reject()
+            contentItem: Item {
+                EleIcon {
+                    anchors.centerIn: parent
+                    name: "Close"
+                    size: 16
+                    color: closeMark.hovered ? Core.Palette.primary : Core.Palette.info
+                }
             }
-            MouseArea {
-                id: closeArea
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: control.reject()
-            }
-            Accessible.role: Accessible.Button
-            Accessible.name: "关闭"
         }
     }
 

@@ -78,28 +78,25 @@ T.Popup {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Item {
+            KitIconButton {
+                id: closeMark
+                objectName: "messageBoxClose"
                 anchors.top: parent.top
                 anchors.topMargin: 12
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 width: 24
                 height: 24
-                EleIcon {
-                    anchors.centerIn: parent
-                    name: "Close"
-                    size: 16
-                    color: closeArea.containsMouse ? Core.Palette.primary : Core.Palette.info
+                accessibleName: "关闭"
+                onClicked: control.answer(false)
+                contentItem: Item {
+                    EleIcon {
+                        anchors.centerIn: parent
+                        name: "Close"
+                        size: 16
+                        color: closeMark.hovered ? Core.Palette.primary : Core.Palette.info
+                    }
                 }
-                MouseArea {
-                    id: closeArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: control.answer(false)
-                }
-                Accessible.role: Accessible.Button
-                Accessible.name: "关闭"
             }
         }
 

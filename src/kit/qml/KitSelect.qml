@@ -89,6 +89,8 @@ FocusScope {
         anchors.fill: parent
         focus: true
         readOnly: !root.filterable
+        // A label longer than the box shows its start, not the tail the cursor would scroll to.
+        autoScroll: activeFocus && root.filterable
         font.family: Core.Palette.fontFamily
         font.pixelSize: Core.Palette.fontSizeFor(root.size)
         color: Core.Palette.textRegular

@@ -26,6 +26,9 @@ T.Switch {
     Accessible.checked: control.checked
 
     Keys.onReturnPressed: { control.toggle(); control.toggled() }
+    // A screen reader's "press" or "toggle" reaches the switch only through these.
+    Accessible.onPressAction: if (control.enabled) { control.toggle(); control.toggled() }
+    Accessible.onToggleAction: if (control.enabled) { control.toggle(); control.toggled() }
     Keys.onEnterPressed: { control.toggle(); control.toggled() }
 
     indicator: Rectangle {

@@ -98,6 +98,9 @@ FocusScope {
         anchors.fill: parent
         focus: true
         clip: true
+        // A text longer than the box shows its start until the operator works in it; following the
+        // cursor to the end would show only the tail of a value set from outside.
+        autoScroll: activeFocus
         font.family: Core.Palette.fontFamily
         font.pixelSize: Core.Palette.fontSizeFor(root.size)
         color: enabled ? Core.Palette.textRegular : Core.Palette.textPlaceholder
@@ -224,5 +227,7 @@ FocusScope {
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // Without a message there is nothing to read: an empty, nameless entry only confuses.
+        Accessible.ignored: !visible
     }
 }

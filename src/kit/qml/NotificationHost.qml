@@ -197,28 +197,27 @@ Item {
                         }
                     }
 
-                    Item {
+                    KitIconButton {
+                        id: closeMark
+                        objectName: "notificationClose"
                         anchors.top: parent.top
                         anchors.topMargin: 14
                         anchors.right: parent.right
                         anchors.rightMargin: 10
                         width: 24
                         height: 24
-                        EleIcon {
-                            anchors.centerIn: parent
-                            name: "Close"
-                            size: 16
-                            color: closeArea.containsMouse ? Core.Palette.textRegular : Core.Palette.textSecondary
+                        accessibleName: "关闭"
+                        // A click on the mark must not pull the focus out of a field the operator types in.
+                        focusPolicy: Qt.TabFocus
+                        onClicked: root.dismiss(note.key)
+                        contentItem: Item {
+                            EleIcon {
+                                anchors.centerIn: parent
+                                name: "Close"
+                                size: 16
+                                color: closeMark.hovered ? Core.Palette.textRegular : Core.Palette.textSecondary
+                            }
                         }
-                        MouseArea {
-                            id: closeArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: root.dismiss(note.key)
-                        }
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "关闭"
                     }
 
                     Timer {

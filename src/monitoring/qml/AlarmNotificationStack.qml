@@ -126,22 +126,20 @@ T.Popup {
                         }
                     }
                 }
-                Text {
+                KitIconButton {
                     objectName: "closeMark"
                     anchors.top: parent.top
                     anchors.right: parent.right
-                    anchors.margins: 10
+                    anchors.margins: 6
+                    width: 24
+                    height: 24
                     text: "×"
-                    textFormat: Text.PlainText
                     font.pixelSize: 16
-                    color: "#909399"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "关闭"
-                    MouseArea {
-                        anchors.fill: parent
-                        anchors.margins: -4
-                        onClicked: stack.model.close(note.notificationId)
-                    }
+                    color: Core.Palette.info
+                    accessibleName: "关闭"
+                    // A click must not pull the focus out of a field the operator is typing in.
+                    focusPolicy: Qt.TabFocus
+                    onClicked: stack.model.close(note.notificationId)
                 }
             }
         }

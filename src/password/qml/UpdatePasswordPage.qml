@@ -6,8 +6,12 @@ import Mattress.Password
 // The change-password screen of the route "/updatePwd" (the user's key in the query field `uid`).
 Item {
     id: page
+    objectName: "updatePasswordPage"
 
-    PasswordController { id: screen }
+    PasswordController {
+        id: screen
+        objectName: "passwordController"
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -149,13 +149,28 @@ Item {
                     color: area.textColour
                 }
             }
-            // Opens 70 ms after the pointer comes to rest on it; closes when an entry is chosen, on a
-            // press elsewhere or on Escape.
+            // Opens 70 ms after the pointer comes to rest on it; closes 50 ms after the pointer has
+            // left both it and the menu (the pause lets the pointer cross from one to the other),
+            // when an entry is chosen, on a press elsewhere or on Escape.
             HoverHandler {
                 id: userHover
                 onHoveredChanged: if (hovered) openTimer.restart(); else openTimer.stop()
             }
             Timer { id: openTimer; interval: 70; onTriggered: userMenu.open() }
+            // An entry under the pointer takes the hover from the menu's own background.
+            readonly property bool pointerInside: userHover.hovered || menuHover.containsMouse
+                                                  || editProfileEntry.hovered || signOutEntry.hovered
+            onPointerInsideChanged: {
+                if (pointerInside)
+                    closeTimer.stop();
+                else if (userMenu.opened)
+                    closeTimer.restart();
+            }
+            Timer {
+                id: closeTimer
+                interval: 50
+                onTriggered: if (!userCell.pointerInside) userMenu.close()
+            }
 
             T.Menu {
                 id: userMenu
@@ -177,9 +192,19 @@ Item {
                     color: "white"
                     border.color: "#e4e7ed"
                     radius: 4
+                    // Sees the pointer over the menu's frame and divider; takes no button.
+                    MouseArea {
+                        id: menuHover
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        acceptedButtons: Qt.NoButton
+                    }
                 }
                 T.MenuItem {
+                    id: editProfileEntry
                     objectName: "editProfile"
+                    // Hovered on every platform, so the menu knows the pointer is on its entries.
+                    hoverEnabled: true
                     implicitWidth: 102
                     implicitHeight: 32
                     text: "修改信息"
@@ -199,7 +224,10 @@ Item {
                     contentItem: Rectangle { implicitWidth: 102; implicitHeight: 1; color: "#ebeef5" }
                 }
                 T.MenuItem {
+                    id: signOutEntry
                     objectName: "signOut"
+                    // Hovered on every platform, so the menu knows the pointer is on its entries.
+                    hoverEnabled: true
                     implicitWidth: 102
                     implicitHeight: 32
                     text: "退出登录"
