@@ -58,6 +58,11 @@ bool Host::start(const QString &location)
         return false;
     m_window->show();
     m_window->requestActivate();
+    startupPhase("window shown");
+    if (lcStartup().isDebugEnabled()) {
+        connect(m_window.get(), &QQuickWindow::frameSwapped, this, [] { startupPhase("first frame"); },
+                static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    }
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "themeconfigstore.h"
 
 #include <QEventLoop>
+
+#include <chrono>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +25,15 @@
 #include "themeparts.h"
 
 Q_LOGGING_CATEGORY(lcInterface, "mattress.interface")
+Q_LOGGING_CATEGORY(lcStartup, "mattress.startup", QtInfoMsg)
+
+void startupPhase(const char *name)
+{
+    if (!lcStartup().isDebugEnabled())
+        return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    qCDebug(lcStartup, "%s %.1f", name, std::chrono::duration<double, std::milli>(now).count());
+}
 
 Interface::Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages, QObject *parent)
     : QObject(parent), m_window(window), m_table(table), m_storages(storages)
@@ -68,14 +79,23 @@ bool Interface::load(const QString &location, const QString &mainPage)
 {
     // The main page starts compiling (on the QML loader thread) before the stores are built, so that
     // a credential read still under way overlaps it instead of delaying the first frame.
+    startupPhase("load");
     m_engine = new QQmlEngine;
     m_networkFactory = std::make_unique<AppNetworkAccessManagerFactory>(m_table);
     m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_engine->setBaseUrl(QUrl(QStringLiteral("app://local/")));
+    // Where the compiled view module lives (Qt 6.4 does not look there by itself).
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Without a controller the engine builds every asynchronous Loader and component synchronously,
+    // the settings drawer and the watermark included, in the way of the first frame; the window's
+    // controller builds them in the time between frames.
+    m_engine->setIncubationController(m_window->incubationController());
     QQmlComponent component(m_engine, QUrl(mainPage), QQmlComponent::PreferSynchronous);
 
+    startupPhase("main page requested");
     if (m_storages.credentials)
         m_storages.credentials->finishLoad();
+    startupPhase("credentials read");
     m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
     m_context->setSpeakerSource(m_storages.speaker);
     m_context->setAttention(m_storages.attention);
@@ -86,6 +106,7 @@ bool Interface::load(const QString &location, const QString &mainPage)
     connect(m_context, &AppContext::reloadRequested, this, &Interface::reloadRequested, Qt::QueuedConnection);
     m_context->attach(m_engine);
 
+    startupPhase("stores built");
     if (component.isLoading()) {
         QEventLoop loop;
         connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
@@ -96,6 +117,7 @@ bool Interface::load(const QString &location, const QString &mainPage)
         qCCritical(lcInterface).noquote() << "main page failed to load:" << m_error;
         return false;
     }
+    startupPhase("main page compiled");
     QObject *object = component.beginCreate(m_engine->rootContext());
     m_root = qobject_cast<QQuickItem *>(object);
     if (!m_root) {
@@ -112,6 +134,8 @@ bool Interface::load(const QString &location, const QString &mainPage)
     connect(m_window->contentItem(), &QQuickItem::widthChanged, m_root, fit);
     connect(m_window->contentItem(), &QQuickItem::heightChanged, m_root, fit);
     fit();
+    startupPhase("root created");
     start(location);
+    startupPhase("first navigation done");
     return true;
 }

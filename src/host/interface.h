@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -7,6 +8,12 @@
 
 #include <functional>
 #include <memory>
+
+/// Start-up phases, for measuring the way to the first frame: off unless enabled with
+/// QT_LOGGING_RULES="mattress.startup.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+/// Logs a start-up phase with the CLOCK_MONOTONIC time in milliseconds (comparable across processes).
+void startupPhase(const char *name);
 
 class QQmlEngine;
 class QQmlNetworkAccessManagerFactory;

@@ -58,6 +58,7 @@ int main(int argc, char *argv[])
         fatal("error while running application: the packed interface is missing");
 
     QApplication app(argc, argv); // Qt Charts draws through the widgets module
+    startupPhase("application");
     QApplication::setApplicationName(Identity::ProductName);
     QApplication::setApplicationDisplayName(Identity::ProductName);
     QApplication::setApplicationVersion(Identity::Version);

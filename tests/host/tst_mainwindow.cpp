@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -105,6 +106,98 @@ private slots:
         auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
         QVERIFY(router);
         QTRY_COMPARE(router->fullPath(), fullPath);
+    }
+
+    // The views are the ones compiled into the program: every object on screen comes from a document
+    // of the compiled view module, except the main page itself, which the packed table serves.
+    void viewsComeFromTheCompiledModule_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("pageView");
+        QTest::newRow("login screen") << false << "/" << "LoginPage.qml";
+        QTest::newRow("workspace") << true << "/home" << "HomePage.qml";
+    }
+    void viewsComeFromTheCompiledModule()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, location);
+        QFETCH(QString, pageView);
+        LocalStore local(dir.filePath(QStringLiteral("views-%1.json").arg(QTest::currentDataTag())));
+        SessionStore session;
+        if (signedIn) {
+            session.setToken(QStringLiteral("tok"));
+            session.set(QStringLiteral("userInfo"),
+                        QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
+                                    {"roles", QJsonArray{"ROLE_ADMIN"}}, {"permissions", QJsonArray{}}});
+        }
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start(location));
+        QQuickItem *root = host.interface()->root();
+        QVERIFY(root);
+        const QString folder = QStringLiteral("qrc:/qt/qml/Mattress/Views/");
+        const auto documents = [root] {
+            QSet<QString> urls;
+            QList<QObject *> objects = root->findChildren<QObject *>();
+            objects << root;
+            for (QObject *o : std::as_const(objects)) {
+                if (const QQmlContext *context = qmlContext(o))
+                    urls << context->baseUrl().toString();
+            }
+            return urls;
+        };
+        QTRY_VERIFY2(documents().contains(folder + pageView), qPrintable(QStringList(documents().values()).join(u' ')));
+        const QSet<QString> seen = documents();
+        QVERIFY(seen.contains(folder + QStringLiteral("AppRoot.qml")));
+        for (const QString &url : seen) {
+            if (url == QLatin1String("app://local/index.qml"))
+                continue;
+            QVERIFY2(url.startsWith(folder), qPrintable(url));
+        }
+    }
+
+    // The settings drawer and the watermark are asynchronous Loaders: they are built between frames,
+    // after the load has returned, not before the window can show its first frame.
+    void asynchronousPartsAreBuiltAfterTheLoad()
+    {
+        LocalStore local(dir.filePath(QStringLiteral("async.json")));
+        SessionStore session;
+        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
+        QVERIFY(host.start());
+        QQuickItem *drawerHost = itemNamed(host.interface()->root(), QStringLiteral("settingsDrawerHost"));
+        QVERIFY(drawerHost);
+        QVERIFY(drawerHost->property("asynchronous").toBool());
+        QCOMPARE(drawerHost->property("item").value<QQuickItem *>(), nullptr);
+        QTRY_VERIFY(drawerHost->property("item").value<QQuickItem *>() != nullptr);
+        QCOMPARE(drawerHost->property("status").toInt(), 1); // Loader.Ready
+        // Built again from its already compiled component: still not within the call that asks for it
+        // (an engine without the window's incubation controller would build it right there).
+        const QUrl source = drawerHost->property("source").toUrl();
+        drawerHost->setProperty("source", QUrl());
+        drawerHost->setProperty("source", source);
+        QCOMPARE(drawerHost->property("item").value<QQuickItem *>(), nullptr);
+        QTRY_VERIFY(drawerHost->property("item").value<QQuickItem *>() != nullptr);
+    }
+
+    // Views are named by their compiled addresses; pictures and fonts stay with the packed table.
+    void assetAddresses_data()
+    {
+        QTest::addColumn<QString>("logical");
+        QTest::addColumn<QString>("expected");
+        const ResourceTable &table = ResourceTable::builtIn();
+        QTest::newRow("view") << "BoardPage.qml" << "qrc:/qt/qml/Mattress/Views/BoardPage.qml";
+        QTest::newRow("view of the host") << "PlaceholderPage.qml" << "qrc:/qt/qml/Mattress/Views/PlaceholderPage.qml";
+        QTest::newRow("picture") << "login-bg" << QStringLiteral("app://local") + table.assets().value(QStringLiteral("login-bg"));
+        QTest::newRow("font") << "iconfont.ttf" << QStringLiteral("app://local") + table.assets().value(QStringLiteral("iconfont.ttf"));
+        QTest::newRow("unknown view") << "NoSuchPage.qml" << "";
+    }
+    void assetAddresses()
+    {
+        QFETCH(QString, logical);
+        QFETCH(QString, expected);
+        const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
+        QCOMPARE(assets->url(logical).toString(), expected);
+        QCOMPARE(assets->has(logical), !expected.isEmpty());
     }
 
     // Requests that come together (two requests seeing an expired session) give one reload; a reload
@@ -206,6 +299,10 @@ private slots:
         QVERIFY(host.start());
         QQuickWindow *window = host.window();
         QQuickItem *root = host.interface()->root();
+        // The drawer is built between frames: the operator meets it once it is complete.
+        QQuickItem *drawerHost = itemNamed(root, QStringLiteral("settingsDrawerHost"));
+        QVERIFY(drawerHost);
+        QTRY_COMPARE(drawerHost->property("status").toInt(), 1); // Loader.Ready
         QQuickItem *panel = nullptr;
         QTRY_VERIFY((panel = itemNamed(root, QStringLiteral("settingsPanel"))));
         QTRY_COMPARE(panel->x(), window->width() - 260.0);

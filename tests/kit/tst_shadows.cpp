@@ -71,11 +71,10 @@ void TestShadows::shadowsUnderTheSoftwareRenderer()
     QQuickWindow window;
     window.resize(800, 600);
     window.setColor(Qt::white);
-    // Next to the packed views, so the kit's types resolve as they do for every page.
-    const QString folder = ResourceTable::builtIn().assets().value(QStringLiteral("KitDialog.qml")).section('/', 0, -2);
+    // The kit's types from the compiled views, as every page has them.
     QQmlComponent component(engine);
-    component.setData(QStringLiteral("import QtQuick\nItem { anchors.fill: parent\n%1\n}").arg(view).toUtf8(),
-                      QUrl(QStringLiteral("app://local") + folder + QStringLiteral("/ShadowProbe.qml")));
+    component.setData(QStringLiteral("import QtQuick\nimport Mattress.Views\nItem { anchors.fill: parent\n%1\n}").arg(view).toUtf8(),
+                      QUrl(QStringLiteral("app://local/ShadowProbe.qml")));
     QTRY_VERIFY(!component.isLoading());
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     std::unique_ptr<QObject> object(component.beginCreate(engine->rootContext()));

@@ -221,15 +221,13 @@ private slots:
         QQmlEngine *engine = host->interface()->engine();
         QQmlComponent component(engine);
         component.setData(QByteArrayLiteral(
-                              "import QtQuick\nimport Mattress.Core\n"
+                              "import QtQuick\nimport Mattress.Core\nimport Mattress.Views\n"
                               "Item {\n"
                               "  property int clicks: 0\n"
                               "  KitButton { objectName: 'busy'; text: 'busy'; busy: true; onClicked: parent.clicks++ }\n"
                               "  KitButton { objectName: 'next'; y: 60; text: 'next' }\n"
                               "}\n"),
-                          // Beside the packed views, so the kit's types resolve as they do for a page.
-                          QUrl(QStringLiteral("app://local") + ResourceTable::builtIn().assets().value(QStringLiteral("KitButton.qml")))
-                              .resolved(QUrl(QStringLiteral("busyfixture.qml"))));
+                          QUrl(QStringLiteral("app://local/busyfixture.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> fixture(component.create());
         auto *item = qobject_cast<QQuickItem *>(fixture.get());

@@ -95,7 +95,9 @@ private slots:
         host->interface()->context()->stores()->systemInfo()->setBaseApiUrl(peer->base());
 
         QQmlEngine *engine = host->interface()->engine();
-        const QUrl url(QStringLiteral("app://local") + ResourceTable::builtIn().assets().value(QStringLiteral("LoginPage.qml")));
+        // The compiled view, as the interface loads it.
+        const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
+        const QUrl url = assets->url(QStringLiteral("LoginPage.qml"));
         QQmlComponent component(engine, url);
         QTRY_VERIFY2(!component.isLoading(), "the page did not load");
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));

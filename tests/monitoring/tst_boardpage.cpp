@@ -399,8 +399,9 @@ void TestBoardPage::liveBoard()
     context->stores()->userInfo()->setUserInfo(user);
 
     QQmlEngine *engine = host.interface()->engine();
-    QQmlComponent component(engine, QUrl(QStringLiteral("app://local")
-                                         + ResourceTable::builtIn().assets().value(QStringLiteral("BoardPage.qml"))));
+    // The compiled view, as the interface loads it.
+    const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
+    QQmlComponent component(engine, assets->url(QStringLiteral("BoardPage.qml")));
     QTRY_VERIFY(!component.isLoading());
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create(engine->rootContext())));

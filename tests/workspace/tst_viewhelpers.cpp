@@ -38,7 +38,7 @@ private:
     {
         QQmlEngine *engine = host->interface()->engine();
         QQmlComponent component(engine);
-        component.setData("import QtQuick\nimport Mattress.Workspace\nimport \"assets\"\n" + body,
+        component.setData("import QtQuick\nimport Mattress.Workspace\nimport Mattress.Views\n" + body,
                           QUrl(QStringLiteral("app://local/helpertest.qml")));
         if (component.isLoading()) {
             QEventLoop loop;
@@ -177,6 +177,28 @@ private slots:
         // The blue picture is drawn in the icon colour: red where it is opaque.
         const QPointF centre = picture->mapToScene(QPointF(10, 10));
         QTRY_VERIFY(host->window()->grabWindow().pixelColor(centre.toPoint()) == QColor(255, 0, 0));
+    }
+
+    // A picture named by its path in the packed table is read from the table, although the icon's
+    // own view is compiled into the program elsewhere.
+    void iconFromTablePath()
+    {
+        const QString path = ResourceTable::builtIn().assets().value(QStringLiteral("404"));
+        QVERIFY(path.startsWith(QLatin1Char('/')));
+        QQuickItem *icon = build(QStringLiteral("SvgIcon { name: \"%1\"; size: 20 }").arg(path).toUtf8());
+        QVERIFY(icon);
+        QCOMPARE(icon->property("kind").toString(), QStringLiteral("picture"));
+        QCOMPARE(icon->property("pictureUrl").toString(), QStringLiteral("app://local") + path);
+        // Without a colour the picture itself is shown: it must have been read.
+        const auto pictureReady = [icon] {
+            const auto items = icon->findChildren<QQuickItem *>();
+            for (QQuickItem *item : items) {
+                if (item->inherits("QQuickImage") && item->isVisible())
+                    return item->property("status").toInt() == 1 && item->property("source").toUrl().scheme() == u"app";
+            }
+            return false;
+        };
+        QTRY_VERIFY(pictureReady());
     }
 
     // `handleOpenLink`: the entry's page first; then http and https addresses go to the system's

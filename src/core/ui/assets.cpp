@@ -1,5 +1,6 @@
 #include "assets.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -29,6 +30,23 @@ const QHash<QString, int> &iconMap()
     }();
     return map;
 }
+
+// Views linked into the program as the compiled module Mattress.Views sit here under their file
+// names; loading them from there gets the engine's byte code instead of a compile from source.
+const QLatin1String compiledViewFolder("/qt/qml/Mattress/Views/");
+
+QUrl compiledViewUrl(const QString &logical)
+{
+    if (!logical.endsWith(QLatin1String(".qml")) && !logical.endsWith(QLatin1String(".js")))
+        return {};
+    const QString path = QString(compiledViewFolder) + logical;
+    if (!QFile::exists(QLatin1Char(':') + path))
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("qrc"));
+    url.setPath(path);
+    return url;
+}
 } // namespace
 
 void Assets::setManifest(const QHash<QString, QString> &logicalToKey, TextProvider textReader)
@@ -47,7 +65,16 @@ QUrl Assets::url(const QString &logical) const
     const QString key = manifest().value(logical);
     if (key.isEmpty())
         return {};
+    if (const QUrl compiled = compiledViewUrl(logical); !compiled.isEmpty())
+        return compiled;
     return QUrl(QStringLiteral("app://local") + key);
+}
+
+QUrl Assets::pathUrl(const QString &address) const
+{
+    if (address.startsWith(QLatin1Char('/')) && !address.startsWith(QLatin1String("//")))
+        return QUrl(QStringLiteral("app://local") + address);
+    return QUrl(address);
 }
 
 bool Assets::has(const QString &logical) const

@@ -13,7 +13,7 @@ class QJSEngine;
 
 /**
  * @brief Names the packed assets by logical name ("login-bg", "iconfont.ttf", "BoardPage.qml") and
- * hands out their `app:` addresses; also reads the icon font's class map.
+ * hands out their addresses (`app:`, or `qrc:` for views compiled into the program); also reads the icon font's class map.
  *
  * The manifest is a process-wide constant provided by the host before the first interface loads.
  */
@@ -29,9 +29,14 @@ public:
 
     static Assets *create(QQmlEngine *, QJSEngine *);
 
-    /// "app:" URL of a logical asset; an empty URL when the name is unknown.
+    /// "app:" URL of a logical asset; an empty URL when the name is unknown. A view compiled into
+    /// the program ("BoardPage.qml") is named by its "qrc:" URL in the compiled view module.
     Q_INVOKABLE QUrl url(const QString &logical) const;
     Q_INVOKABLE bool has(const QString &logical) const;
+    /// A picture named by its path in the packed table ("/assets/x.png") as an "app:" URL; any other
+    /// address (http:, qrc:, data:) unchanged. Views do not live in the table's folder, so a bare
+    /// path would otherwise resolve against the view's own address.
+    Q_INVOKABLE QUrl pathUrl(const QString &address) const;
     /// Code point of an icon-font class ("icon-wanan", "iconfont icon-wanan"); 0 when unknown.
     Q_INVOKABLE int iconCodePoint(const QString &className) const;
     /// The glyph text of an icon-font class; empty when unknown.

@@ -1,5 +1,5 @@
 import QtQuick
-import "assets"
+import Mattress.Views
 
 // The main page: the application root fills the window.
 AppRoot {

@@ -27,6 +27,9 @@ Item {
         return "glyph";
     }
 
+    // A table path ("/assets/x.png") is the packed picture, not a file next to this view.
+    readonly property string pictureUrl: kind === "picture" ? String(Core.Assets.pathUrl(name.trim())) : ""
+
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
@@ -65,7 +68,7 @@ Item {
             Image {
                 anchors.fill: parent
                 visible: root.color.length === 0
-                source: visible ? root.name : ""
+                source: visible ? root.pictureUrl : ""
                 sourceSize: Qt.size(root.size * 2, root.size * 2)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
@@ -76,7 +79,7 @@ Item {
                 objectName: "iconSilhouette"
                 anchors.fill: parent
                 visible: root.color.length > 0
-                readonly property string picture: visible ? root.name : ""
+                readonly property string picture: visible ? root.pictureUrl : ""
                 readonly property color ink: root.inkColor
                 onPictureChanged: if (picture.length > 0) loadImage(picture)
                 onImageLoaded: requestPaint()
