@@ -176,52 +176,63 @@ Item {
         }
     }
 
-    KitDialog {
-        id: serverDialog
-        objectName: "serverDialog"
-        title: "设置服务器"
-        width: 500
-
-        onClosed: controller.dialogVisible = false
-
-        Connections {
-            target: controller
-            function onDialogVisibleChanged() {
-                if (controller.dialogVisible)
-                    serverDialog.open();
-                else
-                    serverDialog.close();
+    Connections {
+        target: controller
+        function onDialogVisibleChanged() {
+            if (controller.dialogVisible) {
+                serverDialogHost.active = true;
+                serverDialogHost.item.dialog.open();
+            } else if (serverDialogHost.item) {
+                serverDialogHost.item.dialog.close();
             }
         }
+    }
 
-        KitForm {
-            width: parent.width
-            KitFormItem {
-                label: "服务器地址"
-                labelWidth: 100
-                KitTextField {
-                    id: addressField
-                    objectName: "serverAddressField"
-                    accessibleName: "服务器地址"
-                    text: controller.baseUrl
-                    onTextChanged: controller.baseUrl = text
+    // Made the first time the gear asks for it: the first screen does not show it.
+    Loader {
+        id: serverDialogHost
+        active: false
+        sourceComponent: Item {
+            property alias dialog: serverDialog
+
+            KitDialog {
+                id: serverDialog
+                objectName: "serverDialog"
+                title: "设置服务器"
+                width: 500
+
+                onClosed: controller.dialogVisible = false
+
+                KitForm {
+                    width: parent.width
+                    KitFormItem {
+                        label: "服务器地址"
+                        labelWidth: 100
+                        KitTextField {
+                            id: addressField
+                            objectName: "serverAddressField"
+                            accessibleName: "服务器地址"
+                            text: controller.baseUrl
+                            onTextChanged: controller.baseUrl = text
+                        }
+                    }
                 }
+
+                // Both only close: the address is stored when the operator signs in.
+                buttons: [
+                    KitButton {
+                        size: "default"
+                        text: "取消"
+                        onClicked: controller.dialogVisible = false
+                    },
+                    KitButton {
+                        size: "default"
+                        type: "primary"
+                        text: "确定"
+                        onClicked: controller.dialogVisible = false
+                    }
+                ]
             }
         }
-
-        // Both only close: the address is stored when the operator signs in.
-        buttons: [
-            KitButton {
-                size: "default"
-                text: "取消"
-                onClicked: controller.dialogVisible = false
-            },
-            KitButton {
-                size: "default"
-                type: "primary"
-                text: "确定"
-                onClicked: controller.dialogVisible = false
-            }
-        ]
     }
 }
