@@ -18,20 +18,22 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <cstdio>
 #include <ctime>
 
 namespace {
 void reportFirstFrame(QQuickWindow *window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        },
+        Qt::SingleShotConnection);
 }
 } // namespace
 
@@ -72,7 +74,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     RenderBackend::applyAtStart();
-    Assets::setManifest(table->assets(), [table](const QString &key) { return table->entry(key).value_or(QByteArray()); });
+    Assets::setManifest(table->assets(),
+                        [table](const QString &key) { return table->entry(key).value_or(QByteArray()); });
     QTemporaryDir dir;
     CredentialStore credentials;
     credentials.startLoad();

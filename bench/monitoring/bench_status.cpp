@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,12 +16,17 @@ QJsonArray page(int cards)
 {
     QJsonArray records;
     for (int i = 0; i < cards; ++i) {
-        records.append(QJsonObject{{"id", QString::number(1000 + i)}, {"name", QStringLiteral("住户%1").arg(i)},
-                                   {"sex", i % 2}, {"roomCode", QString::number(100 + i / 4)},
-                                   {"bedCode", QString::number(i % 4 + 1)}, {"bedAlarmStatus", 0},
-                                   {"networkStatus", "online"}, {"deviceCode", QStringLiteral("DEV%1").arg(i)},
-                                   {"heartRateLimit", QJsonObject{{"max", 120}, {"min", 50}}},
-                                   {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 16}, {"motionStatus", 0}}}});
+        records.append(QJsonObject{
+            {"id", QString::number(1000 + i)},
+            {"name", QStringLiteral("住户%1").arg(i)},
+            {"sex", i % 2},
+            {"roomCode", QString::number(100 + i / 4)},
+            {"bedCode", QString::number(i % 4 + 1)},
+            {"bedAlarmStatus", 0},
+            {"networkStatus", "online"},
+            {"deviceCode", QStringLiteral("DEV%1").arg(i)},
+            {"heartRateLimit", QJsonObject{{"max", 120}, {"min", 50}}},
+            {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 16}, {"motionStatus", 0}}}});
     }
     return records;
 }
@@ -32,9 +36,10 @@ QList<QByteArray> messages(int count, int cards)
     QList<QByteArray> out;
     for (int i = 0; i < count; ++i) {
         // Ids as numbers against text ids on the cards, so the by-value comparison is exercised.
-        out << QStringLiteral(R"({"customer":{"id":%1,"name":"住户","roomCode":"101","bedCode":"2","bedAlarmStatus":%2},)"
-                              R"("networkStatus":"online","heartRate":%3,"breathRate":%4,"motionStatus":%5,)"
-                              R"("isAlarm":false,"message":""})")
+        out << QStringLiteral(
+                   R"({"customer":{"id":%1,"name":"住户","roomCode":"101","bedCode":"2","bedAlarmStatus":%2},)"
+                   R"("networkStatus":"online","heartRate":%3,"breathRate":%4,"motionStatus":%5,)"
+                   R"("isAlarm":false,"message":""})")
                    .arg(1000 + (i * 37) % (cards + 10)) // some ids are not on the page
                    .arg(i % 3)
                    .arg(60 + i % 30)

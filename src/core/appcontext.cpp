@@ -11,7 +11,8 @@ namespace {
 constexpr auto EngineProperty = "_mattressAppContext";
 }
 
-AppContext::AppContext(LocalStore *local, SessionStore *session, CredentialStore *credentials, QObject *parent)
+AppContext::AppContext(LocalStore *local, SessionStore *session, CredentialStore *credentials,
+                       QObject *parent)
     : QObject(parent), m_local(local), m_session(session), m_credentials(credentials),
       m_stores(new StoreContainer(local, session, credentials, this)), m_notifier(new Notifier(this)),
       m_client(new ServiceClient(session, m_stores->systemInfo(), m_notifier, this))

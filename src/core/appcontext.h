@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class QQmlEngine;
@@ -29,7 +28,7 @@ class AppContext : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
-public:
+  public:
     /// The context of the interface load that owns @p engine (the singleton `App`).
     static AppContext *create(QQmlEngine *, QJSEngine *engine);
 
@@ -56,8 +55,7 @@ public:
 
     /// Registers @p object as a part of this load under @p name (it becomes a child of the context).
     void addPart(const QString &name, QObject *object);
-    template<typename T>
-    T *part(const QString &name) const
+    template <typename T> T *part(const QString &name) const
     {
         return findChild<T *>(name, Qt::FindDirectChildrenOnly);
     }
@@ -71,11 +69,11 @@ public:
     /// Rebuilds the whole interface (the no-permission page, the settings reset).
     Q_INVOKABLE void reload() { emit reloadRequested(); }
 
-signals:
+  signals:
     /// Somebody asked for the whole interface to be rebuilt (sign-out, expired session, settings reset).
     void reloadRequested();
 
-private:
+  private:
     LocalStore *m_local;
     SessionStore *m_session;
     CredentialStore *m_credentials;

@@ -10,17 +10,17 @@ class ResourceTable;
 class ResourceReply : public QNetworkReply
 {
     Q_OBJECT
-public:
+  public:
     ResourceReply(const ResourceTable &table, const QNetworkRequest &request, QObject *parent);
 
     void abort() override {}
     qint64 bytesAvailable() const override;
     bool isSequential() const override { return true; }
 
-protected:
+  protected:
     qint64 readData(char *data, qint64 maxSize) override;
 
-private:
+  private:
     QByteArray m_data;
     qint64 m_offset = 0;
 };
@@ -31,23 +31,27 @@ private:
 class AppNetworkAccessManager : public QNetworkAccessManager
 {
     Q_OBJECT
-public:
+  public:
     static constexpr auto Scheme = "app";
     AppNetworkAccessManager(const ResourceTable &table, QObject *parent = nullptr);
 
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
+  protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override;
 
-private:
+  private:
     const ResourceTable &m_table;
 };
 
 class AppNetworkAccessManagerFactory : public QQmlNetworkAccessManagerFactory
 {
-public:
+  public:
     explicit AppNetworkAccessManagerFactory(const ResourceTable &table) : m_table(table) {}
-    QNetworkAccessManager *create(QObject *parent) override { return new AppNetworkAccessManager(m_table, parent); }
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        return new AppNetworkAccessManager(m_table, parent);
+    }
 
-private:
+  private:
     const ResourceTable &m_table;
 };

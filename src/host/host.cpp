@@ -50,18 +50,20 @@ bool Host::start(const QString &location)
     if (!icon.isNull())
         m_window->setIcon(icon);
     // Page titles never reach the caption: it is fixed for the whole run.
-    connect(m_window.get(), &QWindow::windowTitleChanged, m_window.get(), [w = m_window.get()](const QString &t) {
-        if (t != Identity::ProductName)
-            w->setTitle(Identity::ProductName);
-    });
+    connect(m_window.get(), &QWindow::windowTitleChanged, m_window.get(),
+            [w = m_window.get()](const QString &t) {
+                if (t != Identity::ProductName)
+                    w->setTitle(Identity::ProductName);
+            });
     if (!loadInterface())
         return false;
     m_window->show();
     m_window->requestActivate();
     startupPhase("window shown");
     if (lcStartup().isDebugEnabled()) {
-        connect(m_window.get(), &QQuickWindow::frameSwapped, this, [] { startupPhase("first frame"); },
-                static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+        connect(
+            m_window.get(), &QQuickWindow::frameSwapped, this, [] { startupPhase("first frame"); },
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     }
     return true;
 }

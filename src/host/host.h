@@ -22,7 +22,7 @@ inline const QString Identifier = QStringLiteral(MATTRESS_APP_IDENTIFIER);
 class Host : public QObject
 {
     Q_OBJECT
-public:
+  public:
     Host(const ResourceTable &table, const Interface::Storages &storages, QObject *parent = nullptr);
     ~Host() override;
 
@@ -38,10 +38,10 @@ public:
     /// A reload on the next turn of the event loop; requests made before it runs coalesce into it.
     void requestReload();
 
-signals:
+  signals:
     void reloaded();
 
-private:
+  private:
     bool loadInterface();
 
     const ResourceTable &m_table;

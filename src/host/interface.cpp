@@ -2,27 +2,25 @@
 
 #include "appcontext.h"
 #include "appnetworkaccess.h"
+#include "coreparts.h"
 #include "credentialstore.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "resourcetable.h"
+#include "router.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "tagsviewroutesstore.h"
 #include "themeconfigstore.h"
+#include "themeparts.h"
 
 #include <QEventLoop>
-
-#include <chrono>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-
-#include "coreparts.h"
-#include "router.h"
-#include "themeparts.h"
+#include <chrono>
 
 Q_LOGGING_CATEGORY(lcInterface, "mattress.interface")
 Q_LOGGING_CATEGORY(lcStartup, "mattress.startup", QtInfoMsg)
@@ -35,7 +33,8 @@ void startupPhase(const char *name)
     qCDebug(lcStartup, "%s %.1f", name, std::chrono::duration<double, std::milli>(now).count());
 }
 
-Interface::Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages, QObject *parent)
+Interface::Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages,
+                     QObject *parent)
     : QObject(parent), m_window(window), m_table(table), m_storages(storages)
 {
 }
@@ -58,7 +57,8 @@ void Interface::start(const QString &location)
         m_context->notifier()->warning(LocalStore::unreadableNoticeText());
     // The saved appearance record replaces the defaults; the tag full-screen flag survives reloads.
     stores->themeConfig()->restoreFromLocal(m_storages.local);
-    if (const auto full = m_storages.session ? m_storages.session->get(QStringLiteral("isTagsViewCurrenFull")) : std::nullopt;
+    if (const auto full = m_storages.session ? m_storages.session->get(QStringLiteral("isTagsViewCurrenFull"))
+                                             : std::nullopt;
         full && full->toBool())
         stores->tagsViewRoutes()->setCurrenFullscreen(true);
     // The first navigation of this load passes through the guard like any other.
@@ -69,7 +69,8 @@ void Interface::start(const QString &location)
 QString Interface::location() const
 {
     if (m_context) {
-        if (auto *router = m_context->part<Router>(QStringLiteral("router")); router && !router->path().isEmpty())
+        if (auto *router = m_context->part<Router>(QStringLiteral("router"));
+            router && !router->path().isEmpty())
             return router->fullPath();
     }
     return QStringLiteral("/");

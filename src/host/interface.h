@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -37,7 +36,7 @@ class DesktopAttention;
 class Interface : public QObject
 {
     Q_OBJECT
-public:
+  public:
     struct Storages
     {
         LocalStore *local = nullptr;
@@ -67,11 +66,11 @@ public:
     AppContext *context() const { return m_context; }
     QQuickItem *root() const { return m_root; }
 
-signals:
+  signals:
     /// The interface asks to be rebuilt (sign-out, expired session, settings reset).
     void reloadRequested();
 
-private:
+  private:
     void start(const QString &location);
 
     QQuickWindow *m_window;

@@ -1,20 +1,18 @@
-#include "host.h"
-#include "renderbackend.h"
-#include "startoptions.h"
-#include "resourcetable.h"
-
 #include "assets.h"
 #include "credentialstore.h"
 #include "desktopattention.h"
+#include "host.h"
 #include "localstore.h"
+#include "renderbackend.h"
+#include "resourcetable.h"
 #include "sessionstore.h"
+#include "startoptions.h"
 #include "texttospeechspeaker.h"
 #include "themeconfigstore.h"
 
 #include <QApplication>
 #include <QQuickWindow>
 #include <QThread>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -80,7 +78,8 @@ int main(int argc, char *argv[])
     }
 
     const ResourceTable &table = *startup.table;
-    Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    Assets::setManifest(table.assets(),
+                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
 
     CredentialStore credentials;
     // Read while the window and the main page are prepared; the interface waits for it before it

@@ -15,7 +15,7 @@ namespace RenderBackend {
 
 bool isSoftwareRasteriser(const QString &glRenderer)
 {
-    static const char *const names[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer",
+    static const char *const names[] = {"llvmpipe",    "softpipe", "swrast",     "software rasterizer",
                                         "swiftshader", "lavapipe", "gdi generic"};
     const QString r = glRenderer.toLower();
     for (const char *name : names) {
@@ -82,8 +82,8 @@ QString applyAtStart(bool needsShaders)
     facts.userChoseBackend = envSet("QT_QUICK_BACKEND") || envSet("QSG_RHI_BACKEND");
     facts.platform = QGuiApplication::platformName();
     const QString forced = qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE");
-    facts.forcedSoftwareGl = !forced.isEmpty() && forced != QLatin1String("0")
-        && forced.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    facts.forcedSoftwareGl = !forced.isEmpty() && forced != QLatin1String("0") &&
+                             forced.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
 #ifdef Q_OS_LINUX
     facts.hasRenderNode = !QDir(QStringLiteral("/dev/dri"))
                                .entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::System)
@@ -97,13 +97,15 @@ QString applyAtStart(bool needsShaders)
     });
     if (choice == Choice::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    const QString line = QStringLiteral("renderer: %1 (platform %2%3%4%5)")
-                             .arg(choice == Choice::Software ? QStringLiteral("software") : QStringLiteral("Qt default"),
-                                  facts.platform,
-                                  facts.override.isEmpty() ? QString() : QStringLiteral(", MATTRESS_RENDERER=") + facts.override,
-                                  (facts.hasRenderNode ? QString() : QStringLiteral(", no GPU device"))
-                                      + (facts.needsShaders ? QStringLiteral(", window filter on") : QString()),
-                                  probed.isEmpty() ? QString() : QStringLiteral(", OpenGL: ") + probed);
+    const QString line =
+        QStringLiteral("renderer: %1 (platform %2%3%4%5)")
+            .arg(choice == Choice::Software ? QStringLiteral("software") : QStringLiteral("Qt default"),
+                 facts.platform,
+                 facts.override.isEmpty() ? QString()
+                                          : QStringLiteral(", MATTRESS_RENDERER=") + facts.override,
+                 (facts.hasRenderNode ? QString() : QStringLiteral(", no GPU device")) +
+                     (facts.needsShaders ? QStringLiteral(", window filter on") : QString()),
+                 probed.isEmpty() ? QString() : QStringLiteral(", OpenGL: ") + probed);
     qCInfo(lcRender).noquote() << line;
     return line;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -18,16 +17,17 @@
  */
 namespace RenderBackend {
 
-enum class Choice {
+enum class Choice
+{
     QtDefault, ///< leave Qt's own choice (hardware OpenGL, Direct3D...)
     Software,  ///< Qt Quick's software renderer
 };
 
 struct Facts
 {
-    QString override;          ///< MATTRESS_RENDERER, lower case; empty when unset
+    QString override;              ///< MATTRESS_RENDERER, lower case; empty when unset
     bool userChoseBackend = false; ///< QT_QUICK_BACKEND or QSG_RHI_BACKEND is set
-    QString platform;          ///< the Qt platform plugin's name ("xcb", "wayland", "windows"...)
+    QString platform;              ///< the Qt platform plugin's name ("xcb", "wayland", "windows"...)
     bool forcedSoftwareGl = false; ///< LIBGL_ALWAYS_SOFTWARE asks Mesa for its rasteriser
     bool hasRenderNode = true;     ///< a DRM render node exists (Linux)
     /// The saved appearance draws the window through a filter (grey or colour-weakness mode): only

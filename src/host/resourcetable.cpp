@@ -30,7 +30,8 @@ QString ResourceTable::resolve(const QString &requestPath) const
     else if (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
     // Keys carry the leading "/"; the candidates are tried in the fixed order, the main page last.
-    const QString candidates[] = {path, path + QStringLiteral(".qml"), path + QStringLiteral("/index.qml"), MainPage};
+    const QString candidates[] = {path, path + QStringLiteral(".qml"), path + QStringLiteral("/index.qml"),
+                                  MainPage};
     for (const QString &candidate : candidates) {
         const QString key = QLatin1Char('/') + candidate;
         if (m_index.contains(key))
@@ -39,7 +40,8 @@ QString ResourceTable::resolve(const QString &requestPath) const
     return {};
 }
 
-std::optional<QByteArray> ResourceTable::decompress(const unsigned char *data, qint64 packedSize, qint64 rawSize)
+std::optional<QByteArray> ResourceTable::decompress(const unsigned char *data, qint64 packedSize,
+                                                    qint64 rawSize)
 {
     QByteArray out(rawSize, Qt::Uninitialized);
     size_t size = static_cast<size_t>(rawSize);

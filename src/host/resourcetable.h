@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
-
 #include <optional>
 
 /// @brief A resource served to the interface: uncompressed bytes and their media type.
@@ -23,7 +22,7 @@ struct Resource
  */
 class ResourceTable
 {
-public:
+  public:
     explicit ResourceTable(const PackedTable &table);
 
     /// The table compiled into this executable.
@@ -46,7 +45,7 @@ public:
     static QString mediaType(const QByteArray &bytes, const QString &key);
     static std::optional<QByteArray> decompress(const unsigned char *data, qint64 packedSize, qint64 rawSize);
 
-private:
+  private:
     PackedTable m_table;
     QHash<QString, const PackedEntry *> m_index;
     QHash<QString, QString> m_assets;

@@ -28,7 +28,8 @@ StartOptions StartOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("客户管理: the bed-monitoring client."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
     const QCommandLineOption open(
@@ -72,9 +73,10 @@ StartOptions StartOptions::parse(const QStringList &arguments)
         bool ok = false;
         const int seconds = parser.value(staleAfter).trimmed().toInt(&ok);
         if (!ok || seconds < 0 || seconds > MaxStaleAfterSeconds) {
-            options.error = QStringLiteral("--stale-after needs a whole number of seconds from 0 to %1, not \"%2\"")
-                                .arg(MaxStaleAfterSeconds)
-                                .arg(parser.value(staleAfter));
+            options.error =
+                QStringLiteral("--stale-after needs a whole number of seconds from 0 to %1, not \"%2\"")
+                    .arg(MaxStaleAfterSeconds)
+                    .arg(parser.value(staleAfter));
             return options;
         }
         options.staleAfterSeconds = seconds;

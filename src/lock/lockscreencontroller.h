@@ -6,7 +6,6 @@
 #include <QQmlParserStatus>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class AppContext;
@@ -38,7 +37,7 @@ class LockScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool asksUserName READ asksUserName NOTIFY asksUserNameChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-public:
+  public:
     static constexpr int TickMs = 1000;
     static constexpr int DisarmedCountdown = 30;
 
@@ -77,7 +76,7 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
-signals:
+  signals:
     void showLockScreenChanged();
     void showPanelChanged();
     void clockChanged();
@@ -89,7 +88,7 @@ signals:
     /// The service did not confirm; the panel stays.
     void refused();
 
-private:
+  private:
     ThemeConfigStore *theme() const;
     void disarm();
     void setBusy(bool value);

@@ -140,8 +140,8 @@ bool LoginController::submit()
 {
     if (!m_context || m_loading)
         return false;
-    if (!fieldError(QStringLiteral("username"), m_username).isEmpty()
-        || !fieldError(QStringLiteral("password"), m_password).isEmpty())
+    if (!fieldError(QStringLiteral("username"), m_username).isEmpty() ||
+        !fieldError(QStringLiteral("password"), m_password).isEmpty())
         return false;
     if (m_baseUrl.trimmed().isEmpty()) {
         m_context->notifier()->error(LoginTexts::serverAddressMissing());
@@ -241,8 +241,8 @@ void LoginController::leaveForRequestedPage()
     auto *router = context->part<Router>(QStringLiteral("router"));
     auto *loading = context->part<LoadingScreen>(QStringLiteral("loading"));
     Notifier *notifier = context->notifier();
-    const QString greeting = FormatTime::greetingForHour(m_clock()) + LoginTexts::greetingSeparator()
-                             + LoginTexts::welcomeBack();
+    const QString greeting =
+        FormatTime::greetingForHour(m_clock()) + LoginTexts::greetingSeparator() + LoginTexts::welcomeBack();
 
     const QVariantMap query = router->query();
     const QString redirect = query.value(QLatin1String(RedirectKey)).toString();

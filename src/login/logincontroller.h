@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class AppContext;
@@ -36,7 +35,7 @@ class LoginController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     /// The server-address dialog is open.
     Q_PROPERTY(bool dialogVisible READ dialogVisible WRITE setDialogVisible NOTIFY dialogVisibleChanged)
-public:
+  public:
     explicit LoginController(QObject *parent = nullptr);
     explicit LoginController(AppContext *context, QObject *parent = nullptr);
     ~LoginController() override;
@@ -76,7 +75,7 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
-signals:
+  signals:
     void baseUrlChanged();
     void usernameChanged();
     void passwordChanged();
@@ -89,7 +88,7 @@ signals:
     /// Signed in: the navigation to the requested page has been started.
     void signedIn();
 
-private:
+  private:
     void setLoading(bool value);
     void continueAfterSignIn();
     /// Drops the token and user record of a sign-in whose initial load did not complete.

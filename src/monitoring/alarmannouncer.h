@@ -14,7 +14,7 @@ class AlarmNotificationModel;
 class AlarmAnnouncer : public QObject
 {
     Q_OBJECT
-public:
+  public:
     AlarmAnnouncer(SpeechQueue *speech, AlarmNotificationModel *notifications, QObject *parent = nullptr);
 
     /// "{room}房 {bed}床 {name} {message}"; a missing part reads as empty text.
@@ -22,11 +22,11 @@ public:
 
     void announceAlarm(const QJsonObject &customer, const QString &message);
 
-signals:
+  signals:
     /// Emitted first, so the feed's request goes out before anything else of the announcement.
     void feedReloadRequested();
 
-private:
+  private:
     SpeechQueue *m_speech;
     AlarmNotificationModel *m_notifications;
 };

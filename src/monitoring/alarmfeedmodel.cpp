@@ -46,7 +46,8 @@ void AlarmFeedModel::setRecords(const QJsonArray &records, int limit)
     m_rows.reserve(kept);
     for (qsizetype i = 0; i < kept; ++i) {
         CustomerAlarm alarm = CustomerAlarm::fromJson(records.at(i).toObject());
-        for (QString *text : {&alarm.roomCode, &alarm.bedCode, &alarm.customerName, &alarm.content, &alarm.createTime})
+        for (QString *text :
+             {&alarm.roomCode, &alarm.bedCode, &alarm.customerName, &alarm.content, &alarm.createTime})
             *text = AlarmText::bounded(*text);
         m_rows.append(std::move(alarm));
     }

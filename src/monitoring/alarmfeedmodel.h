@@ -14,8 +14,16 @@ class AlarmFeedModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("owned by the board controller")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-public:
-    enum Role { RoomCodeRole = Qt::UserRole + 1, BedCodeRole, CustomerNameRole, ContentRole, CreateTimeRole, HeadingRole };
+  public:
+    enum Role
+    {
+        RoomCodeRole = Qt::UserRole + 1,
+        BedCodeRole,
+        CustomerNameRole,
+        ContentRole,
+        CreateTimeRole,
+        HeadingRole
+    };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
@@ -29,9 +37,9 @@ public:
     void setRecords(const QJsonArray &records, int limit = -1);
     const CustomerAlarm &alarm(int row) const { return m_rows.at(row); }
 
-signals:
+  signals:
     void countChanged();
 
-private:
+  private:
     QList<CustomerAlarm> m_rows;
 };

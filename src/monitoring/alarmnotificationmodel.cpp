@@ -1,7 +1,6 @@
 #include "alarmnotificationmodel.h"
 
 #include <QDateTime>
-
 #include <algorithm>
 
 AlarmNotificationModel::AlarmNotificationModel(QObject *parent)

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 /**
@@ -28,9 +27,15 @@ class AlarmNotificationModel : public QAbstractListModel
     Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY countChanged)
     /// How many notifications the view has room for; at least 1.
     Q_PROPERTY(int capacity READ capacity WRITE setCapacity NOTIFY capacityChanged)
-public:
+  public:
     static constexpr int LifetimeMs = 30000;
-    enum Role { IdRole = Qt::UserRole + 1, TitleRole, BodyRole, HoveredRole };
+    enum Role
+    {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,
+        BodyRole,
+        HoveredRole
+    };
     Q_ENUM(Role)
 
     using Clock = std::function<qint64()>;
@@ -63,12 +68,12 @@ public:
     /// Milliseconds until the next notification closes, -1 when none is counting down.
     qint64 nextDeadlineIn() const;
 
-signals:
+  signals:
     void countChanged();
     void capacityChanged();
     void activated(const QString &sentence);
 
-private:
+  private:
     struct Item
     {
         int id;
@@ -90,5 +95,4 @@ private:
     int m_nextId = 1;
     int m_capacity = 1000;
     int m_rows = 0; ///< the first m_rows items are the model's rows
-
 };

@@ -11,6 +11,8 @@
 #include "speechqueue.h"
 #include "texttospeechspeaker.h"
 
+#include <QLoggingCategory>
+#include <QQmlEngine>
 #include <accountservice.h>
 #include <appcontext.h>
 #include <desktopattention.h>
@@ -21,9 +23,6 @@
 #include <storecontainer.h>
 #include <systeminfostore.h>
 #include <userinfostore.h>
-
-#include <QLoggingCategory>
-#include <QQmlEngine>
 
 Q_LOGGING_CATEGORY(lcBoard, "mattress.board")
 
@@ -84,16 +83,16 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
         connect(attention, &DesktopAttention::activated, this, &BoardController::showAlarmModal);
     connect(m_announcer, &AlarmAnnouncer::feedReloadRequested, this, &BoardController::getAlarmData);
     // A live channel refused as unauthorised means the session is gone: the same flow as a 401 reply.
-    connect(m_channel, &LiveChannel::sessionRefused, context->client(), [client = context->client()] {
-        client->sessionRefused();
-    });
+    connect(m_channel, &LiveChannel::sessionRefused, context->client(),
+            [client = context->client()] { client->sessionRefused(); });
     SessionStore *session = context->session();
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
         return session ? session->token() : std::nullopt;
     });
     if (!m_logoutAction) {
         m_logoutAction = [context = QPointer<AppContext>(context)]() -> QFuture<void> {
-            AccountService *account = context ? context->part<AccountService>(QStringLiteral("account")) : nullptr;
+            AccountService *account =
+                context ? context->part<AccountService>(QStringLiteral("account")) : nullptr;
             if (!account)
                 return QtFuture::makeExceptionalFuture<void>(std::make_exception_ptr(false));
             return account->logout().then([](const Envelope &) {});
@@ -185,18 +184,18 @@ void BoardController::getTableData()
     QPointer<BoardController> self(this);
     m_api->getPage(m_params)
         .then([self, this, request, pageSize](const Envelope &envelope) {
-                  if (!self || request != m_listRequest)
-                      return;
-                  const PageResult page = PageResult::fromData(envelope.data);
-                  m_cards->setRecords(page.records, pageSize);
-                  if (m_total != page.total) {
-                      m_total = page.total;
-                      emit totalChanged();
-                  }
-                  emit tableDataApplied();
-                  // May move the pager to a new last page, which loads again.
-                  m_pager->setTotal(page.total);
-              })
+            if (!self || request != m_listRequest)
+                return;
+            const PageResult page = PageResult::fromData(envelope.data);
+            m_cards->setRecords(page.records, pageSize);
+            if (m_total != page.total) {
+                m_total = page.total;
+                emit totalChanged();
+            }
+            emit tableDataApplied();
+            // May move the pager to a new last page, which loads again.
+            m_pager->setTotal(page.total);
+        })
         .onFailed([] {})
         .then([self, this] {
             if (self && --m_listLoads == 0)
@@ -250,8 +249,9 @@ void BoardController::confirmDelete(int row)
         return;
     const Customer customer = m_cards->customer(row);
     const QJsonValue id = customer.id();
-    m_context->notifier()->confirm(PromptTitle, DeleteQuestionStart + customer.name() + DeleteQuestionEnd, Confirm,
-                                   Cancel, [self = QPointer<BoardController>(this), id](bool accepted) {
+    m_context->notifier()->confirm(PromptTitle, DeleteQuestionStart + customer.name() + DeleteQuestionEnd,
+                                   Confirm, Cancel,
+                                   [self = QPointer<BoardController>(this), id](bool accepted) {
                                        if (accepted && self)
                                            self->deleteResident(id);
                                    });

@@ -9,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <memory>
 
@@ -48,7 +47,8 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
     /// True while at least one load of the resident list is in flight (the overlay shows).
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool alarmPanelVisible READ alarmPanelVisible WRITE setAlarmPanelVisible NOTIFY alarmPanelVisibleChanged)
+    Q_PROPERTY(bool alarmPanelVisible READ alarmPanelVisible WRITE setAlarmPanelVisible NOTIFY
+                   alarmPanelVisibleChanged)
     Q_PROPERTY(QString accountText READ accountText NOTIFY accountTextChanged)
     Q_PROPERTY(int connectionState READ connectionState NOTIFY connectionChanged)
     /// The live channel is up; anything else the board must show loudly.
@@ -59,7 +59,7 @@ class BoardController : public QObject, public QQmlParserStatus
     /// The modal's text in pieces short enough to lay out one at a time (see AlarmText::pieces).
     Q_PROPERTY(QStringList alarmModalPieces READ alarmModalPieces NOTIFY alarmModalChanged)
     Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
-public:
+  public:
     static constexpr int AlarmPageSize = 20;
 
     explicit BoardController(QObject *parent = nullptr);
@@ -115,7 +115,7 @@ public:
     /// Signs out; the page's confirmation box stays busy until the interface reloads.
     Q_INVOKABLE void logout();
 
-signals:
+  signals:
     void searchNameChanged();
     void totalChanged();
     void loadingChanged();
@@ -128,7 +128,7 @@ signals:
     void tableDataApplied();
     void alarmDataApplied();
 
-private:
+  private:
     void deleteResident(const QJsonValue &id);
     void onStatus(const StatusMessage &message);
 

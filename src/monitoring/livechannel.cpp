@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QWebSocket>
-
 #include <algorithm>
 #include <cmath>
 
@@ -49,13 +48,13 @@ QUrl LiveChannel::address(const QString &baseWsUrl, const QString &username)
     QString base = baseWsUrl.trimmed();
     const QUrl baseUrl(base, QUrl::StrictMode);
     const QString scheme = baseUrl.scheme().toLower();
-    if (!baseUrl.isValid() || baseUrl.host().isEmpty()
-        || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
+    if (!baseUrl.isValid() || baseUrl.host().isEmpty() ||
+        (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
         return {};
     if (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const QUrl url(base + QStringLiteral("/ws/customer?username=")
-                       + QString::fromLatin1(QUrl::toPercentEncoding(username)),
+    const QUrl url(base + QStringLiteral("/ws/customer?username=") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(username)),
                    QUrl::StrictMode);
     return url.isValid() ? url : QUrl();
 }

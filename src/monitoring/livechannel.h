@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <optional>
 
@@ -30,10 +29,11 @@ class LiveChannel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the board controller")
-public:
-    enum State {
-        Closed,      ///< never opened, closed by the board, or signed out
-        Connecting,  ///< first attempt under way
+  public:
+    enum State
+    {
+        Closed,     ///< never opened, closed by the board, or signed out
+        Connecting, ///< first attempt under way
         Connected,
         Reconnecting, ///< lost; waiting for the next attempt or trying it
         Unavailable,  ///< no usable address
@@ -78,7 +78,7 @@ public:
     /// Milliseconds of the pending retry wait, -1 when none is pending.
     int pendingRetryMs() const { return m_retry.isActive() ? m_retry.interval() : -1; }
 
-signals:
+  signals:
     void stateChanged();
     void statusReceived(const StatusMessage &message);
     /// The channel is back after a loss: whatever was pushed meanwhile was missed.
@@ -87,7 +87,7 @@ signals:
     /// is closed and tries no more.
     void sessionRefused();
 
-private:
+  private:
     void attempt();
     void onConnected();
     void onGone(QWebSocket *socket);

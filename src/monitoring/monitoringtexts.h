@@ -42,8 +42,10 @@ inline const QString BedSuffix = QStringLiteral("床");
 
 inline const QString LiveConnecting = QStringLiteral("正在连接实时通道…");
 inline const QString LiveConnected = QStringLiteral("实时通道已连接");
-inline const QString LiveReconnectingSince = QStringLiteral("实时通道已断开，自 %1 起正在重连，床位状态和报警可能未更新");
+inline const QString LiveReconnectingSince =
+    QStringLiteral("实时通道已断开，自 %1 起正在重连，床位状态和报警可能未更新");
 inline const QString LiveStopped = QStringLiteral("实时通道已断开，床位状态和报警不再更新");
-inline const QString LiveUnavailable = QStringLiteral("实时通道无法建立（服务地址无效），床位状态和报警不会更新");
+inline const QString LiveUnavailable =
+    QStringLiteral("实时通道无法建立（服务地址无效），床位状态和报警不会更新");
 
 } // namespace MonitoringTexts

@@ -14,7 +14,12 @@ namespace OperateType {
 Q_NAMESPACE
 QML_ELEMENT
 
-enum Value { INSERT, UPDATE, DELETE };
+enum Value
+{
+    INSERT,
+    UPDATE,
+    DELETE
+};
 Q_ENUM_NS(Value)
 
 /// "insert", "update" or "delete".

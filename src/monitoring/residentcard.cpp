@@ -38,8 +38,11 @@ ResidentCard ResidentCard::from(const Customer &c)
     const CustomerMonitor monitor = c.monitor();
     card.heartText = HeartPrefix + Customer::displayText(monitor.heartRate()) + PerMinute;
     card.breathText = BreathPrefix + Customer::displayText(monitor.breathRate()) + PerMinute;
-    card.bandColor = bed == 2 ? QStringLiteral("#ef6c00") : bed == 1 ? QStringLiteral("#ffab00") : QStringLiteral("#4caf50");
-    card.networkText = c.networkStatus() == QLatin1String("online") && c.json().value(QLatin1String("networkStatus")).isString()
+    card.bandColor = bed == 2   ? QStringLiteral("#ef6c00")
+                     : bed == 1 ? QStringLiteral("#ffab00")
+                                : QStringLiteral("#4caf50");
+    card.networkText = c.networkStatus() == QLatin1String("online") &&
+                               c.json().value(QLatin1String("networkStatus")).isString()
                            ? DeviceOnline
                            : DeviceOffline;
     card.stateText = card.networkText + QLatin1Char(',') + (card.inBed ? InBed : OutOfBed);

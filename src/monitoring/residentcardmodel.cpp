@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-
 #include <algorithm>
 #include <limits>
 
@@ -94,9 +93,10 @@ QVariant ResidentCardModel::data(const QModelIndex &index, int role) const
     case StaleRole:
         return row.stale;
     case UpdatedTextRole:
-        return row.stale ? MonitoringTexts::UpdatedAt.arg(
-                               QDateTime::fromMSecsSinceEpoch(row.figuresAt).toString(QStringLiteral("HH:mm:ss")))
-                         : QString();
+        return row.stale
+                   ? MonitoringTexts::UpdatedAt.arg(
+                         QDateTime::fromMSecsSinceEpoch(row.figuresAt).toString(QStringLiteral("HH:mm:ss")))
+                   : QString();
     default:
         return {};
     }
@@ -104,11 +104,20 @@ QVariant ResidentCardModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ResidentCardModel::roleNames() const
 {
-    return {{RecordRole, "record"},         {IdRole, "recordId"},             {NameRole, "name"},
-            {SexTextRole, "sexText"},       {MotionTextRole, "motionText"},   {PlaceTextRole, "placeText"},
-            {InBedRole, "inBed"},           {HeartTextRole, "heartText"},     {BreathTextRole, "breathText"},
-            {BandColorRole, "bandColor"},   {NetworkTextRole, "networkText"}, {StateTextRole, "stateText"},
-            {StaleRole, "stale"},           {UpdatedTextRole, "updatedText"}};
+    return {{RecordRole, "record"},
+            {IdRole, "recordId"},
+            {NameRole, "name"},
+            {SexTextRole, "sexText"},
+            {MotionTextRole, "motionText"},
+            {PlaceTextRole, "placeText"},
+            {InBedRole, "inBed"},
+            {HeartTextRole, "heartText"},
+            {BreathTextRole, "breathText"},
+            {BandColorRole, "bandColor"},
+            {NetworkTextRole, "networkText"},
+            {StateTextRole, "stateText"},
+            {StaleRole, "stale"},
+            {UpdatedTextRole, "updatedText"}};
 }
 
 void ResidentCardModel::setRecords(const QJsonArray &records, int maxRows)
@@ -233,7 +242,8 @@ void ResidentCardModel::setStaleAfterSeconds(int seconds)
 bool ResidentCardModel::staleNow(const Row &row, qint64 now) const
 {
     // Only figures on screen can mislead: out of bed the card shows none.
-    return m_staleAfterSeconds > 0 && row.card.inBed && now - row.figuresAt >= qint64(m_staleAfterSeconds) * 1000;
+    return m_staleAfterSeconds > 0 && row.card.inBed &&
+           now - row.figuresAt >= qint64(m_staleAfterSeconds) * 1000;
 }
 
 void ResidentCardModel::checkStale()

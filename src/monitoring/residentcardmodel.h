@@ -8,7 +8,6 @@
 #include <QList>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 /**
@@ -31,8 +30,9 @@ class ResidentCardModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("owned by the board controller")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-public:
-    enum Role {
+  public:
+    enum Role
+    {
         RecordRole = Qt::UserRole + 1,
         IdRole,
         NameRole,
@@ -89,15 +89,15 @@ public:
     /// When the stale timer fires next, in milliseconds from now; -1 when it is not set.
     int nextStaleCheckMs() const { return m_staleTimer.isActive() ? m_staleTimer.interval() : -1; }
 
-signals:
+  signals:
     void countChanged();
 
-private:
+  private:
     struct Row
     {
         Customer customer;
         ResidentCard card;
-        Customer::IdKey id; ///< kept apart: every live message compares it
+        Customer::IdKey id;   ///< kept apart: every live message compares it
         qint64 figuresAt = 0; ///< when the heart and breathing rates were last written
         bool stale = false;
         quint32 pendingRoles = 0; ///< bit (role - RecordRole) per role not yet announced

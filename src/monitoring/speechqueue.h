@@ -14,7 +14,7 @@ class Speaker;
 class SpeechQueue : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit SpeechQueue(Speaker *speaker, QObject *parent = nullptr);
 
     void enqueue(const QString &sentence);
@@ -22,7 +22,7 @@ public:
     qsizetype pending() const { return m_waiting.size(); }
     bool isSpeaking() const { return m_speaking; }
 
-private:
+  private:
     void speakNext();
 
     QPointer<Speaker> m_speaker;

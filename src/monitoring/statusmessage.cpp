@@ -29,9 +29,10 @@ std::optional<StatusMessage> StatusMessage::fromJson(const QJsonObject &o)
     m.motionStatus = o.value(QLatin1String("motionStatus"));
     // A flag sent as 1 or "true" still marks an alarm: announcing one too many is better than missing one.
     const QJsonValue alarm = o.value(QLatin1String("isAlarm"));
-    m.isAlarm = alarm.isBool() ? alarm.toBool()
-              : alarm.isDouble() ? alarm.toDouble() != 0
-              : alarm.isString() && alarm.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    m.isAlarm = alarm.isBool()     ? alarm.toBool()
+                : alarm.isDouble() ? alarm.toDouble() != 0
+                                   : alarm.isString() && alarm.toString().compare(QLatin1String("true"),
+                                                                                  Qt::CaseInsensitive) == 0;
     m.message = Customer::displayText(o.value(QLatin1String("message")));
     return m;
 }

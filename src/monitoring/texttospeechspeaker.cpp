@@ -18,8 +18,7 @@ struct TextToSpeechSpeaker::Engine
 };
 
 namespace {
-template<typename Engine, typename F>
-void toMainThread(const std::shared_ptr<Engine> &engine, F f)
+template <typename Engine, typename F> void toMainThread(const std::shared_ptr<Engine> &engine, F f)
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -71,16 +70,20 @@ TextToSpeechSpeaker::TextToSpeechSpeaker(QObject *parent)
                 if (!available)
                     qCInfo(lcSpeech) << "no Chinese voice; alarms are shown but not spoken";
                 voiceName = engine->tts->voice().name();
-                QObject::connect(engine->tts, &QTextToSpeech::stateChanged, worker, [engine](QTextToSpeech::State s) {
-                    const quint64 sentence = engine->sentence;
-                    if (s == QTextToSpeech::Speaking) {
-                        engine->started = true;
-                        toMainThread(engine, [](TextToSpeechSpeaker *speaker) { speaker->onSpeaking(); });
-                    } else if (s == QTextToSpeech::Error || (s == QTextToSpeech::Ready && engine->started)) {
-                        engine->started = false;
-                        toMainThread(engine, [sentence](TextToSpeechSpeaker *speaker) { speaker->finish(sentence); });
-                    }
-                });
+                QObject::connect(
+                    engine->tts, &QTextToSpeech::stateChanged, worker, [engine](QTextToSpeech::State s) {
+                        const quint64 sentence = engine->sentence;
+                        if (s == QTextToSpeech::Speaking) {
+                            engine->started = true;
+                            toMainThread(engine, [](TextToSpeechSpeaker *speaker) { speaker->onSpeaking(); });
+                        } else if (s == QTextToSpeech::Error ||
+                                   (s == QTextToSpeech::Ready && engine->started)) {
+                            engine->started = false;
+                            toMainThread(engine, [sentence](TextToSpeechSpeaker *speaker) {
+                                speaker->finish(sentence);
+                            });
+                        }
+                    });
             }
         }
         if (!available) {
@@ -113,10 +116,10 @@ int TextToSpeechSpeaker::mandarinVoiceIndex(const QList<QVoice> &voices)
         const QLocale locale = voices.at(i).locale();
         if (name.contains(QLatin1String("mandarin")) || name.startsWith(QLatin1String("cmn")))
             return i;
-        if (fallback < 0
-            && ((locale.language() == QLocale::Chinese && locale.territory() != QLocale::HongKong)
-                || name == QLatin1String("zh") || name.startsWith(QLatin1String("zh-"))
-                || name.startsWith(QLatin1String("zh_"))))
+        if (fallback < 0 &&
+            ((locale.language() == QLocale::Chinese && locale.territory() != QLocale::HongKong) ||
+             name == QLatin1String("zh") || name.startsWith(QLatin1String("zh-")) ||
+             name.startsWith(QLatin1String("zh_"))))
             fallback = i;
     }
     return fallback;

@@ -4,7 +4,6 @@
 
 #include <QTimer>
 #include <QVoice>
-
 #include <memory>
 
 class QThread;
@@ -22,7 +21,7 @@ class QThread;
 class TextToSpeechSpeaker : public Speaker
 {
     Q_OBJECT
-public:
+  public:
     explicit TextToSpeechSpeaker(QObject *parent = nullptr);
     ~TextToSpeechSpeaker() override;
 
@@ -45,10 +44,10 @@ public:
     /// The Mandarin voice among @p voices by name, or -1.
     static int mandarinVoiceIndex(const QList<QVoice> &voices);
 
-signals:
+  signals:
     void ready();
 
-private:
+  private:
     void onEngineReady(bool available, const QString &voiceName);
     void onSpeaking();
     void finish(quint64 sentence);

@@ -2,12 +2,12 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
+#include "commonfunction.h"
 #include "loadingscreen.h"
 #include "notifier.h"
-#include "serviceclient.h"
 #include "passwordtexts.h"
 #include "router.h"
-#include "commonfunction.h"
+#include "serviceclient.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -21,7 +21,10 @@ const QString ConfirmField = QStringLiteral("confirmPassword");
 
 PasswordController::PasswordController(QObject *parent) : PasswordController(nullptr, parent) {}
 
-PasswordController::PasswordController(AppContext *context, QObject *parent) : QObject(parent), m_context(context) {}
+PasswordController::PasswordController(AppContext *context, QObject *parent)
+    : QObject(parent), m_context(context)
+{
+}
 
 void PasswordController::classBegin()
 {
@@ -144,7 +147,8 @@ bool PasswordController::submit()
 
     qCInfo(lcPassword) << "sending a password change";
     account->updatePassword(form)
-        .then(m_context->client(), [this, self = QPointer<PasswordController>(this)](const Envelope &) {
+        .then(m_context->client(),
+              [this, self = QPointer<PasswordController>(this)](const Envelope &) {
                   if (!self)
                       return;
                   setLoading(false);
@@ -153,7 +157,8 @@ bool PasswordController::submit()
                   goToLogin();
                   emit changed();
               })
-        .onFailed(m_context->client(), [this, self = QPointer<PasswordController>(this)](const ServiceFailure &failure) {
+        .onFailed(m_context->client(),
+                  [this, self = QPointer<PasswordController>(this)](const ServiceFailure &failure) {
                       if (!self)
                           return;
                       setLoading(false);

@@ -28,7 +28,7 @@ class PasswordController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString confirmPasswordError READ confirmPasswordError NOTIFY errorsChanged)
     /// The request is in flight; the button shows it is busy.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-public:
+  public:
     explicit PasswordController(QObject *parent = nullptr);
     explicit PasswordController(AppContext *context, QObject *parent = nullptr);
 
@@ -58,7 +58,7 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
-signals:
+  signals:
     void formChanged();
     void errorsChanged();
     void loadingChanged();
@@ -67,7 +67,7 @@ signals:
     /// The request failed (the service client has shown what it shows).
     void failed();
 
-private:
+  private:
     QString messageFor(const QString &field) const;
     void setError(const QString &field, const QString &message);
     void setLoading(bool value);

@@ -39,7 +39,8 @@ inline const QString BreathSeries = QStringLiteral("呼吸");
 inline const QString ScoreColor = QStringLiteral("#3357FF");
 inline const QString RemainderColor = QStringLiteral("#e1dbe4");
 /// The chart palette every series and slice takes its colours from, in order.
-inline const QStringList SeriesColors{QStringLiteral("#5470c6"), QStringLiteral("#91cc75"), QStringLiteral("#fac858"),
-                                      QStringLiteral("#ee6666"), QStringLiteral("#73c0de"), QStringLiteral("#3ba272"),
-                                      QStringLiteral("#fc8452"), QStringLiteral("#9a60b4"), QStringLiteral("#ea7ccc")};
+inline const QStringList SeriesColors{
+    QStringLiteral("#5470c6"), QStringLiteral("#91cc75"), QStringLiteral("#fac858"),
+    QStringLiteral("#ee6666"), QStringLiteral("#73c0de"), QStringLiteral("#3ba272"),
+    QStringLiteral("#fc8452"), QStringLiteral("#9a60b4"), QStringLiteral("#ea7ccc")};
 } // namespace ReportTexts

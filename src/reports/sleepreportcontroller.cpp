@@ -4,13 +4,12 @@
 #include "customer.h"
 #include "customerapi.h"
 #include "notifier.h"
-#include "serviceclient.h"
 #include "reporttexts.h"
+#include "serviceclient.h"
 #include "sleepreportmath.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
-
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSleepReport, "mattress.reports")
@@ -48,13 +47,15 @@ void SleepReportController::openDialog(const QVariantMap &resident)
     // reply to arrive is what stays.
     CustomerApi(m_context->client())
         .getSleep05Data(deviceCode)
-        .then(m_context->client(), [this, self = QPointer<SleepReportController>(this)](const Envelope &envelope) {
+        .then(m_context->client(),
+              [this, self = QPointer<SleepReportController>(this)](const Envelope &envelope) {
                   if (!self)
                       return;
                   if (!applySessions(envelope.data.toArray()) && m_context)
                       m_context->notifier()->warning(ReportTexts::NoSleepData);
               })
-        .onFailed(m_context->client(), [] { qCInfo(lcSleepReport) << "sleep sessions could not be fetched"; });
+        .onFailed(m_context->client(),
+                  [] { qCInfo(lcSleepReport) << "sleep sessions could not be fetched"; });
 }
 
 bool SleepReportController::applySessions(const QJsonArray &sessions)
@@ -65,8 +66,9 @@ bool SleepReportController::applySessions(const QJsonArray &sessions)
     m_options.clear();
     for (const QJsonValue &v : sessions) {
         const QJsonObject s = v.toObject();
-        m_options.append(QVariantMap{{QStringLiteral("label"), s.value(QStringLiteral("startTime")).toString()},
-                                     {QStringLiteral("value"), s.value(QStringLiteral("id")).toVariant()}});
+        m_options.append(
+            QVariantMap{{QStringLiteral("label"), s.value(QStringLiteral("startTime")).toString()},
+                        {QStringLiteral("value"), s.value(QStringLiteral("id")).toVariant()}});
     }
     emit optionsChanged();
     setCurrentId(sessions.first().toObject().value(QStringLiteral("id")).toVariant());
@@ -119,8 +121,9 @@ QVariantList SleepReportController::stageSlicesFor(const QJsonObject &session)
             {QStringLiteral("minutes"), minutes.at(i)},
             {QStringLiteral("value"), std::max(0.0, minutes.at(i))},
             {QStringLiteral("share"), share},
-            {QStringLiteral("label"), stages[i].first + minutesText + ReportTexts::Minutes + QLatin1Char('\n')
-                                          + ReportTexts::SharePrefix + share + QLatin1Char('%')},
+            {QStringLiteral("label"), stages[i].first + minutesText + ReportTexts::Minutes +
+                                          QLatin1Char('\n') + ReportTexts::SharePrefix + share +
+                                          QLatin1Char('%')},
             {QStringLiteral("color"), ReportTexts::SeriesColors.at(i % ReportTexts::SeriesColors.size())}});
     }
     return slices;
@@ -141,13 +144,14 @@ void SleepReportController::show(const QJsonObject &session)
     const QJsonValue movements = session.value(QStringLiteral("tdcs"));
     m_details = {line(ReportTexts::StartTimeLabel, session.value(QStringLiteral("startTime")).toString()),
                  line(ReportTexts::EndTimeLabel, session.value(QStringLiteral("endTime")).toString()),
-                 line(ReportTexts::TotalLabel, SleepReportMath::formatSleepDuration(session.value(QStringLiteral("smzsc")))),
+                 line(ReportTexts::TotalLabel,
+                      SleepReportMath::formatSleepDuration(session.value(QStringLiteral("smzsc")))),
                  // The session carries no count of get-ups (only their minutes), so the line says so
                  // rather than pass minutes off as a count.
                  line(ReportTexts::NightUpCountLabel, ReportTexts::NoValue),
-                 line(ReportTexts::MovementsLabel,
-                      movements.isUndefined() || movements.isNull() ? ReportTexts::NoValue
-                                                                    : Customer::displayText(movements))};
+                 line(ReportTexts::MovementsLabel, movements.isUndefined() || movements.isNull()
+                                                       ? ReportTexts::NoValue
+                                                       : Customer::displayText(movements))};
     emit rendered();
 }
 

@@ -35,7 +35,7 @@ class SleepReportController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList scoreSlices READ scoreSlices NOTIFY rendered)
     /// Stage ring slices {name, minutes, value, share, label, color}; shares add up to 100.
     Q_PROPERTY(QVariantList stageSlices READ stageSlices NOTIFY rendered)
-public:
+  public:
     explicit SleepReportController(QObject *parent = nullptr);
 
     void attach(AppContext *context);
@@ -71,13 +71,13 @@ public:
     static QVariantList scoreSlicesFor(const QJsonValue &score);
     static QVariantList stageSlicesFor(const QJsonObject &session);
 
-signals:
+  signals:
     void isShowDialogChanged();
     void optionsChanged();
     void currentIdChanged();
     void rendered();
 
-private:
+  private:
     void show(const QJsonObject &session);
 
     QPointer<AppContext> m_context;

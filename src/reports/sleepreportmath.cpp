@@ -3,18 +3,20 @@
 #include "reporttexts.h"
 
 #include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 QString SleepReportMath::formatSleepDuration(const QJsonValue &minutes)
 {
-    double value = minutes.isDouble() ? minutes.toDouble() : minutes.isString() ? minutes.toString().toDouble() : 0;
+    double value = minutes.isDouble()   ? minutes.toDouble()
+                   : minutes.isString() ? minutes.toString().toDouble()
+                                        : 0;
     if (!std::isfinite(value) || value < 0)
         value = 0;
     const qint64 whole = static_cast<qint64>(std::floor(value));
-    return QString::number(whole / 60) + ReportTexts::Hours + QString::number(whole % 60) + ReportTexts::Minutes;
+    return QString::number(whole / 60) + ReportTexts::Hours + QString::number(whole % 60) +
+           ReportTexts::Minutes;
 }
 
 QString SleepReportMath::rating(double score)
@@ -116,12 +118,14 @@ QList<SleepReportMath::RingLabel> SleepReportMath::ringLabels(const QList<double
     const double lowest = top + labelHeight / 2;
     const double highest = bottom - labelHeight / 2;
     for (QList<RingLabel> &side : sides) {
-        std::sort(side.begin(), side.end(), [](const RingLabel &a, const RingLabel &b) { return a.labelY < b.labelY; });
+        std::sort(side.begin(), side.end(),
+                  [](const RingLabel &a, const RingLabel &b) { return a.labelY < b.labelY; });
         // Leave out the smallest slices' labels while the side cannot hold them all.
         while (!side.isEmpty() && (side.size() - 1) * labelHeight > highest - lowest + 1e-9) {
-            auto smallest = std::min_element(side.begin(), side.end(), [&values](const RingLabel &a, const RingLabel &b) {
-                return values.at(a.slice) < values.at(b.slice);
-            });
+            auto smallest =
+                std::min_element(side.begin(), side.end(), [&values](const RingLabel &a, const RingLabel &b) {
+                    return values.at(a.slice) < values.at(b.slice);
+                });
             side.erase(smallest);
         }
         // Push each down past the one above, then back up from the bottom edge.
@@ -138,14 +142,14 @@ QList<SleepReportMath::RingLabel> SleepReportMath::ringLabels(const QList<double
         for (RingLabel &label : side) {
             // Turn level on the circle just outside the ring, at the label's height, so the line
             // never crosses the ring; beyond the circle's height, straight above or below the edge.
-            const double level = std::abs(label.labelY) < outer
-                                     ? std::sqrt(outer * outer - label.labelY * label.labelY)
-                                     : 0;
+            const double level =
+                std::abs(label.labelY) < outer ? std::sqrt(outer * outer - label.labelY * label.labelY) : 0;
             const double bend = std::max(std::abs(label.edgeX), level);
             label.bendX = label.right ? bend : -bend;
             labels.append(label);
         }
     }
-    std::sort(labels.begin(), labels.end(), [](const RingLabel &a, const RingLabel &b) { return a.slice < b.slice; });
+    std::sort(labels.begin(), labels.end(),
+              [](const RingLabel &a, const RingLabel &b) { return a.slice < b.slice; });
     return labels;
 }

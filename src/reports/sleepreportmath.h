@@ -8,7 +8,7 @@
 /// @brief The sleep report's arithmetic: durations, the rating, and the stage shares.
 class SleepReportMath
 {
-public:
+  public:
     SleepReportMath() = delete;
 
     /// Minutes as "H小时M分钟" (hours do not wrap at 24, fractions of a minute are dropped); a
@@ -35,11 +35,11 @@ public:
     struct RingLabel
     {
         int slice = -1;
-        bool right = true;     ///< the label stands right of the ring (left otherwise)
-        double edgeX = 0;      ///< where the leader line leaves the slice, on the outer edge
+        bool right = true; ///< the label stands right of the ring (left otherwise)
+        double edgeX = 0;  ///< where the leader line leaves the slice, on the outer edge
         double edgeY = 0;
-        double bendX = 0;      ///< where the leader line turns level, outside the ring
-        double labelY = 0;     ///< the label's vertical centre
+        double bendX = 0;  ///< where the leader line turns level, outside the ring
+        double labelY = 0; ///< the label's vertical centre
     };
     /**
      * Outside labels of a ring of outer radius @p radius, one per slice with a positive value, laid

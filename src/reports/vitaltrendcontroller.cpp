@@ -4,14 +4,13 @@
 #include "customer.h"
 #include "customerapi.h"
 #include "notifier.h"
-#include "serviceclient.h"
 #include "reporttexts.h"
+#include "serviceclient.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQmlEngine>
-
 #include <cmath>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSleepReport)
@@ -173,7 +172,8 @@ bool VitalTrendController::queryVitals()
     const quint64 opening = m_opening;
     CustomerApi(m_context->client())
         .getSleep04Data(m_deviceCode, m_begin, m_end)
-        .then(m_context->client(), [this, self = QPointer<VitalTrendController>(this), opening](const Envelope &envelope) {
+        .then(m_context->client(),
+              [this, self = QPointer<VitalTrendController>(this), opening](const Envelope &envelope) {
                   if (!self)
                       return;
                   if (opening != m_opening)
@@ -211,7 +211,8 @@ QString VitalTrendController::tooltipText(int index) const
     if (index < 0 || index >= m_times.size())
         return {};
     auto value = [index](const QVariantList &list) {
-        return index < list.size() ? Customer::displayText(QJsonValue(list.at(index).toDouble())) : QStringLiteral("-");
+        return index < list.size() ? Customer::displayText(QJsonValue(list.at(index).toDouble()))
+                                   : QStringLiteral("-");
     };
     QString text = m_times.at(index);
     if (m_heartVisible)

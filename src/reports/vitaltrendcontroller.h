@@ -8,7 +8,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class AppContext;
@@ -41,7 +40,7 @@ class VitalTrendController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString heartName READ heartName CONSTANT)
     Q_PROPERTY(QString breathName READ breathName CONSTANT)
     Q_PROPERTY(QStringList colors READ colors CONSTANT)
-public:
+  public:
     explicit VitalTrendController(QObject *parent = nullptr);
 
     void attach(AppContext *context);
@@ -87,7 +86,7 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-signals:
+  signals:
     void isShowDialogChanged();
     void deviceCodeChanged();
     void periodChanged();
@@ -95,7 +94,7 @@ signals:
     /// A query's reply was applied (tests).
     void replyApplied(bool hadData);
 
-private:
+  private:
     void clearChart();
 
     QPointer<AppContext> m_context;

@@ -105,7 +105,8 @@ QString LayoutSettings::styleText(const QVariantMap &record)
     add(QStringLiteral("--el-color-primary"), primary);
     add(QStringLiteral("--el-color-primary-dark-2"), ColorMix::darkenHex(primary, 0.1).value_or(QString()));
     for (int n = 1; n <= 9; ++n)
-        add(QStringLiteral("--el-color-primary-light-%1").arg(n), ColorMix::lightenHex(primary, n / 10.0).value_or(QString()));
+        add(QStringLiteral("--el-color-primary-light-%1").arg(n),
+            ColorMix::lightenHex(primary, n / 10.0).value_or(QString()));
     for (const auto &bar : barVariables())
         add(bar.second, record.value(bar.first).toString());
     add(QStringLiteral("--el-menu-bg-color"), record.value(QStringLiteral("menuBar")).toString());
@@ -144,8 +145,8 @@ void LayoutSettings::checkGradients()
 {
     ThemeConfigStore *record = theme();
     for (const auto &gradient : gradients()) {
-        if (record->field(gradient.first).toBool()
-            && !ColorMix::lightenHex(record->field(gradient.second).toString(), 0.6)) {
+        if (record->field(gradient.first).toBool() &&
+            !ColorMix::lightenHex(record->field(gradient.second).toString(), 0.6)) {
             m_context->notifier()->warning(BadHexText);
             return;
         }
@@ -218,8 +219,8 @@ void LayoutSettings::switchLayout(const QString &layout)
     ThemeConfigStore *record = theme();
     if (!record)
         return;
-    const QStringList known{QStringLiteral("defaults"), QStringLiteral("classic"), QStringLiteral("transverse"),
-                            QStringLiteral("columns")};
+    const QStringList known{QStringLiteral("defaults"), QStringLiteral("classic"),
+                            QStringLiteral("transverse"), QStringLiteral("columns")};
     if (!known.contains(layout))
         return;
     m_context->local()->set(QLatin1String(OldLayoutKey), layout);

@@ -22,7 +22,7 @@ class LayoutSettings : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-public:
+  public:
     static constexpr auto FrequencyKey = "frequency";
     static constexpr auto OldLayoutKey = "oldLayout";
     static constexpr auto VersionKey = "version";
@@ -62,14 +62,14 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
-signals:
+  signals:
     /// The saved style text changed.
     void styleSaved();
     /// A workspace event this drawer announces ("openOrCloseSortable", "openShareTagsView",
     /// "getBreadcrumbIndexSetFilterRoutes").
     void published(const QString &event);
 
-private:
+  private:
     ThemeConfigStore *theme() const;
     void saveBoth();
     /// Checks the bar colour of a switched-on gradient; a colour that is not "#rrggbb" is reported.

@@ -35,8 +35,8 @@ QVariant TagsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TagsModel::roleNames() const
 {
-    return {{TagRole, "tag"},     {UrlRole, "url"},       {TitleRole, "title"},
-            {IconRole, "icon"},   {AffixRole, "affix"},   {ActiveRole, "active"}};
+    return {{TagRole, "tag"},   {UrlRole, "url"},     {TitleRole, "title"},
+            {IconRole, "icon"}, {AffixRole, "affix"}, {ActiveRole, "active"}};
 }
 
 void TagsModel::setTags(const QVariantList &tags)

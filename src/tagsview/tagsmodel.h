@@ -14,8 +14,16 @@ class TagsModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("made by the tags bar controller")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-public:
-    enum Role { TagRole = Qt::UserRole + 1, UrlRole, TitleRole, IconRole, AffixRole, ActiveRole };
+  public:
+    enum Role
+    {
+        TagRole = Qt::UserRole + 1,
+        UrlRole,
+        TitleRole,
+        IconRole,
+        AffixRole,
+        ActiveRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -31,10 +39,10 @@ public:
     /// Moves one row; false when a position is out of range or equal.
     bool move(int from, int to);
 
-signals:
+  signals:
     void countChanged();
 
-private:
+  private:
     QVariantList m_tags;
     QList<bool> m_active;
 };

@@ -71,8 +71,8 @@ bool hasPath(const QVariantList &tags, const QString &path)
 bool isDynamic(const QVariantMap &route)
 {
     const QVariantMap meta = metaOf(route);
-    return meta.value(QStringLiteral("isDynamic")).toBool()
-           && !meta.value(QStringLiteral("isDynamicPath")).toString().isEmpty();
+    return meta.value(QStringLiteral("isDynamic")).toBool() &&
+           !meta.value(QStringLiteral("isDynamicPath")).toString().isEmpty();
 }
 
 QString routePath(const QVariantMap &route)
@@ -155,8 +155,8 @@ bool isHidden(const QVariantMap &tag)
 bool isOutsideLink(const QVariantMap &tag)
 {
     const QVariantMap meta = metaOf(tag);
-    return !meta.value(QStringLiteral("link")).toString().isEmpty()
-           && !meta.value(QStringLiteral("isIframe")).toBool();
+    return !meta.value(QStringLiteral("link")).toString().isEmpty() &&
+           !meta.value(QStringLiteral("isIframe")).toBool();
 }
 
 QVariantMap tagFor(const QVariantMap &candidate, const QVariantMap &route)
@@ -264,9 +264,11 @@ Closed closeTag(const QVariantList &tags, const QString &key, bool shared, const
 QVariantMap navigationTarget(const QVariantMap &tag, bool byName)
 {
     if (isDynamic(tag))
-        return {{QStringLiteral("name"), tag.value(QStringLiteral("name"))}, {Params, tag.value(Params).toMap()}};
+        return {{QStringLiteral("name"), tag.value(QStringLiteral("name"))},
+                {Params, tag.value(Params).toMap()}};
     if (byName)
-        return {{QStringLiteral("name"), tag.value(QStringLiteral("name"))}, {Query, tag.value(Query).toMap()}};
+        return {{QStringLiteral("name"), tag.value(QStringLiteral("name"))},
+                {Query, tag.value(Query).toMap()}};
     return {{Path, tag.value(Path)}, {Query, tag.value(Query).toMap()}};
 }
 

@@ -66,7 +66,7 @@ Recorded recordNavigation(const QVariantList &tags, const QVariantList &candidat
 struct Closed
 {
     QVariantList tags;
-    QVariantMap removed;   ///< empty when nothing was closed (no such tag, or affix)
+    QVariantMap removed;    ///< empty when nothing was closed (no such tag, or affix)
     QVariantMap navigateTo; ///< the tag to show next when the active tag was closed; empty: stay
 };
 /// Closes the tag identified by @p key (its path in shared mode, else its url).

@@ -7,8 +7,8 @@
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "tagsrules.h"
-#include "tagsviewroutesstore.h"
 #include "tagstexts.h"
+#include "tagsviewroutesstore.h"
 #include "themeconfigstore.h"
 #include "workspacebus.h"
 
@@ -60,10 +60,11 @@ void TagsViewController::start()
         updateActive();
     });
     if (m_router) {
-        connect(m_router, &Router::routeAboutToChange, this, [this](const QVariantMap &to, const QVariantMap &) {
-            if (inFrame(to))
-                setRoute(to);
-        });
+        connect(m_router, &Router::routeAboutToChange, this,
+                [this](const QVariantMap &to, const QVariantMap &) {
+                    if (inFrame(to))
+                        setRoute(to);
+                });
         // Recorded once the navigation has finished and the new page has had its turn.
         connect(m_router, &Router::navigated, this, [this](const QVariantMap &to, const QVariantMap &) {
             if (inFrame(to))
@@ -71,17 +72,19 @@ void TagsViewController::start()
         });
     }
     if (WorkspaceBus *b = bus()) {
-        m_subscriptions << b->subscribe(QStringLiteral("onCurrentContextmenuClick"), [this](const QVariant &payload) {
-            QVariantMap record = payload.toMap();
-            record.insert(QStringLiteral("isFnClick"), true);
-            contextAction(record, true);
-        }, this);
-        m_subscriptions << b->subscribe(QStringLiteral("openOrCloseSortable"), [this](const QVariant &) {
-            emit sortableChanged();
-        }, this);
-        m_subscriptions << b->subscribe(QStringLiteral("openShareTagsView"), [this](const QVariant &) {
-            shareSwitched();
-        }, this);
+        m_subscriptions << b->subscribe(
+            QStringLiteral("onCurrentContextmenuClick"),
+            [this](const QVariant &payload) {
+                QVariantMap record = payload.toMap();
+                record.insert(QStringLiteral("isFnClick"), true);
+                contextAction(record, true);
+            },
+            this);
+        m_subscriptions << b->subscribe(
+            QStringLiteral("openOrCloseSortable"), [this](const QVariant &) { emit sortableChanged(); },
+            this);
+        m_subscriptions << b->subscribe(
+            QStringLiteral("openShareTagsView"), [this](const QVariant &) { shareSwitched(); }, this);
     }
     build();
 }
@@ -126,7 +129,8 @@ void TagsViewController::setTagsRefsIndex(int index)
 bool TagsViewController::inFrame(const QVariantMap &route) const
 {
     const QVariantList matched = route.value(QStringLiteral("matched")).toList();
-    return matched.size() > 1 && matched.first().toMap().value(QStringLiteral("path")).toString() == QLatin1String("/");
+    return matched.size() > 1 &&
+           matched.first().toMap().value(QStringLiteral("path")).toString() == QLatin1String("/");
 }
 
 void TagsViewController::setRoute(const QVariantMap &route)
@@ -249,7 +253,8 @@ void TagsViewController::refresh()
     for (const QVariant &t : std::as_const(m_tags)) {
         const QVariantMap map = t.toMap();
         const QString address = TagsRules::tagAddress(map);
-        if (address.isEmpty() ? map.value(QStringLiteral("path")).toString() == fullPath : address == fullPath) {
+        if (address.isEmpty() ? map.value(QStringLiteral("path")).toString() == fullPath
+                              : address == fullPath) {
             tag = map;
             break;
         }
@@ -368,7 +373,8 @@ QVariantList TagsViewController::menuItems(const QVariantMap &tag) const
 {
     QVariantList out;
     for (const TagsRules::MenuItem &item : TagsRules::menuItems(TagsRules::isAffix(tag)))
-        out << QVariantMap{{QStringLiteral("id"), item.id}, {QStringLiteral("text"), item.text},
+        out << QVariantMap{{QStringLiteral("id"), item.id},
+                           {QStringLiteral("text"), item.text},
                            {QStringLiteral("icon"), item.icon}};
     return out;
 }

@@ -37,7 +37,7 @@ class TagsViewController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool shared READ shared NOTIFY settingsChanged)
     /// Tags can be dragged (the setting is on and this is not a handheld device).
     Q_PROPERTY(bool sortable READ sortable NOTIFY sortableChanged)
-public:
+  public:
     static constexpr auto ListKey = "tagsViewList";
 
     explicit TagsViewController(QObject *parent = nullptr);
@@ -84,7 +84,7 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
-signals:
+  signals:
     void tagsChanged();
     void routeChanged();
     void tagsRefsIndexChanged();
@@ -93,7 +93,7 @@ signals:
     /// The active tag should be scrolled into view (after the row has been laid out).
     void revealRequested(int index);
 
-private:
+  private:
     void start();
     void setRoute(const QVariantMap &route);
     void setTags(const QVariantList &tags, bool save = true);

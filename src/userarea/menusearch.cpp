@@ -15,7 +15,9 @@ Q_LOGGING_CATEGORY(lcMenuSearch, "mattress.menusearch", QtInfoMsg)
 
 MenuSearch::MenuSearch(QObject *parent) : MenuSearch(nullptr, parent) {}
 
-MenuSearch::MenuSearch(AppContext *context, QObject *parent) : QAbstractListModel(parent), m_context(context) {}
+MenuSearch::MenuSearch(AppContext *context, QObject *parent) : QAbstractListModel(parent), m_context(context)
+{
+}
 
 void MenuSearch::classBegin()
 {
@@ -39,9 +41,10 @@ bool MenuSearch::matches(const QVariantMap &route, const QString &query)
 {
     if (query.isEmpty())
         return true;
-    const QString title = route.value(QStringLiteral("meta")).toMap().value(QStringLiteral("title")).toString();
-    return route.value(QStringLiteral("path")).toString().contains(query, Qt::CaseInsensitive)
-           || title.contains(query, Qt::CaseInsensitive);
+    const QString title =
+        route.value(QStringLiteral("meta")).toMap().value(QStringLiteral("title")).toString();
+    return route.value(QStringLiteral("path")).toString().contains(query, Qt::CaseInsensitive) ||
+           title.contains(query, Qt::CaseInsensitive);
 }
 
 void MenuSearch::setQuery(const QString &query)

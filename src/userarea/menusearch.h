@@ -19,8 +19,13 @@ class MenuSearch : public QAbstractListModel, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-public:
-    enum Role { PathRole = Qt::UserRole + 1, TitleRole, IconRole };
+  public:
+    enum Role
+    {
+        PathRole = Qt::UserRole + 1,
+        TitleRole,
+        IconRole
+    };
 
     explicit MenuSearch(QObject *parent = nullptr);
     explicit MenuSearch(AppContext *context, QObject *parent = nullptr);
@@ -47,11 +52,11 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-signals:
+  signals:
     void queryChanged();
     void countChanged();
 
-private:
+  private:
     void refilter();
 
     QPointer<AppContext> m_context;

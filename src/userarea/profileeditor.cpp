@@ -97,7 +97,8 @@ void ProfileEditor::setField(const QString &name, const QVariant &value)
 bool ProfileEditor::validate()
 {
     const QJsonValue name = m_form.value(QStringLiteral("username"));
-    const bool ok = name.isString() ? !name.toString().trimmed().isEmpty() : !(name.isNull() || name.isUndefined());
+    const bool ok =
+        name.isString() ? !name.toString().trimmed().isEmpty() : !(name.isNull() || name.isUndefined());
     const QString error = ok ? QString() : QStringLiteral("请输入用户名");
     if (error != m_usernameError) {
         m_usernameError = error;

@@ -21,7 +21,7 @@ class ProfileEditor : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantMap form READ form NOTIFY formChanged)
     Q_PROPERTY(QString usernameError READ usernameError NOTIFY usernameErrorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-public:
+  public:
     static constexpr int RemarkLimit = 150;
 
     explicit ProfileEditor(QObject *parent = nullptr);
@@ -44,7 +44,7 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-signals:
+  signals:
     void formChanged();
     void usernameErrorChanged();
     void busyChanged();
@@ -53,7 +53,7 @@ signals:
     /// The service took the record; "保存成功" has been shown.
     void saved();
 
-private:
+  private:
     void setBusy(bool value);
 
     QPointer<AppContext> m_context;

@@ -9,7 +9,7 @@
 /// The service's user-account endpoints.
 class UserApi
 {
-public:
+  public:
     explicit UserApi(ServiceClient *client) : m_client(client) {}
 
     /// GET "/rest/system/user" with @p query as URL parameters.
@@ -26,6 +26,6 @@ public:
     /// The path of one account; the id is percent-encoded so it can only name an account.
     static QString accountPath(const QString &id);
 
-private:
+  private:
     QPointer<ServiceClient> m_client;
 };

@@ -10,7 +10,8 @@
 
 UserAreaController::UserAreaController(QObject *parent) : UserAreaController(nullptr, parent) {}
 
-UserAreaController::UserAreaController(AppContext *context, QObject *parent) : QObject(parent), m_context(context)
+UserAreaController::UserAreaController(AppContext *context, QObject *parent)
+    : QObject(parent), m_context(context)
 {
 }
 
@@ -42,8 +43,9 @@ void UserAreaController::readSavedSize()
 
 QString UserAreaController::displayName() const
 {
-    const QString name = m_context ? m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString()
-                                   : QString();
+    const QString name =
+        m_context ? m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString()
+                  : QString();
     return name.isEmpty() ? QStringLiteral("...") : name;
 }
 

@@ -21,7 +21,7 @@ class UserAreaController : public QObject, public QQmlParserStatus
     /// The signed-in operator's display name, "..." when it is empty.
     Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
     Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
-public:
+  public:
     explicit UserAreaController(QObject *parent = nullptr);
     explicit UserAreaController(AppContext *context, QObject *parent = nullptr);
 
@@ -36,12 +36,12 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
-signals:
+  signals:
     void disabledSizeChanged();
     void displayNameChanged();
     void logoutBusyChanged();
 
-private:
+  private:
     void readSavedSize();
 
     QPointer<AppContext> m_context;

@@ -8,7 +8,10 @@
 #include <QQuickItem>
 #include <QTimer>
 
-AuthAttached::AuthAttached(QObject *attachee) : QObject(attachee), m_item(qobject_cast<QQuickItem *>(attachee)) {}
+AuthAttached::AuthAttached(QObject *attachee)
+    : QObject(attachee), m_item(qobject_cast<QQuickItem *>(attachee))
+{
+}
 
 void AuthAttached::setAuth(const QString &permission)
 {

@@ -29,7 +29,7 @@ class AuthAttached : public QObject
     Q_PROPERTY(QStringList authAll READ authAll WRITE setAuthAll NOTIFY decided)
     /// False once a check has removed the item.
     Q_PROPERTY(bool kept READ kept NOTIFY decided)
-public:
+  public:
     explicit AuthAttached(QObject *attachee);
 
     QString auth() const { return m_auth; }
@@ -40,10 +40,10 @@ public:
     void setAuthAll(const QStringList &permissions);
     bool kept() const { return m_kept; }
 
-signals:
+  signals:
     void decided();
 
-private:
+  private:
     /// The signed-in user's permissions as the item's interface load holds them.
     QStringList userPermissions() const;
     /// Applies one check's outcome, unless the creation of the item is over.
@@ -66,6 +66,6 @@ class AuthDirective : public QObject
     QML_NAMED_ELEMENT(Auth)
     QML_UNCREATABLE("Auth is only used as attached properties")
     QML_ATTACHED(AuthAttached)
-public:
+  public:
     static AuthAttached *qmlAttachedProperties(QObject *object) { return new AuthAttached(object); }
 };

@@ -45,7 +45,8 @@ void BusSubscription::resubscribe()
     drop();
     if (!m_complete || !m_bus || m_event.isEmpty())
         return;
-    m_id = m_bus->subscribe(m_event, [this](const QVariant &payload) { emit arrived(payload); }, this);
+    m_id = m_bus->subscribe(
+        m_event, [this](const QVariant &payload) { emit arrived(payload); }, this);
 }
 
 void BusSubscription::drop()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspacebus.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -7,14 +9,13 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include "workspacebus.h"
-
 /**
  * @brief A QML piece's subscription to one event of the workspace bus: it subscribes once the piece
  * is built and removes itself when the piece closes, so a closed piece never hears an event.
  *
  * @code
- * BusSubscription { event: "layoutMobileResize"; onArrived: (payload) => aside.clientWidth = payload.clientWidth }
+ * BusSubscription { event: "layoutMobileResize"; onArrived: (payload) => aside.clientWidth =
+ * payload.clientWidth }
  * @endcode
  */
 class BusSubscription : public QObject, public QQmlParserStatus
@@ -25,7 +26,7 @@ class BusSubscription : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString event READ event WRITE setEvent NOTIFY eventChanged)
     /// The bus to listen to; by default that of the interface load the piece belongs to.
     Q_PROPERTY(WorkspaceBus *bus READ bus WRITE setBus NOTIFY busChanged)
-public:
+  public:
     explicit BusSubscription(QObject *parent = nullptr);
     ~BusSubscription() override;
 
@@ -37,12 +38,12 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-signals:
+  signals:
     void arrived(const QVariant &payload);
     void eventChanged();
     void busChanged();
 
-private:
+  private:
     void resubscribe();
     void drop();
 

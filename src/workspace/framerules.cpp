@@ -51,8 +51,8 @@ bool menuFolded(bool isCollapse, int asideClientWidth)
 
 bool isWhite(const QString &colour)
 {
-    return colour == QLatin1String("#FFFFFF") || colour == QLatin1String("#FFF") || colour == QLatin1String("#fff")
-        || colour == QLatin1String("#ffffff");
+    return colour == QLatin1String("#FFFFFF") || colour == QLatin1String("#FFF") ||
+           colour == QLatin1String("#fff") || colour == QLatin1String("#ffffff");
 }
 
 bool fullLogo(bool isCollapse, const QString &layout, int clientWidth)
@@ -82,7 +82,8 @@ int contentOffset(bool tagFullScreen, bool isTagsview, const QString &layout)
     return isTagsview && layout != QLatin1String("classic") ? 105 : 80;
 }
 
-QStringList cacheListInForce(bool isTagsview, const QStringList &cachedViews, const QStringList &keepAliveNameList)
+QStringList cacheListInForce(bool isTagsview, const QStringList &cachedViews,
+                             const QStringList &keepAliveNameList)
 {
     return isTagsview ? cachedViews : keepAliveNameList;
 }
@@ -105,8 +106,8 @@ LinkKind linkKind(const QString &link)
     const QString text = link.trimmed();
     if (text.isEmpty())
         return LinkKind::None;
-    if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+    if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         const QUrl url(text, QUrl::StrictMode);
         return url.isValid() && !url.host().isEmpty() ? LinkKind::Outside : LinkKind::Refused;
     }

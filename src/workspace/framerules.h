@@ -48,7 +48,8 @@ bool classicSplit(const QString &layout, bool isClassicSplitMenu);
 int contentOffset(bool tagFullScreen, bool isTagsview, const QString &layout);
 
 /// The names of the page instances kept: the tags bar's when it is shown, else the keep-alive names.
-QStringList cacheListInForce(bool isTagsview, const QStringList &cachedViews, const QStringList &keepAliveNameList);
+QStringList cacheListInForce(bool isTagsview, const QStringList &cachedViews,
+                             const QStringList &keepAliveNameList);
 /// The names of the saved tags whose page is kept alive; anything but a list counts as none.
 QStringList keepAliveNamesOfTags(const QVariant &tagsViewList);
 

@@ -3,7 +3,6 @@
 #include "routerecord.h"
 
 #include <QStringList>
-
 #include <functional>
 
 namespace {
@@ -74,8 +73,9 @@ QString activeEntry(const QVariantMap &route, bool firstSegmentOnly)
     if (firstSegmentOnly)
         return QLatin1Char('/') + segmentsOf(path).value(0);
     const QVariantMap meta = metaOf(route);
-    const QString source =
-        meta.value(QStringLiteral("isDynamic")).toBool() ? meta.value(QStringLiteral("isDynamicPath")).toString() : path;
+    const QString source = meta.value(QStringLiteral("isDynamic")).toBool()
+                               ? meta.value(QStringLiteral("isDynamicPath")).toString()
+                               : path;
     const QStringList parts = source.split(QLatin1Char('/')); // the empty part before the slash counts
     if (parts.size() >= 4 && meta.value(QStringLiteral("hidden")).toBool())
         return parts.mid(0, 3).join(QLatin1Char('/'));
@@ -114,7 +114,8 @@ QVariantList breadcrumbs(const QVariantList &routesList, const QVariantMap &rout
         const bool last = i == crumbs.size() - 1;
         const QString redirect = entry.value(QStringLiteral("redirect")).toString();
         out.append(QVariantMap{
-            {QStringLiteral("title"), last ? tagsViewTitle(route) : metaOf(entry).value(QStringLiteral("title")).toString()},
+            {QStringLiteral("title"),
+             last ? tagsViewTitle(route) : metaOf(entry).value(QStringLiteral("title")).toString()},
             {QStringLiteral("icon"), metaOf(entry).value(QStringLiteral("icon")).toString()},
             {QStringLiteral("target"), redirect.isEmpty() ? entry.value(Path).toString() : redirect},
             {QStringLiteral("last"), last},

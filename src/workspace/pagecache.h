@@ -21,7 +21,7 @@ class PageCache : public QObject
     Q_PROPERTY(QStringList names READ names WRITE setNames NOTIFY namesChanged)
     Q_PROPERTY(QObject *current READ current NOTIFY currentChanged)
     Q_PROPERTY(QStringList keys READ keys NOTIFY keysChanged)
-public:
+  public:
     explicit PageCache(QObject *parent = nullptr);
     ~PageCache() override;
 
@@ -40,12 +40,12 @@ public:
     /// Whether @p instance is one of the kept ones.
     Q_INVOKABLE bool isKept(QObject *instance) const;
 
-signals:
+  signals:
     void namesChanged();
     void currentChanged();
     void keysChanged();
 
-private:
+  private:
     struct Entry
     {
         QString name;

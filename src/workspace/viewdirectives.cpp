@@ -1,7 +1,6 @@
 #include "viewdirectives.h"
 
 #include <QHash>
-
 #include <algorithm>
 
 namespace ViewDirectives {

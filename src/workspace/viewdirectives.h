@@ -25,10 +25,10 @@ double rippleScale(double elementWidth);
 /// @brief A drag of a dialog by its handle, recorded when the handle is pressed.
 struct DragStart
 {
-    QPointF press;     ///< pointer position at the press (window coordinates)
-    QSizeF window;     ///< the window's client size
-    QRectF dialog;     ///< the dialog's box in window coordinates at the press
-    QPointF position;  ///< the dialog's own position (x, y as set on it) at the press
+    QPointF press;    ///< pointer position at the press (window coordinates)
+    QSizeF window;    ///< the window's client size
+    QRectF dialog;    ///< the dialog's box in window coordinates at the press
+    QPointF position; ///< the dialog's own position (x, y as set on it) at the press
 };
 /// The dialog's position for the pointer at @p pointer: the press position moved by the pointer's
 /// offset, the offset held so that the dialog never leaves the window.

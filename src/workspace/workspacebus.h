@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <memory>
 
@@ -26,7 +25,7 @@ class WorkspaceBus : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-public:
+  public:
     using Handler = std::function<void(const QVariant &payload)>;
 
     // Deliberately not default-constructible: Qt 6.4 builds a QML singleton with its default
@@ -49,11 +48,11 @@ public:
     /// Number of live subscriptions of @p event (all events when empty).
     Q_INVOKABLE int subscriberCount(const QString &event = QString()) const;
 
-signals:
+  signals:
     /// After every publish, for watchers (tests, logging): the event, its payload and the number called.
     void published(const QString &event, const QVariant &payload, int delivered);
 
-private:
+  private:
     struct Subscription
     {
         quint64 id = 0;

@@ -5,9 +5,9 @@
 #include "menurules.h"
 #include "notifier.h"
 #include "palette.h"
-#include "themeparts.h"
 #include "router.h"
 #include "storecontainer.h"
+#include "themeparts.h"
 #include "viewdirectives.h"
 #include "workspacebus.h"
 #include "workspacetexts.h"
@@ -21,7 +21,8 @@
 Q_LOGGING_CATEGORY(lcWorkspace, "mattress.workspace")
 
 WorkspaceRules::WorkspaceRules(AppContext *context, QObject *parent)
-    : QObject(parent), m_context(context), m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    : QObject(parent), m_context(context),
+      m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
 }
 
@@ -78,7 +79,8 @@ QVariantMap WorkspaceRules::frameResized(int clientWidth)
         local->set(key, QJsonValue(r.storeOldLayout));
     if (r.collapseOff)
         stores->themeConfig()->setIsCollapse(false);
-    const QVariantMap payload{{QStringLiteral("layout"), r.layout}, {QStringLiteral("clientWidth"), r.clientWidth}};
+    const QVariantMap payload{{QStringLiteral("layout"), r.layout},
+                              {QStringLiteral("clientWidth"), r.clientWidth}};
     if (auto *bus = m_context->part<WorkspaceBus>(QStringLiteral("workspaceBus")))
         bus->publish(QStringLiteral("layoutMobileResize"), payload);
     return payload;
@@ -192,7 +194,8 @@ bool WorkspaceRules::handleOpenLink(const QVariantMap &entry)
         return false;
     auto *router = m_context->part<Router>(QStringLiteral("router"));
     const QString path = entry.value(QStringLiteral("path")).toString();
-    const QString link = entry.value(QStringLiteral("meta")).toMap().value(QStringLiteral("link")).toString().trimmed();
+    const QString link =
+        entry.value(QStringLiteral("meta")).toMap().value(QStringLiteral("link")).toString().trimmed();
     if (router && !path.isEmpty())
         router->navigate(path);
     switch (FrameRules::linkKind(link)) {

@@ -3,14 +3,13 @@
 #include <QColor>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
-#include <QPointer>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class AppContext;
@@ -28,7 +27,7 @@ class WorkspaceRules : public QObject
     QML_SINGLETON
     /// The texts of the error pages and the frame, by name ("NotFoundMessage"...).
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
-public:
+  public:
     /// Hands an address to the system's handler; true when it took it.
     using UrlOpener = std::function<bool(const QUrl &)>;
 
@@ -68,8 +67,9 @@ public:
     Q_INVOKABLE static double rippleScale(double elementWidth);
     /// Dialog dragging: the dialog's new position. @p dialogBox is the dialog in window coordinates at
     /// the press, @p position its own x/y then.
-    Q_INVOKABLE static QPointF dragPosition(const QPointF &press, const QSizeF &window, const QRectF &dialogBox,
-                                           const QPointF &position, const QPointF &pointer);
+    Q_INVOKABLE static QPointF dragPosition(const QPointF &press, const QSizeF &window,
+                                            const QRectF &dialogBox, const QPointF &position,
+                                            const QPointF &pointer);
 
     /// `handleOpenLink`: navigates to the entry's `path`, then opens its `meta.link`: an http or https
     /// address with the system's handler, a location of this program by navigating there; any other
@@ -82,7 +82,7 @@ public:
     /// has applied its colours, so both keys exist after every start.
     Q_INVOKABLE void saveAppearance();
 
-private:
+  private:
     QPointer<AppContext> m_context;
     UrlOpener m_opener;
 };

@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QUrl>
 #include <QUrlQuery>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,26 +41,27 @@ struct PeerRequest
 
 class ServicePeer
 {
-public:
+  public:
     using Handler = std::function<QJsonObject(const PeerRequest &)>;
 
     ServicePeer()
     {
-        m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            PeerRequest r;
-            r.method = methodName(request.method());
-            r.encodedPath = request.url().path(QUrl::FullyEncoded);
-            r.encodedQuery = request.url().query(QUrl::FullyEncoded);
-            r.body = request.body();
-            r.contentType = request.value("Content-Type");
-            requests.append(r);
-            const QJsonObject reply = handler(r);
-            if (hold) {
-                held.push_back({std::make_unique<QHttpServerResponder>(std::move(responder)), reply});
-                return;
-            }
-            send(responder, reply);
-        });
+        m_server.setMissingHandler(
+            [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                PeerRequest r;
+                r.method = methodName(request.method());
+                r.encodedPath = request.url().path(QUrl::FullyEncoded);
+                r.encodedQuery = request.url().query(QUrl::FullyEncoded);
+                r.body = request.body();
+                r.contentType = request.value("Content-Type");
+                requests.append(r);
+                const QJsonObject reply = handler(r);
+                if (hold) {
+                    held.push_back({std::make_unique<QHttpServerResponder>(std::move(responder)), reply});
+                    return;
+                }
+                send(responder, reply);
+            });
         m_port = m_server.listen(QHostAddress::LocalHost, 0);
     }
 
@@ -72,17 +72,14 @@ public:
         return {{"code", "ok"}, {"message", ""}, {"data", data}};
     }
     /// Answers the held request number @p index now.
-    void release(int index)
-    {
-        send(*held.at(index).first, held.at(index).second);
-    }
+    void release(int index) { send(*held.at(index).first, held.at(index).second); }
 
     Handler handler = [](const PeerRequest &) { return ok(); };
     QList<PeerRequest> requests;
     bool hold = false;
     std::vector<std::pair<std::unique_ptr<QHttpServerResponder>, QJsonObject>> held;
 
-private:
+  private:
     static void send(QHttpServerResponder &responder, const QJsonObject &reply)
     {
         responder.write(QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");

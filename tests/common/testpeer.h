@@ -79,7 +79,7 @@ struct RecordedRequest
 
 class TestPeer
 {
-public:
+  public:
     using Handler = std::function<void(const RecordedRequest &, QHttpServerResponder &)>;
 
     TestPeer()
@@ -135,7 +135,7 @@ public:
     QList<RecordedRequest> requests;
     std::vector<std::unique_ptr<QHttpServerResponder>> held;
 
-private:
+  private:
     static QByteArray methodName(QHttpServerRequest::Method m)
     {
         switch (m) {
@@ -167,7 +167,7 @@ private:
 /// bodies without end): once a request's header block has arrived, @p script writes the answer.
 class RawPeer
 {
-public:
+  public:
     using Script = std::function<void(QTcpSocket *)>;
 
     explicit RawPeer(Script script) : m_script(std::move(script))
@@ -208,7 +208,7 @@ public:
 
     int requests = 0;
 
-private:
+  private:
     QTcpServer m_server;
     Script m_script;
 };

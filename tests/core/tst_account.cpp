@@ -83,7 +83,7 @@ class TestAccount : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void loginStoresTheTokenAndTheNextRequestCarriesIt();
     void loginFailureLeavesTheTokenAlone();
     void loginRefusesAnUnusableToken_data();
@@ -236,7 +236,8 @@ void TestAccount::signInCarriesNoEarlierToken()
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.size(), 1);
     QVERIFY(!peer.requests.first().hasHeader("lh-token"));
-    QCOMPARE(load.session->token(), succeeds ? std::optional<QString>(QStringLiteral("fresh")) : std::nullopt);
+    QCOMPARE(load.session->token(),
+             succeeds ? std::optional<QString>(QStringLiteral("fresh")) : std::nullopt);
     QVERIFY(!load.session->get(QStringLiteral("userInfo")));
 }
 

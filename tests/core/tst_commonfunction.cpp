@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <ctime>
 
 // Registration function generated for the core QML module.
@@ -24,7 +23,7 @@ Q_DECLARE_METATYPE(CellFormatter)
 class TestCommonFunction : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cellFormatters_data();
     void cellFormatters();
@@ -72,14 +71,14 @@ void TestCommonFunction::cellFormatters_data()
     QTest::newRow("ymd of stamp as double") << ymd << QVariant(double(stamp)) << "2025-03-16";
     QTest::newRow("ymd of date text") << ymd << QVariant(QStringLiteral("2025-03-16")) << "2025-03-16";
     QTest::newRow("ymdhms of stamp") << ymdhms << QVariant(stamp) << "2025-03-16 09:05:07";
-    QTest::newRow("ymdhms of local text") << ymdhms << QVariant(QStringLiteral("2025-03-16 09:05:07"))
-                                          << "2025-03-16 09:05:07";
-    QTest::newRow("ymdhms of slashed text") << ymdhms << QVariant(QStringLiteral("2025/03/16 09:05:07"))
-                                            << "2025-03-16 09:05:07";
-    QTest::newRow("ymdhms of UTC text") << ymdhms << QVariant(QStringLiteral("2025-03-16T01:05:07Z"))
-                                        << "2025-03-16 09:05:07";
-    QTest::newRow("ymdhms of offset text") << ymdhms << QVariant(QStringLiteral("2025-03-16T09:05:07+08:00"))
-                                           << "2025-03-16 09:05:07";
+    QTest::newRow("ymdhms of local text")
+        << ymdhms << QVariant(QStringLiteral("2025-03-16 09:05:07")) << "2025-03-16 09:05:07";
+    QTest::newRow("ymdhms of slashed text")
+        << ymdhms << QVariant(QStringLiteral("2025/03/16 09:05:07")) << "2025-03-16 09:05:07";
+    QTest::newRow("ymdhms of UTC text")
+        << ymdhms << QVariant(QStringLiteral("2025-03-16T01:05:07Z")) << "2025-03-16 09:05:07";
+    QTest::newRow("ymdhms of offset text")
+        << ymdhms << QVariant(QStringLiteral("2025-03-16T09:05:07+08:00")) << "2025-03-16 09:05:07";
     QTest::newRow("ymdhms of empty text") << ymdhms << QVariant(QString()) << "-";
 }
 
@@ -106,7 +105,8 @@ void TestCommonFunction::dateFormatHMS_data()
     QTest::newRow("value wins over a numeric row") << QVariant(7200) << QVariant(60) << "08:01:00";
     QTest::newRow("fractional seconds") << record << QVariant(45296.9) << "20:34:56";
     QTest::newRow("past midnight local") << record << QVariant(86399) << "07:59:59";
-    QTest::newRow("text value takes a numeric row") << QVariant(7200) << QVariant(QStringLiteral("x")) << "10:00:00";
+    QTest::newRow("text value takes a numeric row")
+        << QVariant(7200) << QVariant(QStringLiteral("x")) << "10:00:00";
     QTest::newRow("text value and record row") << record << QVariant(QStringLiteral("x")) << "08:00:00";
 }
 

@@ -2,15 +2,14 @@
 #include "customerapi.h"
 #include "servicepeer.h"
 
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
 #include <appcontext.h>
 #include <localstore.h>
 #include <sessionstore.h>
 #include <storecontainer.h>
 #include <systeminfostore.h>
-
-#include <QJsonArray>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 
@@ -44,7 +43,7 @@ const QString Awkward = QStringLiteral("床&位 #1 王");
 class TestCustomerApi : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void requests_data();
     void requests();
     void savedRecordKeepsEveryField();
@@ -56,31 +55,31 @@ void TestCustomerApi::requests_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("path");        // decoded, as the service reads it
-    QTest::addColumn<QStringList>("keys");     // query keys in order
-    QTest::addColumn<QStringList>("values");   // decoded query values in the same order
+    QTest::addColumn<QString>("path");       // decoded, as the service reads it
+    QTest::addColumn<QStringList>("keys");   // query keys in order
+    QTest::addColumn<QStringList>("values"); // decoded query values in the same order
 
-    QTest::newRow("first page of the board") << "getPage" << QByteArray("GET") << "/bus/customer"
-                                             << QStringList{"search_name", "pageNum", "pageSize"}
-                                             << QStringList{"", "1", "30"};
+    QTest::newRow("first page of the board")
+        << "getPage" << QByteArray("GET") << "/bus/customer"
+        << QStringList{"search_name", "pageNum", "pageSize"} << QStringList{"", "1", "30"};
     QTest::newRow("search text with & # space and Chinese")
-        << "getPageSearch" << QByteArray("GET") << "/bus/customer" << QStringList{"search_name", "pageNum", "pageSize"}
-        << QStringList{Awkward, "3", "50"};
+        << "getPageSearch" << QByteArray("GET") << "/bus/customer"
+        << QStringList{"search_name", "pageNum", "pageSize"} << QStringList{Awkward, "3", "50"};
     QTest::newRow("alarm feed") << "getPageAlarm" << QByteArray("GET") << "/bus/customer/getAlarm"
                                 << QStringList{"pageNum", "pageSize"} << QStringList{"2", "20"};
     QTest::newRow("by numeric id") << "getById" << QByteArray("GET") << "/bus/customer/42" << QStringList{}
                                    << QStringList{};
-    QTest::newRow("by awkward id, one segment") << "getByIdText" << QByteArray("GET") << "/bus/customer/" + Awkward
-                                                << QStringList{} << QStringList{};
+    QTest::newRow("by awkward id, one segment")
+        << "getByIdText" << QByteArray("GET") << "/bus/customer/" + Awkward << QStringList{} << QStringList{};
     QTest::newRow("sleep sessions") << "getSleep05Data" << QByteArray("GET") << "/bus/customer/getSleep05Data"
                                     << QStringList{"deviceCode"} << QStringList{Awkward};
     QTest::newRow("vital signs") << "getSleep04Data" << QByteArray("GET") << "/bus/customer/getSleep04Data"
                                  << QStringList{"deviceCode", "begin", "end"}
                                  << QStringList{"D&1", "2024-05-01 00:00:00", "2024-05-02 23:59:59"};
-    QTest::newRow("delete") << "deleteById" << QByteArray("DELETE") << "/bus/customer/" + Awkward << QStringList{}
-                            << QStringList{};
-    QTest::newRow("save alarm") << "saveAlarm" << QByteArray("POST") << "/bus/customer/saveAlarm" << QStringList{}
-                                << QStringList{};
+    QTest::newRow("delete") << "deleteById" << QByteArray("DELETE") << "/bus/customer/" + Awkward
+                            << QStringList{} << QStringList{};
+    QTest::newRow("save alarm") << "saveAlarm" << QByteArray("POST") << "/bus/customer/saveAlarm"
+                                << QStringList{} << QStringList{};
     QTest::newRow("next alarm time") << "updateNextAlarmTime" << QByteArray("PUT")
                                      << "/bus/customer/updateNextAlarmTime" << QStringList{"id", "minute"}
                                      << QStringList{"7 #", "15"};
@@ -128,7 +127,8 @@ void TestCustomerApi::requests()
     QVERIFY(!r.encodedQuery.contains('+'));
     QVERIFY(!r.encodedPath.contains(' '));
     if (operation == "saveAlarm")
-        QCOMPARE(QJsonDocument::fromJson(r.body).object(), QJsonObject({{"customerId", 7}, {"content", "测试"}}));
+        QCOMPARE(QJsonDocument::fromJson(r.body).object(),
+                 QJsonObject({{"customerId", 7}, {"content", "测试"}}));
     else
         QVERIFY(r.body.isEmpty());
     QVERIFY(future.result().isOk());
@@ -148,7 +148,8 @@ void TestCustomerApi::savedRecordKeepsEveryField()
         "bedAlarmStatus": 0, "networkStatus": "online",
         "monitor": {"heartRate": 72, "breathRate": 16, "motionStatus": 1, "sampledAt": "t"},
         "nurseNote": {"text": "夜间巡视", "tags": ["a", 1]}, "createTime": "2024-01-01 08:00:00"
-    })").object();
+    })")
+                                   .object();
     f.peer.handler = [&](const PeerRequest &) { return ServicePeer::ok(stored); };
     const CustomerApi api = f.api();
     QFuture<Envelope> loaded = api.getById(42);
@@ -167,7 +168,8 @@ void TestCustomerApi::savedRecordKeepsEveryField()
 void TestCustomerApi::newResidentIsPostedWithEmptyId()
 {
     Fixture f;
-    const QJsonObject record{{"id", ""}, {"name", "新住户"}, {"heartRateLimit", QJsonObject{{"max", 100}, {"min", 60}}}};
+    const QJsonObject record{
+        {"id", ""}, {"name", "新住户"}, {"heartRateLimit", QJsonObject{{"max", 100}, {"min", 60}}}};
     QVERIFY(finish(f.api().save(record, HttpMethodEnum::POST)));
     const PeerRequest post = f.peer.requests.first();
     QCOMPARE(post.method, QByteArray("POST"));

@@ -27,11 +27,12 @@ class NotificationPeer : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
+  public:
     QList<NotifyCall> calls;
-    QStringList capabilities{QStringLiteral("body"), QStringLiteral("actions"), QStringLiteral("body-markup")};
+    QStringList capabilities{QStringLiteral("body"), QStringLiteral("actions"),
+                             QStringLiteral("body-markup")};
 
-public slots:
+  public slots:
     uint Notify(const QString &appName, uint, const QString &, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int)
     {
@@ -53,7 +54,7 @@ class TestDesktopAttention : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         if (!QDBusConnection::sessionBus().isConnected())
@@ -93,18 +94,19 @@ private slots:
         QCOMPARE(call.hints.value(QStringLiteral("urgency")).toInt(), 2);
 
         // The desktop reports a click on our notification: the board gets the plain sentence.
-        emitSignal(QStringLiteral("ActionInvoked"), {QVariant::fromValue(notified.first().first().toUInt()),
-                                                     QStringLiteral("default")});
+        emitSignal(QStringLiteral("ActionInvoked"),
+                   {QVariant::fromValue(notified.first().first().toUInt()), QStringLiteral("default")});
         QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(activated.first().first().toString(), QStringLiteral("101房 3床 <b>王芳</b>&amp; 离床超时"));
 
         // Another program's notification id is not ours.
-        emitSignal(QStringLiteral("ActionInvoked"), {QVariant::fromValue(uint(9999)), QStringLiteral("default")});
+        emitSignal(QStringLiteral("ActionInvoked"),
+                   {QVariant::fromValue(uint(9999)), QStringLiteral("default")});
         // A closed notification is forgotten: a late click on it opens nothing.
-        emitSignal(QStringLiteral("NotificationClosed"), {QVariant::fromValue(notified.first().first().toUInt()),
-                                                          QVariant::fromValue(uint(2))});
-        emitSignal(QStringLiteral("ActionInvoked"), {QVariant::fromValue(notified.first().first().toUInt()),
-                                                     QStringLiteral("default")});
+        emitSignal(QStringLiteral("NotificationClosed"),
+                   {QVariant::fromValue(notified.first().first().toUInt()), QVariant::fromValue(uint(2))});
+        emitSignal(QStringLiteral("ActionInvoked"),
+                   {QVariant::fromValue(notified.first().first().toUInt()), QStringLiteral("default")});
         // The peer's reply to a call comes after the signals it sent before: once it is in, so are they.
         roundTrip();
         QCOMPARE(activated.size(), 1);
@@ -154,9 +156,11 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         attention.alarm(QStringLiteral("t"), QStringLiteral("s"));
         // The error reply comes back through the event loop, before the answer to a later call.
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")), QDBus::BlockWithGui);
+        QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                           QStringLiteral("/org/freedesktop/DBus"),
+                                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
+            QDBus::BlockWithGui);
         QCoreApplication::processEvents();
         QCOMPARE(notified.size(), 0);
     }
@@ -179,12 +183,14 @@ private slots:
         QCOMPARE(DesktopAttention::bounded(text, max), expected);
     }
 
-private:
+  private:
     void startPeer(NotificationPeer *peer)
     {
-        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QString::fromLatin1(PeerConnection));
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QString::fromLatin1(PeerConnection));
         QVERIFY(bus.isConnected());
-        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), peer, QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), peer,
+                                   QDBusConnection::ExportAllSlots));
         QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
     }
 
@@ -194,7 +200,8 @@ private:
         const QDBusMessage reply = QDBusConnection::sessionBus().call(
             QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
                                            QStringLiteral("/org/freedesktop/Notifications"),
-                                           QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetCapabilities")),
+                                           QStringLiteral("org.freedesktop.Notifications"),
+                                           QStringLiteral("GetCapabilities")),
             QDBus::BlockWithGui);
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QCoreApplication::processEvents();
@@ -202,8 +209,9 @@ private:
 
     void emitSignal(const QString &name, const QVariantList &arguments)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                         QStringLiteral("org.freedesktop.Notifications"), name);
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                       QStringLiteral("org.freedesktop.Notifications"), name);
         signal.setArguments(arguments);
         QVERIFY(QDBusConnection(QString::fromLatin1(PeerConnection)).send(signal));
     }

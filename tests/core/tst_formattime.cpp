@@ -12,7 +12,7 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 class TestFormatTime : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void formatPattern_data();
     void formatPattern();
     void weekOfYear_data();
@@ -29,34 +29,62 @@ void TestFormatTime::formatPattern_data()
     QTest::addColumn<QString>("expected");
 
     const QDateTime sunday = at(2025, 3, 16, 9, 5, 7);
-    QTest::newRow("padded date and time") << sunday << "YYYY-mm-dd HH:MM:SS" << "2025-03-16 09:05:07";
-    QTest::newRow("unpadded date and time") << sunday << "Y-m-d H:M:S" << "2025-3-16 9:5:7";
-    QTest::newRow("weekday numeral") << sunday << "W" << "日";
-    QTest::newRow("weekday short") << sunday << "WW" << "周日";
-    QTest::newRow("weekday long") << sunday << "WWW" << "星期日";
-    QTest::newRow("weekday longer run") << sunday << "WWWWW" << "星期日";
-    QTest::newRow("month, day and weekday") << sunday << "mm月dd日，WWW" << "03月16日，星期日";
-    QTest::newRow("monday numeral") << at(2025, 3, 17) << "WW" << "周一";
-    QTest::newRow("saturday numeral") << at(2025, 3, 22) << "W" << "六";
-    QTest::newRow("quarter long") << sunday << "QQQQ" << "第一季度";
-    QTest::newRow("quarter numeral") << sunday << "Q" << "一";
-    QTest::newRow("quarter three letters") << sunday << "QQQ" << "一";
-    QTest::newRow("quarter number") << sunday << "q" << "1";
-    QTest::newRow("quarter padded") << sunday << "qq" << "01";
-    QTest::newRow("second quarter") << at(2025, 4, 1) << "QQQQ q" << "第二季度 2";
-    QTest::newRow("third quarter") << at(2025, 9, 30) << "Q" << "三";
-    QTest::newRow("fourth quarter") << at(2025, 10, 1) << "QQQQ" << "第四季度";
-    QTest::newRow("week ordinal") << at(2025, 3, 17) << "ZZZ" << "第11周";
-    QTest::newRow("week plain") << at(2025, 3, 17) << "Z" << "11";
-    QTest::newRow("week two letters") << at(2025, 3, 16) << "ZZ" << "10";
-    QTest::newRow("only first run of a letter") << sunday << "YYYY/YYYY" << "2025/YYYY";
-    QTest::newRow("only first run of m") << sunday << "m-m" << "3-m";
-    QTest::newRow("padding never cuts the year") << sunday << "YY" << "2025";
-    QTest::newRow("padding wider than the number") << sunday << "YYYYYY mmm" << "002025 003";
-    QTest::newRow("letters are case-sensitive") << sunday << "M m" << "5 3";
-    QTest::newRow("no tokens") << sunday << "abc，中文" << "abc，中文";
-    QTest::newRow("midnight") << at(2025, 1, 1) << "HH:MM:SS" << "00:00:00";
-    QTest::newRow("replaced text is not read again") << at(2025, 3, 17, 13, 45) << "WWW H" << "星期一 13";
+    QTest::newRow("padded date and time") << sunday << "YYYY-mm-dd HH:MM:SS"
+                                          << "2025-03-16 09:05:07";
+    QTest::newRow("unpadded date and time") << sunday << "Y-m-d H:M:S"
+                                            << "2025-3-16 9:5:7";
+    QTest::newRow("weekday numeral") << sunday << "W"
+                                     << "日";
+    QTest::newRow("weekday short") << sunday << "WW"
+                                   << "周日";
+    QTest::newRow("weekday long") << sunday << "WWW"
+                                  << "星期日";
+    QTest::newRow("weekday longer run") << sunday << "WWWWW"
+                                        << "星期日";
+    QTest::newRow("month, day and weekday") << sunday << "mm月dd日，WWW"
+                                            << "03月16日，星期日";
+    QTest::newRow("monday numeral") << at(2025, 3, 17) << "WW"
+                                    << "周一";
+    QTest::newRow("saturday numeral") << at(2025, 3, 22) << "W"
+                                      << "六";
+    QTest::newRow("quarter long") << sunday << "QQQQ"
+                                  << "第一季度";
+    QTest::newRow("quarter numeral") << sunday << "Q"
+                                     << "一";
+    QTest::newRow("quarter three letters") << sunday << "QQQ"
+                                           << "一";
+    QTest::newRow("quarter number") << sunday << "q"
+                                    << "1";
+    QTest::newRow("quarter padded") << sunday << "qq"
+                                    << "01";
+    QTest::newRow("second quarter") << at(2025, 4, 1) << "QQQQ q"
+                                    << "第二季度 2";
+    QTest::newRow("third quarter") << at(2025, 9, 30) << "Q"
+                                   << "三";
+    QTest::newRow("fourth quarter") << at(2025, 10, 1) << "QQQQ"
+                                    << "第四季度";
+    QTest::newRow("week ordinal") << at(2025, 3, 17) << "ZZZ"
+                                  << "第11周";
+    QTest::newRow("week plain") << at(2025, 3, 17) << "Z"
+                                << "11";
+    QTest::newRow("week two letters") << at(2025, 3, 16) << "ZZ"
+                                      << "10";
+    QTest::newRow("only first run of a letter") << sunday << "YYYY/YYYY"
+                                                << "2025/YYYY";
+    QTest::newRow("only first run of m") << sunday << "m-m"
+                                         << "3-m";
+    QTest::newRow("padding never cuts the year") << sunday << "YY"
+                                                 << "2025";
+    QTest::newRow("padding wider than the number") << sunday << "YYYYYY mmm"
+                                                   << "002025 003";
+    QTest::newRow("letters are case-sensitive") << sunday << "M m"
+                                                << "5 3";
+    QTest::newRow("no tokens") << sunday << "abc，中文"
+                               << "abc，中文";
+    QTest::newRow("midnight") << at(2025, 1, 1) << "HH:MM:SS"
+                              << "00:00:00";
+    QTest::newRow("replaced text is not read again") << at(2025, 3, 17, 13, 45) << "WWW H"
+                                                     << "星期一 13";
 }
 
 void TestFormatTime::formatPattern()

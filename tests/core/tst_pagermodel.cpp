@@ -1,11 +1,10 @@
 // Pager arithmetic: which page buttons show, where "..." leads, and the moves to the last page.
-#include "pagermodel.h"
 #include "pageresult.h"
-
-#include <limits>
+#include "pagermodel.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 namespace {
 // Buttons as text: "1 2 3 4 >>8 10" style, "<<" and ">>" carry the page the "..." leads to; "[n]" is current.
@@ -29,7 +28,7 @@ QString describe(const PagerModel &pager)
 class TestPagerModel : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void buttons_data();
     void buttons();
     void moreButtonsJump();
@@ -68,9 +67,8 @@ void TestPagerModel::buttons_data()
     QTest::newRow("feed: near the end") << 7 << 400 << 20 << 18 << "1 <<13 15 16 17 [18] 19 20";
     QTest::newRow("largest total, first page")
         << 5 << std::numeric_limits<int>::max() << 30 << 1 << "[1] 2 3 4 >>4 71582789";
-    QTest::newRow("largest total, last page")
-        << 5 << std::numeric_limits<int>::max() << 30 << 71582789
-        << "1 <<71582786 71582786 71582787 71582788 [71582789]";
+    QTest::newRow("largest total, last page") << 5 << std::numeric_limits<int>::max() << 30 << 71582789
+                                              << "1 <<71582786 71582786 71582787 71582788 [71582789]";
     QTest::newRow("largest total, one a page, near the end")
         << 5 << std::numeric_limits<int>::max() << 1 << 2147483645
         << "1 <<2147483642 2147483644 [2147483645] 2147483646 2147483647";
@@ -123,16 +121,26 @@ void TestPagerModel::choosingAndJumping_data()
     QTest::addColumn<int>("announcements");
 
     // 10 pages, starting on page 4.
-    QTest::newRow("number") << "choose" << "7" << 7 << 1;
-    QTest::newRow("same page announces nothing") << "choose" << "4" << 4 << 0;
-    QTest::newRow("beyond the last") << "choose" << "99" << 10 << 1;
-    QTest::newRow("previous") << "previous" << "" << 3 << 1;
-    QTest::newRow("next") << "next" << "" << 5 << 1;
-    QTest::newRow("jump") << "jump" << " 9 " << 9 << 1;
-    QTest::newRow("jump beyond the last") << "jump" << "12" << 10 << 1;
-    QTest::newRow("jump below the first") << "jump" << "-3" << 1 << 1;
-    QTest::newRow("jump with text ignored") << "jump" << "abc" << 4 << 0;
-    QTest::newRow("jump empty ignored") << "jump" << "" << 4 << 0;
+    QTest::newRow("number") << "choose"
+                            << "7" << 7 << 1;
+    QTest::newRow("same page announces nothing") << "choose"
+                                                 << "4" << 4 << 0;
+    QTest::newRow("beyond the last") << "choose"
+                                     << "99" << 10 << 1;
+    QTest::newRow("previous") << "previous"
+                              << "" << 3 << 1;
+    QTest::newRow("next") << "next"
+                          << "" << 5 << 1;
+    QTest::newRow("jump") << "jump"
+                          << " 9 " << 9 << 1;
+    QTest::newRow("jump beyond the last") << "jump"
+                                          << "12" << 10 << 1;
+    QTest::newRow("jump below the first") << "jump"
+                                          << "-3" << 1 << 1;
+    QTest::newRow("jump with text ignored") << "jump"
+                                            << "abc" << 4 << 0;
+    QTest::newRow("jump empty ignored") << "jump"
+                                        << "" << 4 << 0;
 }
 
 void TestPagerModel::choosingAndJumping()

@@ -124,7 +124,7 @@ class TestRouter : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void flattenRouteTree();
     void buildTwoLevelRoutes();
     void buildTwoLevelRoutesWithoutTop();

@@ -76,7 +76,7 @@ class TestServiceClient : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void joinUrl_data();
     void joinUrl();
     void serializeQuery_data();
@@ -354,9 +354,8 @@ void TestServiceClient::envelopeBranches_data()
     // Replies of some other server than the service: one clear message, nothing changes.
     QTest::newRow("object without code") << 200 << json << QByteArray(R"({"message":"x","data":"t"})")
                                          << false << transport << false << unrecognized << "";
-    QTest::newRow("code neither text nor number")
-        << 200 << json << QByteArray(R"({"code":null,"data":"t"})") << false << transport << false
-        << unrecognized << "";
+    QTest::newRow("code neither text nor number") << 200 << json << QByteArray(R"({"code":null,"data":"t"})")
+                                                  << false << transport << false << unrecognized << "";
     QTest::newRow("JSON list") << 200 << json << QByteArray(R"(["ok"])") << false << transport << false
                                << unrecognized << "";
     QTest::newRow("JSON text") << 200 << json << QByteArray(R"("ok")") << false << transport << false
@@ -495,12 +494,12 @@ void TestServiceClient::concurrentSignOutsShowOneAlert()
 
 void TestServiceClient::timeoutNamesTheDefault_data()
 {
-    QTest::addColumn<QByteArray>("head"); // written at once
+    QTest::addColumn<QByteArray>("head");     // written at once
     QTest::addColumn<QByteArray>("trickled"); // then one byte at a time, for as long as it lasts
 
     QTest::newRow("no answer at all") << QByteArray() << QByteArray();
-    QTest::newRow("header block trickles")
-        << QByteArray("HTTP/1.1 200 OK\r\n") << QByteArray("X-Padding: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n");
+    QTest::newRow("header block trickles") << QByteArray("HTTP/1.1 200 OK\r\n")
+                                           << QByteArray("X-Padding: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n");
     QTest::newRow("body trickles") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                                  "Content-Length: 100000\r\n\r\n")
                                    << QByteArray(R"({"code":"ok","data":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa)");
@@ -545,8 +544,8 @@ void TestServiceClient::oversizedReplyIsDropped_data()
 
     const qint64 cap = ServiceClient::MaxReplyBytes;
     QTest::newRow("announced length over the cap")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                      + QByteArray::number(cap + 1) + "\r\n\r\n")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(cap + 1) + "\r\n\r\n")
         << qint64(0) << false;
     QTest::newRow("no length, body runs over the cap")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n")

@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 void qml_register_types_Mattress_Core();
@@ -32,8 +31,9 @@ struct Rgb
 bool sameChannels(const QColor &colour, Rgb expected)
 {
     const double tolerance = 0.01;
-    return qAbs(colour.redF() * 255 - expected.r) < tolerance && qAbs(colour.greenF() * 255 - expected.g) < tolerance
-           && qAbs(colour.blueF() * 255 - expected.b) < tolerance;
+    return qAbs(colour.redF() * 255 - expected.r) < tolerance &&
+           qAbs(colour.greenF() * 255 - expected.g) < tolerance &&
+           qAbs(colour.blueF() * 255 - expected.b) < tolerance;
 }
 
 QString channelsText(const QColor &colour)
@@ -49,7 +49,7 @@ QString channelsText(const QColor &colour)
 class TestThemeConfig : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -80,7 +80,7 @@ private slots:
 
     void partsOfALoad();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LocalStore> m_local;
 };
@@ -187,8 +187,9 @@ void TestThemeConfig::saveWritesWholeRecordInFieldOrder()
 
     const auto text = m_local->rawGet(RecordKey);
     QVERIFY(text);
-    QVERIFY2(text->startsWith(QStringLiteral("{\"isDrawer\":false,\"primary\":\"#409eff\",\"isIsDark\":false,")),
-             qPrintable(*text));
+    QVERIFY2(
+        text->startsWith(QStringLiteral("{\"isDrawer\":false,\"primary\":\"#409eff\",\"isIsDark\":false,")),
+        qPrintable(*text));
 
     // Every field is there, once, in record order.
     qsizetype last = -1;
@@ -217,8 +218,8 @@ void TestThemeConfig::setThemeConfigReplacesWholeRecord()
     QCOMPARE(changed.size(), 2);
 
     // Fields the new record lacks take their defaults, not the values they had.
-    store.setThemeConfig({{QStringLiteral("layout"), QStringLiteral("classic")},
-                          {QStringLiteral("notAField"), 1}});
+    store.setThemeConfig(
+        {{QStringLiteral("layout"), QStringLiteral("classic")}, {QStringLiteral("notAField"), 1}});
     QCOMPARE(changed.size(), 3);
     QCOMPARE(store.layout(), QStringLiteral("classic"));
     QCOMPARE(store.primary(), QStringLiteral("#409eff"));
@@ -252,23 +253,28 @@ void TestThemeConfig::setThemeConfigTakesDefaultsForUnusableValues_data()
     QTest::newRow("number out of range") << "lockScreenTime" << QVariant(1e12) << QVariant(30);
     QTest::newRow("countdown zero") << "lockScreenTime" << QVariant(0) << QVariant(30);
     QTest::newRow("countdown negative") << "lockScreenTime" << QVariant(-5) << QVariant(30);
-    QTest::newRow("countdown above the settings' limit") << "lockScreenTime" << QVariant(10000) << QVariant(30);
+    QTest::newRow("countdown above the settings' limit")
+        << "lockScreenTime" << QVariant(10000) << QVariant(30);
     QTest::newRow("countdown at one") << "lockScreenTime" << QVariant(1) << QVariant(1);
-    QTest::newRow("unknown layout") << "layout" << QVariant(QStringLiteral("grid")) << QVariant(QStringLiteral("defaults"));
-    QTest::newRow("known layout") << "layout" << QVariant(QStringLiteral("columns")) << QVariant(QStringLiteral("columns"));
+    QTest::newRow("unknown layout") << "layout" << QVariant(QStringLiteral("grid"))
+                                    << QVariant(QStringLiteral("defaults"));
+    QTest::newRow("known layout") << "layout" << QVariant(QStringLiteral("columns"))
+                                  << QVariant(QStringLiteral("columns"));
     QTest::newRow("unknown tag style") << "tagsStyle" << QVariant(QStringLiteral("tags-style-two"))
                                        << QVariant(QStringLiteral("tags-style-five"));
-    QTest::newRow("unknown animation") << "animation" << QVariant(QStringLiteral("fade"))
-                                       << QVariant(QStringLiteral("slide-right"));
-    QTest::newRow("unknown column highlight") << "columnsAsideStyle" << QVariant(QStringLiteral("x"))
-                                              << QVariant(QStringLiteral("columns-round"));
+    QTest::newRow("unknown animation")
+        << "animation" << QVariant(QStringLiteral("fade")) << QVariant(QStringLiteral("slide-right"));
+    QTest::newRow("unknown column highlight")
+        << "columnsAsideStyle" << QVariant(QStringLiteral("x")) << QVariant(QStringLiteral("columns-round"));
     QTest::newRow("unknown column arrangement") << "columnsAsideLayout" << QVariant(QStringLiteral(""))
                                                 << QVariant(QStringLiteral("columns-vertical"));
-    QTest::newRow("unknown control size") << "globalComponentSize" << QVariant(QStringLiteral("huge"))
-                                          << QVariant(QStringLiteral("large"));
+    QTest::newRow("unknown control size")
+        << "globalComponentSize" << QVariant(QStringLiteral("huge")) << QVariant(QStringLiteral("large"));
     QTest::newRow("text as number") << "layout" << QVariant(3) << QVariant(QStringLiteral("defaults"));
-    QTest::newRow("text as list") << "primary" << QVariant(QVariantList{1, 2}) << QVariant(QStringLiteral("#409eff"));
-    QTest::newRow("good text") << "primary" << QVariant(QStringLiteral("#67c23a")) << QVariant(QStringLiteral("#67c23a"));
+    QTest::newRow("text as list") << "primary" << QVariant(QVariantList{1, 2})
+                                  << QVariant(QStringLiteral("#409eff"));
+    QTest::newRow("good text") << "primary" << QVariant(QStringLiteral("#67c23a"))
+                               << QVariant(QStringLiteral("#67c23a"));
 }
 
 void TestThemeConfig::setThemeConfigTakesDefaultsForUnusableValues()
@@ -294,14 +300,17 @@ void TestThemeConfig::setFieldChangesMemoryOnly()
     QVERIFY(store.isCollapse());
     QVERIFY(!m_local->rawGet(RecordKey));
     store.save();
-    QVERIFY(m_local->get(QStringLiteral("themeConfig"))->toObject().value(QStringLiteral("isCollapse")).toBool());
+    QVERIFY(
+        m_local->get(QStringLiteral("themeConfig"))->toObject().value(QStringLiteral("isCollapse")).toBool());
 }
 
 void TestThemeConfig::restoreFromLocal()
 {
-    m_local->rawSet(RecordKey, QStringLiteral(R"({"isDrawer":true,"layout":"columns","globalComponentSize":"small",)"
-                                              R"("lockScreenTime":7,"primary":"#67c23a"})"));
-    m_local->set(QStringLiteral("themeConfigStyle"), QJsonValue(QStringLiteral("--el-color-primary:#67c23a;")));
+    m_local->rawSet(RecordKey,
+                    QStringLiteral(R"({"isDrawer":true,"layout":"columns","globalComponentSize":"small",)"
+                                   R"("lockScreenTime":7,"primary":"#67c23a"})"));
+    m_local->set(QStringLiteral("themeConfigStyle"),
+                 QJsonValue(QStringLiteral("--el-color-primary:#67c23a;")));
 
     ThemeConfigStore store;
     QSignalSpy changed(&store, &ThemeConfigStore::themeConfigChanged);
@@ -320,7 +329,8 @@ void TestThemeConfig::restoreFromLocal()
     // The restore also tells the store where later saves go.
     store.setIsFooter(true);
     store.save();
-    QVERIFY(m_local->get(QStringLiteral("themeConfig"))->toObject().value(QStringLiteral("isFooter")).toBool());
+    QVERIFY(
+        m_local->get(QStringLiteral("themeConfig"))->toObject().value(QStringLiteral("isFooter")).toBool());
 
     // Nothing saved: nothing restored, the record stays as it is.
     QTemporaryDir emptyDir;
@@ -356,7 +366,8 @@ void TestThemeConfig::unreadableSavedRecordCountsAsNone()
     QCOMPARE(changed.size(), 0);
     QCOMPARE(store.layout(), QStringLiteral("transverse"));
     QVERIFY(!ThemeConfigStore::savedRecord(m_local.get()));
-    QCOMPARE(ThemeConfigStore::componentSizeFor(m_local.get(), store.themeConfig()), QStringLiteral("default"));
+    QCOMPARE(ThemeConfigStore::componentSizeFor(m_local.get(), store.themeConfig()),
+             QStringLiteral("default"));
 }
 
 void TestThemeConfig::componentSizeLookup_data()
@@ -365,16 +376,36 @@ void TestThemeConfig::componentSizeLookup_data()
     QTest::addColumn<QString>("inMemory");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("nothing saved, default record") << "-" << "large" << "large";
-    QTest::newRow("nothing saved, small record") << "-" << "small" << "small";
-    QTest::newRow("nothing saved, empty field") << "-" << "" << "large";
-    QTest::newRow("saved small wins") << R"({"globalComponentSize":"small"})" << "large" << "small";
-    QTest::newRow("saved default wins") << R"({"globalComponentSize":"default"})" << "small" << "default";
-    QTest::newRow("saved empty field") << R"({"globalComponentSize":""})" << "default" << "default";
-    QTest::newRow("saved without the field") << R"({"layout":"classic"})" << "small" << "small";
-    QTest::newRow("saved field not text") << R"({"globalComponentSize":3})" << "small" << "small";
-    QTest::newRow("saved size unknown") << R"({"globalComponentSize":"huge"})" << "small" << "small";
-    QTest::newRow("unreadable saved record") << R"({"globalComponentSize":"small")" << "default" << "default";
+    QTest::newRow("nothing saved, default record") << "-"
+                                                   << "large"
+                                                   << "large";
+    QTest::newRow("nothing saved, small record") << "-"
+                                                 << "small"
+                                                 << "small";
+    QTest::newRow("nothing saved, empty field") << "-"
+                                                << ""
+                                                << "large";
+    QTest::newRow("saved small wins") << R"({"globalComponentSize":"small"})"
+                                      << "large"
+                                      << "small";
+    QTest::newRow("saved default wins") << R"({"globalComponentSize":"default"})"
+                                        << "small"
+                                        << "default";
+    QTest::newRow("saved empty field") << R"({"globalComponentSize":""})"
+                                       << "default"
+                                       << "default";
+    QTest::newRow("saved without the field") << R"({"layout":"classic"})"
+                                             << "small"
+                                             << "small";
+    QTest::newRow("saved field not text") << R"({"globalComponentSize":3})"
+                                          << "small"
+                                          << "small";
+    QTest::newRow("saved size unknown") << R"({"globalComponentSize":"huge"})"
+                                        << "small"
+                                        << "small";
+    QTest::newRow("unreadable saved record") << R"({"globalComponentSize":"small")"
+                                             << "default"
+                                             << "default";
 }
 
 void TestThemeConfig::componentSizeLookup()
@@ -436,8 +467,8 @@ void TestThemeConfig::paletteShadesOfDefaultPrimary()
         {"info dark 2", {palette.infoDark2(), {115.2, 117.6, 122.4}}},
     };
     for (const auto &[label, check] : cases)
-        QVERIFY2(sameChannels(check.first, check.second), qPrintable(QString::fromLatin1(label) + QLatin1Char(' ')
-                                                                     + channelsText(check.first)));
+        QVERIFY2(sameChannels(check.first, check.second),
+                 qPrintable(QString::fromLatin1(label) + QLatin1Char(' ') + channelsText(check.first)));
 
     QCOMPARE(palette.textPrimary(), QColor(QStringLiteral("#303133")));
     QCOMPARE(palette.textRegular(), QColor(QStringLiteral("#606266")));
@@ -462,7 +493,8 @@ void TestThemeConfig::paletteFollowsRecord()
     store.setPrimary(QStringLiteral("#67c23a"));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(palette.primary(), QColor(QStringLiteral("#67c23a")));
-    QVERIFY2(sameChannels(palette.primaryLight3(), {148.6, 212.3, 117.1}), qPrintable(channelsText(palette.primaryLight3())));
+    QVERIFY2(sameChannels(palette.primaryLight3(), {148.6, 212.3, 117.1}),
+             qPrintable(channelsText(palette.primaryLight3())));
     QVERIFY(sameChannels(palette.primaryDark2(), {82.4, 155.2, 46.4}));
 
     // A change that touches no colour leaves the palette alone (the lock countdown ticks every second).
@@ -593,8 +625,9 @@ void TestThemeConfig::partsOfALoad()
     // The store of the container saves into the load's local store.
     theme->setLayout(QStringLiteral("classic"));
     theme->save();
-    QCOMPARE(m_local->get(QStringLiteral("themeConfig"))->toObject().value(QStringLiteral("layout")).toString(),
-             QStringLiteral("classic"));
+    QCOMPARE(
+        m_local->get(QStringLiteral("themeConfig"))->toObject().value(QStringLiteral("layout")).toString(),
+        QStringLiteral("classic"));
 
     QQmlEngine engine;
     context.attach(&engine);

@@ -2,6 +2,7 @@
 // real interface load, typed in and submitted; the board it leads to with the first page and the
 // total; a status pushed through the simulator changing a card; an alarm raised in the simulator
 // reaching the feed, the speech queue and a notification.
+#include "../common/viewitems.h"
 #include "alarmfeedmodel.h"
 #include "alarmnotificationmodel.h"
 #include "appcontext.h"
@@ -29,9 +30,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "../common/viewitems.h"
-
 #include <memory>
 
 namespace {
@@ -79,7 +77,7 @@ class TestLiveBoard : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir;
     QProcess sim;
     QString base;
@@ -92,9 +90,10 @@ private:
     /// Sends a test hook with the administrator's token; true when the simulator answered "ok".
     bool hook(const QString &token, const QString &path, const QJsonObject &body);
     /// Types @p text into the input of the login form's field @p fieldName with the keyboard.
-    static void typeInto(QQuickWindow *window, QQuickItem *page, const QString &fieldName, const QString &text);
+    static void typeInto(QQuickWindow *window, QQuickItem *page, const QString &fieldName,
+                         const QString &text);
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -105,7 +104,8 @@ void TestLiveBoard::initTestCase()
 {
     QVERIFY(dir.isValid());
     const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    Assets::setManifest(table.assets(),
+                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
     QVERIFY2(table.assets().contains(QStringLiteral("BoardPage.qml")), "BoardPage.qml is not packed");
 }
@@ -120,7 +120,8 @@ void TestLiveBoard::init()
     QVERIFY2(sim.waitForStarted(WaitMs), qPrintable(sim.errorString()));
 
     // The banner: the address first, then the accounts with their passwords when defaults are in use.
-    static const QRegularExpression listening(QStringLiteral("^mattress-sim listening on (127\\.0\\.0\\.1:\\d+)$"));
+    static const QRegularExpression listening(
+        QStringLiteral("^mattress-sim listening on (127\\.0\\.0\\.1:\\d+)$"));
     static const QRegularExpression accounts(QStringLiteral("^\\s*accounts\\s+(\\S+) / (\\S+)"));
     base.clear();
     adminUser.clear();
@@ -161,7 +162,8 @@ QString TestLiveBoard::adminToken()
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     const auto field = [form](const QString &name, const QString &value) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
         part.setBody(value.toUtf8());
         form->append(part);
     };
@@ -181,11 +183,13 @@ bool TestLiveBoard::hook(const QString &token, const QString &path, const QJsonO
     QNetworkRequest request(QUrl(base + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("lh-token", token.toUtf8());
-    const QJsonObject envelope = envelopeOf(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    const QJsonObject envelope =
+        envelopeOf(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     return envelope.value(QLatin1String("code")).toString() == QLatin1String("ok");
 }
 
-void TestLiveBoard::typeInto(QQuickWindow *window, QQuickItem *page, const QString &fieldName, const QString &text)
+void TestLiveBoard::typeInto(QQuickWindow *window, QQuickItem *page, const QString &fieldName,
+                             const QString &text)
 {
     QQuickItem *field = itemNamed(page, fieldName);
     QVERIFY2(field, qPrintable(fieldName));
@@ -216,7 +220,8 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     router->navigate(QStringLiteral("/bus/customer"));
     QTRY_COMPARE_WITH_TIMEOUT(router->path(), QStringLiteral("/login"), WaitMs);
     QQuickItem *loginPage = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((loginPage = itemNamed(window->contentItem(), QStringLiteral("loginPage"))), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((loginPage = itemNamed(window->contentItem(), QStringLiteral("loginPage"))),
+                             WaitMs);
     QObject *login = loginPage->findChild<QObject *>(QStringLiteral("loginController"));
     QVERIFY(login);
     QCOMPARE(login->property("baseUrl").toString(), base);
@@ -257,7 +262,8 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     QVERIFY(roleValue(cards, readingRow, "heartText").toString() != heartText);
     const QString otherHeartBefore = roleValue(cards, readingRow + 1, "heartText").toString();
     QVERIFY(hook(token, QStringLiteral("/sim/push"),
-                 QJsonObject{{"customer", QJsonObject{{"id", QJsonValue::fromVariant(readingId)}, {"bedAlarmStatus", 0}}},
+                 QJsonObject{{"customer",
+                              QJsonObject{{"id", QJsonValue::fromVariant(readingId)}, {"bedAlarmStatus", 0}}},
                              {"networkStatus", "online"},
                              {"heartRate", 123},
                              {"breathRate", 19}}));
@@ -308,7 +314,8 @@ void TestLiveBoard::signInBoardPushAndAlarm()
 
     // The feed reloads from the simulator and has the recorded alarm first (newest first).
     AlarmFeedModel *feed = controller->alarms();
-    QTRY_VERIFY_WITH_TIMEOUT(feed->rowCount() > 0 && roleValue(feed, 0, "content").toString() == message, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(feed->rowCount() > 0 && roleValue(feed, 0, "content").toString() == message,
+                             WaitMs);
     QCOMPARE(roleValue(feed, 0, "customerName").toString(), alarmed.value(QStringLiteral("name")).toString());
     QCOMPARE(roleValue(feed, 0, "roomCode").toString(), alarmed.value(QStringLiteral("roomCode")).toString());
     QCOMPARE(roleValue(feed, 0, "bedCode").toString(), alarmed.value(QStringLiteral("bedCode")).toString());

@@ -20,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -53,7 +52,8 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
 
 QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
 {
-    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QString()},
+    return {{QStringLiteral("code"), QStringLiteral("ok")},
+            {QStringLiteral("message"), QString()},
             {QStringLiteral("data"), data}};
 }
 
@@ -75,10 +75,12 @@ QJsonObject storedResident()
     r.insert(QStringLiteral("status"), QStringLiteral("ts"));
     r.insert(QStringLiteral("birthday"), QStringLiteral("1940-05-01"));
     r.insert(QStringLiteral("age"), 84);
-    r.insert(QStringLiteral("heartRateLimit"), QJsonObject{{QStringLiteral("max"), 110}, {QStringLiteral("min"), 45}});
+    r.insert(QStringLiteral("heartRateLimit"),
+             QJsonObject{{QStringLiteral("max"), 110}, {QStringLiteral("min"), 45}});
     r.insert(QStringLiteral("bedAlarmStatus"), 2);
     r.insert(QStringLiteral("networkStatus"), QStringLiteral("online"));
-    r.insert(QStringLiteral("monitor"), QJsonObject{{QStringLiteral("heartRate"), 71}, {QStringLiteral("breathRate"), 16},
+    r.insert(QStringLiteral("monitor"), QJsonObject{{QStringLiteral("heartRate"), 71},
+                                                    {QStringLiteral("breathRate"), 16},
                                                     {QStringLiteral("motionStatus"), 1}});
     r.insert(QStringLiteral("nurseNote"), QStringLiteral("夜间需翻身"));
     return r;
@@ -97,7 +99,7 @@ class TestEditorController : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void insertShowsTheDefaults_data();
     void insertShowsTheDefaults();
     void requiredFieldShowsItsOwnMessage_data();
@@ -175,22 +177,38 @@ void TestEditorController::requiredFieldShowsItsOwnMessage_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
-    QTest::newRow("name") << "name" << "请输入用户姓名";
-    QTest::newRow("deviceCode") << "deviceCode" << "请输入设备号";
-    QTest::newRow("roomCode") << "roomCode" << "请输入房号";
-    QTest::newRow("bedCode") << "bedCode" << "请输入床号";
-    QTest::newRow("sex") << "sex" << "请选择性别";
-    QTest::newRow("status") << "status" << "请选择身体状态";
-    QTest::newRow("breathInterval") << "breathInterval" << "请输入呼吸报警延时";
-    QTest::newRow("heartInterval") << "heartInterval" << "请输入心率报警延时";
-    QTest::newRow("heart max") << "heartRateLimit.max" << "请输入心率预警上限";
-    QTest::newRow("heart min") << "heartRateLimit.min" << "请输入心率预警下限";
-    QTest::newRow("breath max") << "breathLimit.max" << "请输入呼吸预警上限";
-    QTest::newRow("breath min") << "breathLimit.min" << "请输入呼吸预警下限";
-    QTest::newRow("out-of-bed delay, first") << "leaveBedLimit.min" << "请输入离床超时延时";
-    QTest::newRow("out-of-bed delay, second") << "leaveBedLimit.max" << "请输入离床过久延时";
-    QTest::newRow("out-of-bed interval, first") << "leaveBedInterval.min" << "请输入离床超时间隔";
-    QTest::newRow("out-of-bed interval, second") << "leaveBedInterval.max" << "请输入离床过久间隔";
+    QTest::newRow("name") << "name"
+                          << "请输入用户姓名";
+    QTest::newRow("deviceCode") << "deviceCode"
+                                << "请输入设备号";
+    QTest::newRow("roomCode") << "roomCode"
+                              << "请输入房号";
+    QTest::newRow("bedCode") << "bedCode"
+                             << "请输入床号";
+    QTest::newRow("sex") << "sex"
+                         << "请选择性别";
+    QTest::newRow("status") << "status"
+                            << "请选择身体状态";
+    QTest::newRow("breathInterval") << "breathInterval"
+                                    << "请输入呼吸报警延时";
+    QTest::newRow("heartInterval") << "heartInterval"
+                                   << "请输入心率报警延时";
+    QTest::newRow("heart max") << "heartRateLimit.max"
+                               << "请输入心率预警上限";
+    QTest::newRow("heart min") << "heartRateLimit.min"
+                               << "请输入心率预警下限";
+    QTest::newRow("breath max") << "breathLimit.max"
+                                << "请输入呼吸预警上限";
+    QTest::newRow("breath min") << "breathLimit.min"
+                                << "请输入呼吸预警下限";
+    QTest::newRow("out-of-bed delay, first") << "leaveBedLimit.min"
+                                             << "请输入离床超时延时";
+    QTest::newRow("out-of-bed delay, second") << "leaveBedLimit.max"
+                                              << "请输入离床过久延时";
+    QTest::newRow("out-of-bed interval, first") << "leaveBedInterval.min"
+                                                << "请输入离床超时间隔";
+    QTest::newRow("out-of-bed interval, second") << "leaveBedInterval.max"
+                                                 << "请输入离床过久间隔";
 }
 
 void TestEditorController::requiredFieldShowsItsOwnMessage()
@@ -256,7 +274,8 @@ void TestEditorController::noonEndDisablesUpToTheStart()
 
     int disabled = 0;
     for (int m = 0; m < 24 * 60; ++m) {
-        const QString entry = QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        const QString entry =
+            QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
         if (load.editor.isNoonEndDisabled(entry))
             ++disabled;
     }
@@ -307,10 +326,18 @@ void TestEditorController::birthdayInTheControllerForm_data()
     QTest::addColumn<QString>("age");
     QTest::addColumn<bool>("toast");
     // The clock reads 2025-03-16 14:05:09.
-    QTest::newRow("today") << "2025-03-16" << "2025-03-16" << "0" << false;
-    QTest::newRow("tomorrow") << "2025-03-17" << "" << "" << true;
-    QTest::newRow("earlier") << "1944-03-17" << "1944-03-17" << "80" << false;
-    QTest::newRow("cleared") << "" << "" << "" << false;
+    QTest::newRow("today") << "2025-03-16"
+                           << "2025-03-16"
+                           << "0" << false;
+    QTest::newRow("tomorrow") << "2025-03-17"
+                              << ""
+                              << "" << true;
+    QTest::newRow("earlier") << "1944-03-17"
+                             << "1944-03-17"
+                             << "80" << false;
+    QTest::newRow("cleared") << ""
+                             << ""
+                             << "" << false;
 }
 
 void TestEditorController::birthdayInTheControllerForm()
@@ -361,7 +388,8 @@ void TestEditorController::insertSendsPostWithEmptyId()
     expected.insert(QStringLiteral("deviceCode"), QStringLiteral("D 1&2"));
     expected.insert(QStringLiteral("roomCode"), QStringLiteral("101"));
     expected.insert(QStringLiteral("bedCode"), QStringLiteral("3"));
-    expected.insert(QStringLiteral("heartRateLimit"), QJsonObject{{QStringLiteral("max"), 121}, {QStringLiteral("min"), 50}});
+    expected.insert(QStringLiteral("heartRateLimit"),
+                    QJsonObject{{QStringLiteral("max"), 121}, {QStringLiteral("min"), 50}});
     expected.remove(QStringLiteral("nightSleepEndTime"));
     QCOMPARE(bodyOf(sent), expected);
     QCOMPARE(bodyOf(sent).value(QStringLiteral("id")), QJsonValue(QString()));
@@ -379,7 +407,8 @@ void TestEditorController::updateSendsEveryLoadedField()
     answerRecord(peer, stored);
     Load load(peer.base());
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
-    load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}, {QStringLiteral("name"), QStringLiteral("旧名")}});
+    load.editor.openDialog(OperateType::UPDATE,
+                           {{QStringLiteral("id"), 41}, {QStringLiteral("name"), QStringLiteral("旧名")}});
     QCOMPARE(load.editor.title(), QStringLiteral("修改"));
     QVERIFY(load.editor.isShowDialog());
     QVERIFY(waitFor([&] { return load.editor.ready(); }));
@@ -468,7 +497,8 @@ void TestEditorController::lateReplyOfAnEarlierOpeningIsDropped()
 void TestEditorController::failedFetchCannotBeSaved()
 {
     TestPeer peer;
-    peer.answerJson({{QStringLiteral("code"), QStringLiteral("404")}, {QStringLiteral("message"), QStringLiteral("无此用户")}});
+    peer.answerJson({{QStringLiteral("code"), QStringLiteral("404")},
+                     {QStringLiteral("message"), QStringLiteral("无此用户")}});
     Load load(peer.base());
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 99}});
     QVERIFY(waitFor([&] { return load.editor.loadFailed(); }));
@@ -533,7 +563,8 @@ void TestEditorController::repeatedPressesSendOneSave()
 void TestEditorController::failedSaveKeepsTheDialogAndValues()
 {
     TestPeer peer;
-    peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")}, {QStringLiteral("message"), QStringLiteral("失败")}});
+    peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")},
+                     {QStringLiteral("message"), QStringLiteral("失败")}});
     Load load(peer.base());
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
     QSignalSpy failed(&load.editor, &EditorController::saveFailed);
@@ -562,8 +593,9 @@ void TestEditorController::missingThresholdPairMustBeFilled()
     QVERIFY(waitFor([&] { return load.editor.ready(); }));
     QVERIFY(!load.editor.form().value(QStringLiteral("breathLimit.max")).isValid());
     QVERIFY(!load.editor.onSubmit());
-    QCOMPARE(load.editor.errors(), (QVariantMap{{QStringLiteral("breathLimit.max"), QStringLiteral("请输入呼吸预警上限")},
-                                                {QStringLiteral("breathLimit.min"), QStringLiteral("请输入呼吸预警下限")}}));
+    QCOMPARE(load.editor.errors(),
+             (QVariantMap{{QStringLiteral("breathLimit.max"), QStringLiteral("请输入呼吸预警上限")},
+                          {QStringLiteral("breathLimit.min"), QStringLiteral("请输入呼吸预警下限")}}));
     load.editor.setValue(QStringLiteral("breathLimit.max"), 30);
     load.editor.setValue(QStringLiteral("breathLimit.min"), 10);
     QVERIFY(load.editor.errors().isEmpty());

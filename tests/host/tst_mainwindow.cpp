@@ -1,19 +1,18 @@
+#include "../common/viewitems.h"
+#include "appcontext.h"
+#include "assets.h"
 #include "credentialstore.h"
 #include "host.h"
 #include "localstore.h"
 #include "resourcetable.h"
+#include "router.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "appcontext.h"
-#include "assets.h"
-#include "router.h"
-#include "../common/viewitems.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,14 +22,15 @@
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+        Assets::setManifest(table.assets(),
+                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     }
 
     void windowRecord()
@@ -60,7 +60,8 @@ private slots:
         Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
         QVERIFY(host.start());
         session.setToken(QStringLiteral("tok"));
-        host.interface()->context()->stores()->systemInfo()->setBaseApiUrl(QStringLiteral("http://127.0.0.1:9"));
+        host.interface()->context()->stores()->systemInfo()->setBaseApiUrl(
+            QStringLiteral("http://127.0.0.1:9"));
         QPointer<AppContext> before = host.interface()->context();
         QPointer<QQuickItem> rootBefore = host.interface()->root();
         emit host.interface()->context()->reloadRequested();
@@ -69,7 +70,8 @@ private slots:
         QVERIFY(host.interface()->root() != nullptr);
         QCOMPARE(host.interface()->root()->parentItem(), host.window()->contentItem());
         QCOMPARE(session.token().value(), QStringLiteral("tok"));
-        QCOMPARE(host.interface()->context()->stores()->systemInfo()->baseApiUrl(), QStringLiteral("http://127.0.0.1:9"));
+        QCOMPARE(host.interface()->context()->stores()->systemInfo()->baseApiUrl(),
+                 QStringLiteral("http://127.0.0.1:9"));
     }
 
     // The command line's start location is the first navigation and passes the guard.
@@ -78,13 +80,19 @@ private slots:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("fullPath");
-        QTest::newRow("signed out, workspace") << false << "/home" << "/login?params=%7B%7D&redirect=%2Fhome";
+        QTest::newRow("signed out, workspace") << false << "/home"
+                                               << "/login?params=%7B%7D&redirect=%2Fhome";
         QTest::newRow("signed out, with query")
-            << false << "/system/device?x=1" << "/login?params=%7B%22x%22%3A%221%22%7D&redirect=%2Fsystem%2Fdevice";
-        QTest::newRow("signed out, password screen") << false << "/updatePwd?uid=7" << "/updatePwd?uid=7";
-        QTest::newRow("signed in, workspace") << true << "/home" << "/home";
-        QTest::newRow("signed in, administrators' page") << true << "/system/device" << "/system/device";
-        QTest::newRow("signed in, login leads to the board") << true << "/login" << "/bus/customer";
+            << false << "/system/device?x=1"
+            << "/login?params=%7B%22x%22%3A%221%22%7D&redirect=%2Fsystem%2Fdevice";
+        QTest::newRow("signed out, password screen") << false << "/updatePwd?uid=7"
+                                                     << "/updatePwd?uid=7";
+        QTest::newRow("signed in, workspace") << true << "/home"
+                                              << "/home";
+        QTest::newRow("signed in, administrators' page") << true << "/system/device"
+                                                         << "/system/device";
+        QTest::newRow("signed in, login leads to the board") << true << "/login"
+                                                             << "/bus/customer";
     }
 
     void startLocation()
@@ -97,9 +105,12 @@ private slots:
         if (signedIn) {
             session.setToken(QStringLiteral("tok"));
             // The user record of this sign-in is cached: the start asks the service for nothing.
-            session.set(QStringLiteral("userInfo"),
-                        QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
-                                    {"roles", QJsonArray{"ROLE_ADMIN"}}, {"permissions", QJsonArray{}}});
+            session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
+                                                                {"username", "值班员"},
+                                                                {"photo", ""},
+                                                                {"time", 1},
+                                                                {"roles", QJsonArray{"ROLE_ADMIN"}},
+                                                                {"permissions", QJsonArray{}}});
         }
         Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
         QVERIFY(host.start(location));
@@ -115,8 +126,10 @@ private slots:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("pageView");
-        QTest::newRow("login screen") << false << "/" << "LoginPage.qml";
-        QTest::newRow("workspace") << true << "/home" << "HomePage.qml";
+        QTest::newRow("login screen") << false << "/"
+                                      << "LoginPage.qml";
+        QTest::newRow("workspace") << true << "/home"
+                                   << "HomePage.qml";
     }
     void viewsComeFromTheCompiledModule()
     {
@@ -127,9 +140,12 @@ private slots:
         SessionStore session;
         if (signedIn) {
             session.setToken(QStringLiteral("tok"));
-            session.set(QStringLiteral("userInfo"),
-                        QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
-                                    {"roles", QJsonArray{"ROLE_ADMIN"}}, {"permissions", QJsonArray{}}});
+            session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
+                                                                {"username", "值班员"},
+                                                                {"photo", ""},
+                                                                {"time", 1},
+                                                                {"roles", QJsonArray{"ROLE_ADMIN"}},
+                                                                {"permissions", QJsonArray{}}});
         }
         Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
         QVERIFY(host.start(location));
@@ -146,7 +162,8 @@ private slots:
             }
             return urls;
         };
-        QTRY_VERIFY2(documents().contains(folder + pageView), qPrintable(QStringList(documents().values()).join(u' ')));
+        QTRY_VERIFY2(documents().contains(folder + pageView),
+                     qPrintable(QStringList(documents().values()).join(u' ')));
         const QSet<QString> seen = documents();
         QVERIFY(seen.contains(folder + QStringLiteral("AppRoot.qml")));
         for (const QString &url : seen) {
@@ -185,11 +202,18 @@ private slots:
         QTest::addColumn<QString>("logical");
         QTest::addColumn<QString>("expected");
         const ResourceTable &table = ResourceTable::builtIn();
-        QTest::newRow("view") << "BoardPage.qml" << "qrc:/qt/qml/Mattress/Views/BoardPage.qml";
-        QTest::newRow("view of the host") << "PlaceholderPage.qml" << "qrc:/qt/qml/Mattress/Views/PlaceholderPage.qml";
-        QTest::newRow("picture") << "login-bg" << QStringLiteral("app://local") + table.assets().value(QStringLiteral("login-bg"));
-        QTest::newRow("font") << "iconfont.ttf" << QStringLiteral("app://local") + table.assets().value(QStringLiteral("iconfont.ttf"));
-        QTest::newRow("unknown view") << "NoSuchPage.qml" << "";
+        QTest::newRow("view") << "BoardPage.qml"
+                              << "qrc:/qt/qml/Mattress/Views/BoardPage.qml";
+        QTest::newRow("view of the host") << "PlaceholderPage.qml"
+                                          << "qrc:/qt/qml/Mattress/Views/PlaceholderPage.qml";
+        QTest::newRow("picture") << "login-bg"
+                                 << QStringLiteral("app://local") +
+                                        table.assets().value(QStringLiteral("login-bg"));
+        QTest::newRow("font") << "iconfont.ttf"
+                              << QStringLiteral("app://local") +
+                                     table.assets().value(QStringLiteral("iconfont.ttf"));
+        QTest::newRow("unknown view") << "NoSuchPage.qml"
+                                      << "";
     }
     void assetAddresses()
     {
@@ -259,7 +283,8 @@ private slots:
             return;
         }
 
-        QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")) && itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen"))->isVisible());
+        QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")) &&
+                    itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen"))->isVisible());
         QQuickItem *panel = itemNamed(host.window()->contentItem(), QStringLiteral("lockPanel"));
         QVERIFY(panel && !panel->isVisible());
 
@@ -320,12 +345,15 @@ private slots:
         const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
         QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
-        QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen"))->isVisible()); // counting, not locked
+        QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen"))
+                     ->isVisible()); // counting, not locked
 
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(panel->x(), double(window->width()));
-        const QJsonObject saved = QJsonDocument::fromJson(
-            local.rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"))->toUtf8()).object();
+        const QJsonObject saved =
+            QJsonDocument::fromJson(
+                local.rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"))->toUtf8())
+                .object();
         QCOMPARE(saved.value(QStringLiteral("isLockScreen")).toBool(), true);
         QCOMPARE(saved.value(QStringLiteral("isDrawer")).toBool(true), false);
     }

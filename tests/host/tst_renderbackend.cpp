@@ -8,7 +8,7 @@ class TestRenderBackend : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void decide_data()
     {
         QTest::addColumn<QString>("override");
@@ -24,25 +24,43 @@ private slots:
         const QString llvm = QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)");
         const QString intel = QStringLiteral("Mesa Intel(R) UHD Graphics 620 (KBL GT2)");
         QTest::newRow("x11, GPU") << "" << false << "xcb" << false << true << intel << false << true << false;
-        QTest::newRow("x11, llvmpipe") << "" << false << "xcb" << false << true << llvm << true << true << false;
-        QTest::newRow("x11, no context") << "" << false << "xcb" << false << true << "-" << true << true << false;
-        QTest::newRow("x11, no GPU device") << "" << false << "xcb" << false << false << intel << true << false << false;
-        QTest::newRow("wayland, softpipe") << "" << false << "wayland-egl" << false << true << "softpipe" << true << true << false;
-        QTest::newRow("LIBGL_ALWAYS_SOFTWARE") << "" << false << "xcb" << true << true << intel << true << false << false;
-        QTest::newRow("override software on GPU") << "software" << false << "xcb" << false << true << intel << true << false << false;
-        QTest::newRow("override opengl on llvmpipe") << "opengl" << false << "xcb" << false << false << llvm << false << false << false;
-        QTest::newRow("override default") << "default" << false << "xcb" << false << false << llvm << false << false << false;
-        QTest::newRow("user's QT_QUICK_BACKEND wins") << "software" << true << "xcb" << false << false << llvm << false << false << false;
-        QTest::newRow("windows keeps its own") << "" << false << "windows" << false << false << "-" << false << false << false;
-        QTest::newRow("offscreen tests keep theirs") << "" << false << "offscreen" << false << false << "-" << false << false << false;
+        QTest::newRow("x11, llvmpipe")
+            << "" << false << "xcb" << false << true << llvm << true << true << false;
+        QTest::newRow("x11, no context")
+            << "" << false << "xcb" << false << true << "-" << true << true << false;
+        QTest::newRow("x11, no GPU device")
+            << "" << false << "xcb" << false << false << intel << true << false << false;
+        QTest::newRow("wayland, softpipe")
+            << "" << false << "wayland-egl" << false << true << "softpipe" << true << true << false;
+        QTest::newRow("LIBGL_ALWAYS_SOFTWARE")
+            << "" << false << "xcb" << true << true << intel << true << false << false;
+        QTest::newRow("override software on GPU")
+            << "software" << false << "xcb" << false << true << intel << true << false << false;
+        QTest::newRow("override opengl on llvmpipe")
+            << "opengl" << false << "xcb" << false << false << llvm << false << false << false;
+        QTest::newRow("override default")
+            << "default" << false << "xcb" << false << false << llvm << false << false << false;
+        QTest::newRow("user's QT_QUICK_BACKEND wins")
+            << "software" << true << "xcb" << false << false << llvm << false << false << false;
+        QTest::newRow("windows keeps its own")
+            << "" << false << "windows" << false << false << "-" << false << false << false;
+        QTest::newRow("offscreen tests keep theirs")
+            << "" << false << "offscreen" << false << false << "-" << false << false << false;
         // A window filter keeps OpenGL whenever a context can be made: only shaders draw it.
-        QTest::newRow("filter, llvmpipe") << "" << false << "xcb" << false << true << llvm << false << true << true;
-        QTest::newRow("filter, no GPU device") << "" << false << "xcb" << false << false << llvm << false << true << true;
-        QTest::newRow("filter, LIBGL_ALWAYS_SOFTWARE") << "" << false << "xcb" << true << true << llvm << false << true << true;
-        QTest::newRow("filter, no context") << "" << false << "xcb" << false << true << "-" << true << true << true;
-        QTest::newRow("filter, override software") << "software" << false << "xcb" << false << true << llvm << true << false << true;
-        QTest::newRow("filter, offscreen") << "" << false << "offscreen" << false << false << "-" << false << false << true;
-        QTest::newRow("unknown override is auto") << "vulkan" << false << "xcb" << false << true << llvm << true << true << false;
+        QTest::newRow("filter, llvmpipe")
+            << "" << false << "xcb" << false << true << llvm << false << true << true;
+        QTest::newRow("filter, no GPU device")
+            << "" << false << "xcb" << false << false << llvm << false << true << true;
+        QTest::newRow("filter, LIBGL_ALWAYS_SOFTWARE")
+            << "" << false << "xcb" << true << true << llvm << false << true << true;
+        QTest::newRow("filter, no context")
+            << "" << false << "xcb" << false << true << "-" << true << true << true;
+        QTest::newRow("filter, override software")
+            << "software" << false << "xcb" << false << true << llvm << true << false << true;
+        QTest::newRow("filter, offscreen")
+            << "" << false << "offscreen" << false << false << "-" << false << false << true;
+        QTest::newRow("unknown override is auto")
+            << "vulkan" << false << "xcb" << false << true << llvm << true << true << false;
     }
 
     void decide()

@@ -1,10 +1,10 @@
 #include "appnetworkaccess.h"
 #include "resourcetable.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QBuffer>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
@@ -15,26 +15,36 @@
 class TestResourceTable : public QObject
 {
     Q_OBJECT
-private:
+  private:
     const ResourceTable &table = ResourceTable::builtIn();
 
     QString keyFor(const QString &logical) const { return table.assets().value(logical); }
 
-private slots:
+  private slots:
     void lookup_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expectedKey");
-        QTest::newRow("root") << "/" << "/index.qml";
-        QTest::newRow("empty") << "" << "/index.qml";
-        QTest::newRow("unknown path") << "/no/such/thing.js" << "/index.qml";
-        QTest::newRow("route-like path") << "/bus/customer" << "/index.qml";
-        QTest::newRow("main page by name") << "/index.qml" << "/index.qml";
-        QTest::newRow("main page without extension") << "/index" << "/index.qml";
-        QTest::newRow("favicon") << "/favicon.ico" << "/favicon.ico";
-        QTest::newRow("favicon with trailing slash") << "/favicon.ico/" << "/favicon.ico";
-        QTest::newRow("qmldir of the views") << "/assets/qmldir" << "/assets/qmldir";
-        QTest::newRow("qmldir of the root") << "/qmldir" << "/qmldir";
+        QTest::newRow("root") << "/"
+                              << "/index.qml";
+        QTest::newRow("empty") << ""
+                               << "/index.qml";
+        QTest::newRow("unknown path") << "/no/such/thing.js"
+                                      << "/index.qml";
+        QTest::newRow("route-like path") << "/bus/customer"
+                                         << "/index.qml";
+        QTest::newRow("main page by name") << "/index.qml"
+                                           << "/index.qml";
+        QTest::newRow("main page without extension") << "/index"
+                                                     << "/index.qml";
+        QTest::newRow("favicon") << "/favicon.ico"
+                                 << "/favicon.ico";
+        QTest::newRow("favicon with trailing slash") << "/favicon.ico/"
+                                                     << "/favicon.ico";
+        QTest::newRow("qmldir of the views") << "/assets/qmldir"
+                                             << "/assets/qmldir";
+        QTest::newRow("qmldir of the root") << "/qmldir"
+                                            << "/qmldir";
     }
     void lookup()
     {
@@ -50,8 +60,8 @@ private slots:
         const QRegularExpression form(QStringLiteral("^/assets/[^/]+\\.[A-Za-z0-9_-]{8}\\.[a-z0-9]+$"));
         int checked = 0;
         for (const QString &key : table.keys()) {
-            if (key == QLatin1String("/index.qml") || key == QLatin1String("/favicon.ico")
-                || key == QLatin1String("/qmldir") || key == QLatin1String("/assets/qmldir"))
+            if (key == QLatin1String("/index.qml") || key == QLatin1String("/favicon.ico") ||
+                key == QLatin1String("/qmldir") || key == QLatin1String("/assets/qmldir"))
                 continue;
             QVERIFY2(form.match(key).hasMatch(), qPrintable(key));
             ++checked;
@@ -65,11 +75,16 @@ private slots:
         QTest::addColumn<QString>("mimeType");
         QTest::addColumn<QByteArray>("imageFormat");
         // The login background is a JPEG although its name ends in ".png".
-        QTest::newRow("login background") << "login-bg" << "image/jpeg" << QByteArray("jpeg");
-        QTest::newRow("png picture") << "404" << "image/png" << QByteArray("png");
-        QTest::newRow("favicon") << "favicon" << "image/vnd.microsoft.icon" << QByteArray("ico");
-        QTest::newRow("truetype font") << "iconfont.ttf" << "font/ttf" << QByteArray();
-        QTest::newRow("woff2 font") << "iconfont.woff2" << "font/woff2" << QByteArray();
+        QTest::newRow("login background") << "login-bg"
+                                          << "image/jpeg" << QByteArray("jpeg");
+        QTest::newRow("png picture") << "404"
+                                     << "image/png" << QByteArray("png");
+        QTest::newRow("favicon") << "favicon"
+                                 << "image/vnd.microsoft.icon" << QByteArray("ico");
+        QTest::newRow("truetype font") << "iconfont.ttf"
+                                       << "font/ttf" << QByteArray();
+        QTest::newRow("woff2 font") << "iconfont.woff2"
+                                    << "font/woff2" << QByteArray();
     }
     void mediaTypes()
     {
@@ -125,7 +140,9 @@ private slots:
             f.write(packed.data(), packed.size());
             f.close();
             QFile::remove(out);
-            QCOMPARE(QProcess::execute(brotli, {QStringLiteral("-d"), QStringLiteral("-f"), in, QStringLiteral("-o"), out}), 0);
+            QCOMPARE(QProcess::execute(
+                         brotli, {QStringLiteral("-d"), QStringLiteral("-f"), in, QStringLiteral("-o"), out}),
+                     0);
             QFile decoded(out);
             QVERIFY(decoded.open(QIODevice::ReadOnly));
             QCOMPARE(decoded.readAll(), table.entry(key).value());
@@ -146,11 +163,13 @@ private slots:
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(2000));
         QCOMPARE(reply->error(), QNetworkReply::NoError);
-        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/vnd.microsoft.icon"));
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                 QStringLiteral("image/vnd.microsoft.icon"));
         QCOMPARE(reply->readAll(), table.entry(QStringLiteral("/favicon.ico")).value());
         reply->deleteLater();
 
-        QNetworkReply *unknown = manager.get(QNetworkRequest(QUrl(QStringLiteral("app://local/nothing/here"))));
+        QNetworkReply *unknown =
+            manager.get(QNetworkRequest(QUrl(QStringLiteral("app://local/nothing/here"))));
         QSignalSpy unknownFinished(unknown, &QNetworkReply::finished);
         QVERIFY(unknownFinished.wait(2000));
         QCOMPARE(unknown->error(), QNetworkReply::NoError);

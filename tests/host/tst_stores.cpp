@@ -17,7 +17,6 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,23 +74,27 @@ QString useUnreadableStore(const QString &path)
 class TestStores : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("local.json")); }
 
     // A credential store whose keychain entry is unique to this test run.
-    static QString testService() { return QStringLiteral("mattress-test-") + QString::number(QCoreApplication::applicationPid()); }
+    static QString testService()
+    {
+        return QStringLiteral("mattress-test-") + QString::number(QCoreApplication::applicationPid());
+    }
 
     static bool haveSecretService() { return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"); }
 
-private slots:
+  private slots:
     void init() { QFile::remove(path()); }
 
     void localRoundTrip_data()
     {
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("object") << QJsonValue(QJsonObject{{"layout", "defaults"}, {"n", 2}}) << "{\"layout\":\"defaults\",\"n\":2}";
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"layout", "defaults"}, {"n", 2}})
+                                << "{\"layout\":\"defaults\",\"n\":2}";
         QTest::newRow("list") << QJsonValue(QJsonArray{1, "a"}) << "[1,\"a\"]";
         QTest::newRow("text") << QJsonValue(QStringLiteral("0.0.1")) << "\"0.0.1\"";
         QTest::newRow("number") << QJsonValue(1) << "1";
@@ -123,7 +126,8 @@ private slots:
         const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("local.json.corrupt-*")});
         QCOMPARE(aside.size(), 1);
         store.set(QStringLiteral("oldLayout"), QStringLiteral("classic"));
-        QCOMPARE(LocalStore(path()).get(QStringLiteral("oldLayout")).value().toString(), QStringLiteral("classic"));
+        QCOMPARE(LocalStore(path()).get(QStringLiteral("oldLayout")).value().toString(),
+                 QStringLiteral("classic"));
         for (const QString &f : aside)
             QFile::remove(dir.filePath(f));
     }
@@ -134,9 +138,11 @@ private slots:
     void unreadableFileIsKeptByteForByte()
     {
         const QByteArray original =
-            QJsonDocument(QJsonObject{{"mattress.themeConfig", "{\"primary\":\"#e60012\"}"},
-                                      {"useSystemInfoStore",
-                                       QStringLiteral("{\"baseApiUrl\":\"http://10.1.2.3:6601\",\"username\":\"护士站\"}")}})
+            QJsonDocument(
+                QJsonObject{
+                    {"mattress.themeConfig", "{\"primary\":\"#e60012\"}"},
+                    {"useSystemInfoStore",
+                     QStringLiteral("{\"baseApiUrl\":\"http://10.1.2.3:6601\",\"username\":\"护士站\"}")}})
                 .toJson(QJsonDocument::Indented);
         writeFile(path(), original);
         QVERIFY(QFile::setPermissions(path(), QFileDevice::WriteOwner));
@@ -193,7 +199,8 @@ private slots:
     void unreadableStoreIsToldOncePerRun()
     {
         const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+        Assets::setManifest(table.assets(),
+                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
         const QString blocked = dir.filePath(QStringLiteral("blocked.json"));
         QVERIFY(QDir().mkpath(blocked));
         LocalStore local(blocked);
@@ -242,7 +249,8 @@ private slots:
         QCOMPARE(session.token().value(), token);
         QCOMPARE(session.get(QStringLiteral("lh-token")).value().toString(), token);
         session.set(QStringLiteral("userInfo"), QJsonObject{{"username", "管理员"}});
-        QCOMPARE(session.get(QStringLiteral("userInfo")).value().toObject().value("username").toString(), QStringLiteral("管理员"));
+        QCOMPARE(session.get(QStringLiteral("userInfo")).value().toObject().value("username").toString(),
+                 QStringLiteral("管理员"));
         session.clear();
         QVERIFY(!session.token().has_value());
         QVERIFY(!session.get(QStringLiteral("userInfo")).has_value());
@@ -252,7 +260,8 @@ private slots:
     {
         {
             LocalStore local(path());
-            local.rawSet(QStringLiteral("useSystemInfoStore"), QStringLiteral("{\"baseApiUrl\":\"http://10.0.0.1:6601\",\"extra\":1}"));
+            local.rawSet(QStringLiteral("useSystemInfoStore"),
+                         QStringLiteral("{\"baseApiUrl\":\"http://10.0.0.1:6601\",\"extra\":1}"));
         }
         LocalStore local(path());
         SystemInfoStore info(&local, nullptr);
@@ -276,7 +285,8 @@ private slots:
         info.setPassward(QStringLiteral("secret-pw"));
         info.setBaseApiUrl(QStringLiteral("http://127.0.0.1:6601"));
         QCOMPARE(local.rawGet(QStringLiteral("useSystemInfoStore")).value(),
-                 QStringLiteral("{\"baseApiUrl\":\"http://127.0.0.1:6601\",\"baseWsUrl\":\"\",\"username\":\"\"}"));
+                 QStringLiteral(
+                     "{\"baseApiUrl\":\"http://127.0.0.1:6601\",\"baseWsUrl\":\"\",\"username\":\"\"}"));
         QFile f(path());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains("secret-pw"));
@@ -323,7 +333,8 @@ private slots:
         {
             LocalStore local(path());
             local.rawSet(QStringLiteral("useSystemInfoStore"),
-                         QStringLiteral("{\"baseApiUrl\":\"http://h:6601\",\"baseWsUrl\":\"ws://h:6601\",\"username\":\"op\",\"passward\":\"old-pw\"}"));
+                         QStringLiteral("{\"baseApiUrl\":\"http://h:6601\",\"baseWsUrl\":\"ws://"
+                                        "h:6601\",\"username\":\"op\",\"passward\":\"old-pw\"}"));
         }
         CredentialStore store(testService());
         store.load();
@@ -332,7 +343,8 @@ private slots:
         QCOMPARE(info.passward(), QStringLiteral("old-pw"));
         QVERIFY(store.waitForPendingWrites());
         QCOMPARE(local.rawGet(QStringLiteral("useSystemInfoStore")).value(),
-                 QStringLiteral("{\"baseApiUrl\":\"http://h:6601\",\"baseWsUrl\":\"ws://h:6601\",\"username\":\"op\"}"));
+                 QStringLiteral(
+                     "{\"baseApiUrl\":\"http://h:6601\",\"baseWsUrl\":\"ws://h:6601\",\"username\":\"op\"}"));
         CredentialStore reread(testService());
         reread.load();
         QCOMPARE(reread.password(), QStringLiteral("old-pw"));

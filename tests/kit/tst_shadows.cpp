@@ -1,6 +1,7 @@
 // The kit's dialogs, message boxes and corner notifications cast their shadow under the software
 // renderer, which draws no shader effects: the band just outside each one is darker than the
 // ground further away.
+#include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
 #include "host.h"
@@ -19,27 +20,25 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
-
-#include "../common/viewitems.h"
 
 class TestShadows : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void shadowsUnderTheSoftwareRenderer_data();
     void shadowsUnderTheSoftwareRenderer();
 
-private:
+  private:
     QTemporaryDir dir;
 };
 
 void TestShadows::initTestCase()
 {
     const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    Assets::setManifest(table.assets(),
+                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
 }
 
 void TestShadows::shadowsUnderTheSoftwareRenderer_data()
@@ -50,10 +49,12 @@ void TestShadows::shadowsUnderTheSoftwareRenderer_data()
     QTest::newRow("dialog") << QStringLiteral(R"(KitDialog { objectName: "probe"; title: "提示"; width: 400
         Text { text: "正文" } Component.onCompleted: open() })")
                             << QStringLiteral("probe");
-    QTest::newRow("message box") << QStringLiteral(R"(KitMessageBox { objectName: "probe"; title: "提示"; text: "正文"
+    QTest::newRow("message box") << QStringLiteral(
+                                        R"(KitMessageBox { objectName: "probe"; title: "提示"; text: "正文"
         Component.onCompleted: open() })")
                                  << QStringLiteral("probe");
-    QTest::newRow("notification") << QStringLiteral(R"(NotificationHost { })") << QStringLiteral("notification");
+    QTest::newRow("notification") << QStringLiteral(R"(NotificationHost { })")
+                                  << QStringLiteral("notification");
 }
 
 void TestShadows::shadowsUnderTheSoftwareRenderer()
@@ -73,8 +74,11 @@ void TestShadows::shadowsUnderTheSoftwareRenderer()
     window.setColor(Qt::white);
     // The kit's types from the compiled views, as every page has them.
     QQmlComponent component(engine);
-    component.setData(QStringLiteral("import QtQuick\nimport Mattress.Views\nItem { anchors.fill: parent\n%1\n}").arg(view).toUtf8(),
-                      QUrl(QStringLiteral("app://local/ShadowProbe.qml")));
+    component.setData(
+        QStringLiteral("import QtQuick\nimport Mattress.Views\nItem { anchors.fill: parent\n%1\n}")
+            .arg(view)
+            .toUtf8(),
+        QUrl(QStringLiteral("app://local/ShadowProbe.qml")));
     QTRY_VERIFY(!component.isLoading());
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     std::unique_ptr<QObject> object(component.beginCreate(engine->rootContext()));
@@ -86,7 +90,8 @@ void TestShadows::shadowsUnderTheSoftwareRenderer()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     if (popupName == QLatin1String("notification"))
-        host.interface()->context()->notifier()->notify(Notifier::Warning, QStringLiteral("提示"), QStringLiteral("正文"), 60000);
+        host.interface()->context()->notifier()->notify(Notifier::Warning, QStringLiteral("提示"),
+                                                        QStringLiteral("正文"), 60000);
 
     // The message box and the dialog are popups: their frame is the background item.
     const auto frame = [&]() -> QQuickItem * {
@@ -112,8 +117,11 @@ void TestShadows::shadowsUnderTheSoftwareRenderer()
     // Below the box: the shadow's band, then the plain (possibly dimmed) page.
     QVERIFY2(lightness(x, edge) + 6 <= lightness(x, ground),
              qPrintable(QStringLiteral("no shadow below: %1 at the edge, %2 further away (box %3)")
-                            .arg(lightness(x, edge)).arg(lightness(x, ground)).arg(inside)));
-    QVERIFY2(lightness(int(r.left()) - 3, int(r.center().y())) + 3 <= lightness(int(r.left()) - 60, int(r.center().y())),
+                            .arg(lightness(x, edge))
+                            .arg(lightness(x, ground))
+                            .arg(inside)));
+    QVERIFY2(lightness(int(r.left()) - 3, int(r.center().y())) + 3 <=
+                 lightness(int(r.left()) - 60, int(r.center().y())),
              "no shadow at the left");
 }
 

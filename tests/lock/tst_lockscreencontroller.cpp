@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -56,7 +55,9 @@ struct Load
 
 QJsonObject envelope(const QJsonValue &data)
 {
-    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QStringLiteral("")}, {QStringLiteral("data"), data}};
+    return {{QStringLiteral("code"), QStringLiteral("ok")},
+            {QStringLiteral("message"), QStringLiteral("")},
+            {QStringLiteral("data"), data}};
 }
 
 /// The sign-in peer: one user, "nurse" with "secret"; a new token for every successful sign-in.
@@ -71,12 +72,13 @@ void answerSignIns(TestPeer &peer)
             if (part.first == QLatin1String("password"))
                 password = QString::fromUtf8(part.second);
         }
-        if (request.path == QLatin1String("/login") && name == QLatin1String("nurse")
-            && password == QLatin1String("secret")) {
+        if (request.path == QLatin1String("/login") && name == QLatin1String("nurse") &&
+            password == QLatin1String("secret")) {
             TestPeer::replyJson(responder, envelope(QStringLiteral("fresh-token")));
             return;
         }
-        TestPeer::replyJson(responder, {{QStringLiteral("message"), QStringLiteral("用户名或密码错误")}}, 400);
+        TestPeer::replyJson(responder, {{QStringLiteral("message"), QStringLiteral("用户名或密码错误")}},
+                            400);
     };
 }
 
@@ -95,7 +97,7 @@ class TestLockScreenController : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void countdownHidesThenLocks_data();
     void countdownHidesThenLocks();
     void disarmedRecordNeverLocks();

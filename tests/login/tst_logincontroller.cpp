@@ -17,14 +17,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
 
 QJsonObject envelope(const QJsonValue &data, const QString &code = QStringLiteral("ok"))
 {
-    return {{QStringLiteral("code"), code}, {QStringLiteral("message"), QString()}, {QStringLiteral("data"), data}};
+    return {{QStringLiteral("code"), code},
+            {QStringLiteral("message"), QString()},
+            {QStringLiteral("data"), data}};
 }
 
 QJsonObject me()
@@ -44,8 +45,9 @@ struct Service
     {
         peer.handler = [this](const RecordedRequest &r, QHttpServerResponder &responder) {
             if (r.path == QLatin1String("/login"))
-                TestPeer::replyJson(responder, refuseSignIn ? envelope(QJsonValue::Null, QStringLiteral("fail"))
-                                                            : envelope(QStringLiteral("tok-login")));
+                TestPeer::replyJson(responder, refuseSignIn
+                                                   ? envelope(QJsonValue::Null, QStringLiteral("fail"))
+                                                   : envelope(QStringLiteral("tok-login")));
             else if (r.path == QLatin1String("/rest/system/user/me") && !failUserRecord)
                 TestPeer::replyJson(responder, envelope(me()));
             else
@@ -132,24 +134,31 @@ class TestLoginController : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir;
     QString localPath() const { return dir.filePath(QStringLiteral("local.json")); }
 
-private slots:
+  private slots:
     void init() { QFile::remove(localPath()); }
 
     void liveChannelAddress_data()
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("ws");
-        QTest::newRow("http, host and port") << "http://127.0.0.1:6601" << "ws://127.0.0.1:6601";
-        QTest::newRow("https gets the secure channel") << "https://10.0.0.5:8443" << "wss://10.0.0.5:8443";
-        QTest::newRow("http with a path") << "http://monitor.local:6601/api/v1" << "ws://monitor.local:6601/api/v1";
-        QTest::newRow("https with a path") << "https://10.0.0.5:8443/care/api" << "wss://10.0.0.5:8443/care/api";
-        QTest::newRow("scheme in capitals") << "HTTPS://Host:8443/x" << "wss://Host:8443/x";
-        QTest::newRow("no scheme") << "127.0.0.1:6601" << "ws://127.0.0.1:6601";
-        QTest::newRow("an address inside the path stays") << "http://h:1/go?to=http://x" << "ws://h:1/go?to=http://x";
+        QTest::newRow("http, host and port") << "http://127.0.0.1:6601"
+                                             << "ws://127.0.0.1:6601";
+        QTest::newRow("https gets the secure channel") << "https://10.0.0.5:8443"
+                                                       << "wss://10.0.0.5:8443";
+        QTest::newRow("http with a path") << "http://monitor.local:6601/api/v1"
+                                          << "ws://monitor.local:6601/api/v1";
+        QTest::newRow("https with a path") << "https://10.0.0.5:8443/care/api"
+                                           << "wss://10.0.0.5:8443/care/api";
+        QTest::newRow("scheme in capitals") << "HTTPS://Host:8443/x"
+                                            << "wss://Host:8443/x";
+        QTest::newRow("no scheme") << "127.0.0.1:6601"
+                                   << "ws://127.0.0.1:6601";
+        QTest::newRow("an address inside the path stays") << "http://h:1/go?to=http://x"
+                                                          << "ws://h:1/go?to=http://x";
     }
     void liveChannelAddress()
     {
@@ -163,11 +172,21 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("user name missing") << "username" << "" << "请输入用户名";
-        QTest::newRow("user name of blanks") << "username" << "   " << "请输入用户名";
-        QTest::newRow("user name given") << "username" << "admin" << "";
-        QTest::newRow("password missing") << "password" << "" << "请输入密码";
-        QTest::newRow("password given") << "password" << " x " << "";
+        QTest::newRow("user name missing") << "username"
+                                           << ""
+                                           << "请输入用户名";
+        QTest::newRow("user name of blanks") << "username"
+                                             << "   "
+                                             << "请输入用户名";
+        QTest::newRow("user name given") << "username"
+                                         << "admin"
+                                         << "";
+        QTest::newRow("password missing") << "password"
+                                          << ""
+                                          << "请输入密码";
+        QTest::newRow("password given") << "password"
+                                        << " x "
+                                        << "";
     }
     void fieldRules()
     {
@@ -199,8 +218,10 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("no user name") << "" << "pw";
-        QTest::newRow("no password") << "admin" << "";
+        QTest::newRow("no user name") << ""
+                                      << "pw";
+        QTest::newRow("no password") << "admin"
+                                     << "";
     }
     void invalidFormSendsNothing()
     {
@@ -244,13 +265,14 @@ private slots:
         QTest::addColumn<QVariant>("requested");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QVariantMap>("query");
-        QTest::newRow("from the start page to the board") << QVariant(QStringLiteral("/")) << "/bus/customer"
-                                                          << QVariantMap();
+        QTest::newRow("from the start page to the board")
+            << QVariant(QStringLiteral("/")) << "/bus/customer" << QVariantMap();
         QTest::newRow("back to a page with its query")
-            << QVariant(QVariantMap{{"path", "/home"}, {"query", QVariantMap{{"tagsViewName", "首页"}, {"k", "2"}}}})
+            << QVariant(QVariantMap{{"path", "/home"},
+                                    {"query", QVariantMap{{"tagsViewName", "首页"}, {"k", "2"}}}})
             << "/home" << QVariantMap{{"tagsViewName", "首页"}, {"k", "2"}};
-        QTest::newRow("back to a page without a query") << QVariant(QStringLiteral("/home")) << "/home"
-                                                        << QVariantMap();
+        QTest::newRow("back to a page without a query")
+            << QVariant(QStringLiteral("/home")) << "/home" << QVariantMap();
     }
     void signInLeadsToTheRequestedPage()
     {
@@ -370,7 +392,8 @@ private slots:
         {
             // An earlier visit remembered another sign-in.
             Run earlier(localPath(), true);
-            QVERIFY2(earlier.credentials->available(), "the Secret Service of the test session is not reachable");
+            QVERIFY2(earlier.credentials->available(),
+                     "the Secret Service of the test session is not reachable");
             earlier.info()->setUsername(QStringLiteral("old-user"));
             earlier.info()->setPassward(QStringLiteral("old-pw"));
         }

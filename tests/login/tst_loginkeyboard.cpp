@@ -1,10 +1,12 @@
 // The login screen as a keyboard and screen-reader user meets it: the interface's own login page,
 // signed out, walked with Tab; its controls worked with Enter and Space; its dialog closed with Escape.
+#include "../common/focuswalk.h"
+#include "../common/viewitems.h"
+#include "appcontext.h"
 #include "assets.h"
 #include "host.h"
 #include "interface.h"
 #include "localstore.h"
-#include "appcontext.h"
 #include "resourcetable.h"
 #include "router.h"
 #include "sessionstore.h"
@@ -15,17 +17,13 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "../common/focuswalk.h"
-#include "../common/viewitems.h"
-
 #include <memory>
 
 class TestLoginKeyboard : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir;
     std::unique_ptr<LocalStore> local;
     std::unique_ptr<SessionStore> session;
@@ -44,7 +42,7 @@ private:
         return nullptr;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         const ResourceTable &table = ResourceTable::builtIn();
@@ -56,7 +54,8 @@ private slots:
     {
         local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("local.json")));
         session = std::make_unique<SessionStore>();
-        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        host = std::make_unique<Host>(ResourceTable::builtIn(),
+                                      Interface::Storages{local.get(), session.get(), nullptr});
         QVERIFY(host->start());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         window()->requestActivate();
@@ -173,8 +172,8 @@ private slots:
         QVERIFY(router);
         router->navigate(QStringLiteral("/updatePwd"));
         QQuickItem *screen = nullptr;
-        QTRY_VERIFY((screen = itemNamed(window()->contentItem(), QStringLiteral("updatePasswordPage")))
-                    && screen->isVisible() && screen->width() > 0);
+        QTRY_VERIFY((screen = itemNamed(window()->contentItem(), QStringLiteral("updatePasswordPage"))) &&
+                    screen->isVisible() && screen->width() > 0);
         QTRY_VERIFY(!page || !page->isVisible());
 
         QList<FocusStop> stops;
@@ -191,7 +190,8 @@ private slots:
             if (stop.item->inherits("QQuickAbstractButton"))
                 QVERIFY2(showsFocusRing(stop.item), qPrintable(stop.name));
         }
-        QQuickItem *eye = stopNamed(startingAt(stops, QStringLiteral("新密码")).mid(1), QStringLiteral("显示密码"));
+        QQuickItem *eye =
+            stopNamed(startingAt(stops, QStringLiteral("新密码")).mid(1), QStringLiteral("显示密码"));
         QQuickItem *field = stopNamed(stops, QStringLiteral("新密码"));
         QAccessibleInterface *masked = QAccessible::queryAccessibleInterface(field);
         QVERIFY(masked && masked->state().passwordEdit);
@@ -220,14 +220,15 @@ private slots:
     {
         QQmlEngine *engine = host->interface()->engine();
         QQmlComponent component(engine);
-        component.setData(QByteArrayLiteral(
-                              "import QtQuick\nimport Mattress.Core\nimport Mattress.Views\n"
-                              "Item {\n"
-                              "  property int clicks: 0\n"
-                              "  KitButton { objectName: 'busy'; text: 'busy'; busy: true; onClicked: parent.clicks++ }\n"
-                              "  KitButton { objectName: 'next'; y: 60; text: 'next' }\n"
-                              "}\n"),
-                          QUrl(QStringLiteral("app://local/busyfixture.qml")));
+        component.setData(
+            QByteArrayLiteral(
+                "import QtQuick\nimport Mattress.Core\nimport Mattress.Views\n"
+                "Item {\n"
+                "  property int clicks: 0\n"
+                "  KitButton { objectName: 'busy'; text: 'busy'; busy: true; onClicked: parent.clicks++ }\n"
+                "  KitButton { objectName: 'next'; y: 60; text: 'next' }\n"
+                "}\n"),
+            QUrl(QStringLiteral("app://local/busyfixture.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> fixture(component.create());
         auto *item = qobject_cast<QQuickItem *>(fixture.get());

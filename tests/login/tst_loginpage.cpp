@@ -1,3 +1,4 @@
+#include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
 #include "host.h"
@@ -16,9 +17,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "../common/viewitems.h"
-
 #include <memory>
 
 namespace {
@@ -58,7 +56,7 @@ class TestLoginPage : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir;
     std::unique_ptr<LocalStore> local;
     std::unique_ptr<SessionStore> session;
@@ -74,7 +72,7 @@ private:
         return f ? itemNamed(f, QStringLiteral("input")) : nullptr;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         const ResourceTable &table = ResourceTable::builtIn();
@@ -89,7 +87,8 @@ private slots:
         QVERIFY(peer->isListening());
         local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("local.json")));
         session = std::make_unique<SessionStore>();
-        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        host = std::make_unique<Host>(ResourceTable::builtIn(),
+                                      Interface::Storages{local.get(), session.get(), nullptr});
         QVERIFY(host->start());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         host->interface()->context()->stores()->systemInfo()->setBaseApiUrl(peer->base());
@@ -148,7 +147,8 @@ private slots:
         QCOMPARE(shownMessages(page), QStringList());
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(input(QStringLiteral("passwordField"))));
         QTRY_COMPARE(shownMessages(page), QStringList{QStringLiteral("请输入用户名")});
-        QCOMPARE(shownMessages(field(QStringLiteral("usernameField"))), QStringList{QStringLiteral("请输入用户名")});
+        QCOMPARE(shownMessages(field(QStringLiteral("usernameField"))),
+                 QStringList{QStringLiteral("请输入用户名")});
     }
 
     // The gear opens the dialog; what is typed there is the form's address at once, and "取消" keeps it.
@@ -156,11 +156,13 @@ private slots:
     {
         QObject *controller = page->findChild<QObject *>(QStringLiteral("loginController"));
         QVERIFY(controller);
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(itemNamed(page, QStringLiteral("serverSettings"))));
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          centreOf(itemNamed(page, QStringLiteral("serverSettings"))));
         QTRY_VERIFY(controller->property("dialogVisible").toBool());
         QQuickItem *overlay = window()->contentItem();
         QTRY_VERIFY(itemNamed(overlay, QStringLiteral("serverAddressField")));
-        QQuickItem *address = itemNamed(itemNamed(overlay, QStringLiteral("serverAddressField")), QStringLiteral("input"));
+        QQuickItem *address =
+            itemNamed(itemNamed(overlay, QStringLiteral("serverAddressField")), QStringLiteral("input"));
         QCOMPARE(address->property("text").toString(), peer->base());
         address->setProperty("text", QStringLiteral("https://10.1.2.3:8443/care"));
         QCOMPARE(controller->property("baseUrl").toString(), QStringLiteral("https://10.1.2.3:8443/care"));

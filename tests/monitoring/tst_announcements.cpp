@@ -9,16 +9,15 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <functional>
 #include <QTextToSpeech>
+#include <functional>
 
 namespace {
 
 /// Says nothing; records what it was given and finishes only when the test says so.
 class RecordingSpeaker : public Speaker
 {
-public:
+  public:
     bool available = true;
     bool finishAtOnce = false;
     QStringList started;
@@ -52,7 +51,7 @@ QJsonObject resident(const char *room, const char *bed, const char *name)
 class TestAnnouncements : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void sentence_data();
     void sentence();
     void stepsInOrder();
@@ -75,8 +74,10 @@ void TestAnnouncements::sentence_data()
     QTest::addColumn<QJsonObject>("customer");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("whole") << resident("101", "3", "王芳") << "离床超时" << "101房 3床 王芳 离床超时";
-    QTest::newRow("missing parts") << resident(nullptr, nullptr, nullptr) << "心率过高" << "房 床  心率过高";
+    QTest::newRow("whole") << resident("101", "3", "王芳") << "离床超时"
+                           << "101房 3床 王芳 离床超时";
+    QTest::newRow("missing parts") << resident(nullptr, nullptr, nullptr) << "心率过高"
+                                   << "房 床  心率过高";
     QTest::newRow("numeric room") << QJsonObject{{"roomCode", 205}, {"bedCode", "A"}, {"name", "李"}} << ""
                                   << "205房 A床 李 ";
 }
@@ -285,7 +286,8 @@ void TestAnnouncements::longAlarmIsBoundedWhereShownAndSpoken()
     QCOMPARE(speaker.started, QStringList{shown});
     const QModelIndex n = notifications.index(0);
     QCOMPARE(n.data(AlarmNotificationModel::BodyRole).toString(), shown);
-    QCOMPARE(n.data(AlarmNotificationModel::TitleRole).toString(), message.left(AlarmText::MaxShown) + QChar(0x2026));
+    QCOMPARE(n.data(AlarmNotificationModel::TitleRole).toString(),
+             message.left(AlarmText::MaxShown) + QChar(0x2026));
     notifications.activate(n.data(AlarmNotificationModel::IdRole).toInt());
     QCOMPARE(activated.size(), 1);
     QCOMPARE(activated.first().at(0).toString(), whole);

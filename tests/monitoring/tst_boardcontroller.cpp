@@ -9,14 +9,6 @@
 #include "speaker.h"
 #include "speechqueue.h"
 
-#include <appcontext.h>
-#include <localstore.h>
-#include <notifier.h>
-#include <sessionstore.h>
-#include <storecontainer.h>
-#include <systeminfostore.h>
-#include <userinfostore.h>
-
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -24,14 +16,20 @@
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
-
+#include <appcontext.h>
 #include <limits>
+#include <localstore.h>
+#include <notifier.h>
+#include <sessionstore.h>
+#include <storecontainer.h>
+#include <systeminfostore.h>
+#include <userinfostore.h>
 
 namespace {
 
 class SilentSpeaker : public Speaker
 {
-public:
+  public:
     QStringList said;
     /// Keeps every sentence "being said" until the test finishes it.
     bool hold = false;
@@ -72,7 +70,8 @@ struct Board
                 subscribers << s;
         });
         context->stores()->systemInfo()->setBaseApiUrl(peer.base());
-        context->stores()->systemInfo()->setBaseWsUrl(QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
+        context->stores()->systemInfo()->setBaseWsUrl(
+            QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
         QVariantMap user = context->stores()->userInfo()->userInfo();
         user.insert("username", "值班员");
         context->stores()->userInfo()->setUserInfo(user);
@@ -93,17 +92,25 @@ struct Board
         QJsonArray records;
         if (r.decodedPath() == "/bus/customer" && r.method == "GET") {
             const qint64 first = qint64(num - 1) * size;
-            const qint64 end = overfill > 0 ? first + overfill : std::min<qint64>(residents, qint64(num) * size);
+            const qint64 end =
+                overfill > 0 ? first + overfill : std::min<qint64>(residents, qint64(num) * size);
             for (qint64 i = first; i < end; ++i)
-                records.append(QJsonObject{{"id", i + 1}, {"name", QStringLiteral("住户%1").arg(i + 1)},
-                                           {"roomCode", "1"}, {"bedCode", QString::number(i + 1)},
-                                           {"bedAlarmStatus", 0}, {"networkStatus", "online"}});
-            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", total >= 0 ? total : residents}});
+                records.append(QJsonObject{{"id", i + 1},
+                                           {"name", QStringLiteral("住户%1").arg(i + 1)},
+                                           {"roomCode", "1"},
+                                           {"bedCode", QString::number(i + 1)},
+                                           {"bedAlarmStatus", 0},
+                                           {"networkStatus", "online"}});
+            return ServicePeer::ok(
+                QJsonObject{{"records", records}, {"total", total >= 0 ? total : residents}});
         }
         if (r.decodedPath() == "/bus/customer/getAlarm") {
             for (int i = (num - 1) * size; i < std::min(alarms, num * size); ++i)
-                records.append(QJsonObject{{"roomCode", "1"}, {"bedCode", "2"}, {"customerName", "甲"},
-                                           {"content", QStringLiteral("报警%1").arg(i + 1)}, {"createTime", "t"}});
+                records.append(QJsonObject{{"roomCode", "1"},
+                                           {"bedCode", "2"},
+                                           {"customerName", "甲"},
+                                           {"content", QStringLiteral("报警%1").arg(i + 1)},
+                                           {"createTime", "t"}});
             return ServicePeer::ok(QJsonObject{{"records", records}, {"total", alarms}});
         }
         return ServicePeer::ok();
@@ -125,7 +132,7 @@ struct Board
 class TestBoardController : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void startsWithFirstPagesAndChannel();
     void onlyTheLatestListReplyIsApplied();
     void biggerPageSizeLoadsTwice();
@@ -213,7 +220,7 @@ void TestBoardController::smallerTotalMovesToLastPage()
     const QStringList list = b.listRequests("/bus/customer");
     const QString name = QUrl::toPercentEncoding("住户");
     QCOMPARE(list.mid(list.size() - 2), QStringList({"search_name=" + name + "&pageNum=3&pageSize=30",
-                                                    "search_name=" + name + "&pageNum=2&pageSize=30"}));
+                                                     "search_name=" + name + "&pageNum=2&pageSize=30"}));
     QCOMPARE(b.firstName(), QStringLiteral("住户31"));
 }
 
@@ -363,8 +370,11 @@ void TestBoardController::feedKeepsAtMostItsPageSize()
             return b.answer(r);
         QJsonArray records;
         for (int i = 1; i <= 1000; ++i)
-            records.append(QJsonObject{{"roomCode", "1"}, {"bedCode", "2"}, {"customerName", i == 2 ? huge : "甲"},
-                                       {"content", i == 1 ? huge : QStringLiteral("报警%1").arg(i)}, {"createTime", "t"}});
+            records.append(QJsonObject{{"roomCode", "1"},
+                                       {"bedCode", "2"},
+                                       {"customerName", i == 2 ? huge : "甲"},
+                                       {"content", i == 1 ? huge : QStringLiteral("报警%1").arg(i)},
+                                       {"createTime", "t"}});
         return ServicePeer::ok(QJsonObject{{"records", records}, {"total", 1000}});
     };
     QSignalSpy applied(b.board.get(), &BoardController::alarmDataApplied);

@@ -1,6 +1,8 @@
 // The board as a keyboard and screen-reader user meets it: the interface's own board, signed in,
 // against a loopback service and live channel, walked with Tab; its buttons worked with Enter and
 // Space; its dialogs and the account menu closed with Escape.
+#include "../common/focuswalk.h"
+#include "../common/viewitems.h"
 #include "assets.h"
 #include "boardcontroller.h"
 #include "host.h"
@@ -21,17 +23,13 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtTest>
-
-#include "../common/focuswalk.h"
-#include "../common/viewitems.h"
-
 #include <memory>
 
 namespace {
 
 class SilentSpeaker : public Speaker
 {
-public:
+  public:
     bool isAvailable() const override { return true; }
     void speak(const QString &) override { emit finished(); }
 };
@@ -40,10 +38,15 @@ QJsonArray residents(int count)
 {
     QJsonArray records;
     for (int i = 1; i <= count; ++i)
-        records.append(QJsonObject{{"id", i}, {"name", QStringLiteral("住户%1").arg(i)}, {"sex", i % 2},
-                                   {"roomCode", "101"}, {"bedCode", QString::number(i)}, {"bedAlarmStatus", 0},
-                                   {"networkStatus", "online"},
-                                   {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
+        records.append(QJsonObject{
+            {"id", i},
+            {"name", QStringLiteral("住户%1").arg(i)},
+            {"sex", i % 2},
+            {"roomCode", "101"},
+            {"bedCode", QString::number(i)},
+            {"bedAlarmStatus", 0},
+            {"networkStatus", "online"},
+            {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
     return records;
 }
 
@@ -69,8 +72,11 @@ struct Board
             if (r.decodedPath() == "/bus/customer")
                 return ServicePeer::ok(QJsonObject{{"records", residents(count)}, {"total", total}});
             if (r.decodedPath() == "/rest/system/user/me")
-                return ServicePeer::ok(QJsonObject{{"userId", 1}, {"username", "值班员"}, {"nickname", "值班员"},
-                                                   {"photo", ""}, {"roles", QJsonArray{"ROLE_ADMIN"}},
+                return ServicePeer::ok(QJsonObject{{"userId", 1},
+                                                   {"username", "值班员"},
+                                                   {"nickname", "值班员"},
+                                                   {"photo", ""},
+                                                   {"roles", QJsonArray{"ROLE_ADMIN"}},
                                                    {"permissions", QJsonArray{}}});
             return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
         };
@@ -78,12 +84,16 @@ struct Board
         QObject::connect(&live, &QWebSocketServer::newConnection, &live,
                          [this] { subscribers << live.nextPendingConnection(); });
         local = std::make_unique<LocalStore>(storeFile);
-        local->rawSet(QStringLiteral("useSystemInfoStore"),
-                      QString::fromUtf8(QJsonDocument(QJsonObject{
-                          {"baseApiUrl", peer.base()},
-                          {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}}).toJson()));
+        local->rawSet(
+            QStringLiteral("useSystemInfoStore"),
+            QString::fromUtf8(
+                QJsonDocument(
+                    QJsonObject{{"baseApiUrl", peer.base()},
+                                {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
+                    .toJson()));
         session.setToken(QStringLiteral("token-1"));
-        Interface::Storages storages{local.get(), &session, nullptr, [this]() -> Speaker * { return &speaker; }};
+        Interface::Storages storages{local.get(), &session, nullptr,
+                                     [this]() -> Speaker * { return &speaker; }};
         host = std::make_unique<Host>(ResourceTable::builtIn(), storages);
         QVERIFY(host->start());
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
@@ -156,10 +166,10 @@ QStringList namesOutside(const QList<FocusStop> &stops, QQuickItem *page)
 class TestBoardKeyboard : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         const ResourceTable &table = ResourceTable::builtIn();
@@ -180,8 +190,14 @@ private slots:
 
         QStringList expected{"用户名称", "查询", "新增", account};
         for (int i = 0; i < board.count; ++i)
-            expected << "趋势" << "睡眠报告" << "修改" << "删除";
-        expected << "每页条数" << "第 1 页" << "前往" << "报警记录";
+            expected << "趋势"
+                     << "睡眠报告"
+                     << "修改"
+                     << "删除";
+        expected << "每页条数"
+                 << "第 1 页"
+                 << "前往"
+                 << "报警记录";
         QCOMPARE(namesOf(stops).mid(0, expected.size()), expected);
 
         // The card buttons go card by card, in the cards' order.
@@ -259,8 +275,10 @@ private slots:
             QTest::keyClick(board.window(), Qt::Key_Right);
             QTest::keyClick(board.window(), Qt::Key_Up);
             QTest::keyClick(board.window(), Qt::Key_Return);
-            const QString expectedDay = QDate::currentDate().addDays(1 - 7).toString(QStringLiteral("yyyy-MM-dd"));
-            QTRY_COMPARE(editor->property("form").toMap().value(QStringLiteral("birthday")).toString(), expectedDay);
+            const QString expectedDay =
+                QDate::currentDate().addDays(1 - 7).toString(QStringLiteral("yyyy-MM-dd"));
+            QTRY_COMPARE(editor->property("form").toMap().value(QStringLiteral("birthday")).toString(),
+                         expectedDay);
             QVERIFY(editor->property("isShowDialog").toBool());
         }
         QTest::keyClick(board.window(), Qt::Key_Escape);
@@ -295,8 +313,9 @@ private slots:
         QTest::keyClick(board.window(), Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());
         QQuickItem *cancel = nullptr;
-        QTRY_VERIFY((cancel = itemNamed(board.window()->contentItem(), QStringLiteral("logoutCancelButton")))
-                    && cancel->isVisible());
+        QTRY_VERIFY(
+            (cancel = itemNamed(board.window()->contentItem(), QStringLiteral("logoutCancelButton"))) &&
+            cancel->isVisible());
         QTest::qWait(300); // the box's opening transition
         const QStringList names = namesOutside(walkWithTab(board.window()), board.page());
         // The close mark sits at the box's top right, so it is read first.

@@ -4,25 +4,27 @@
 // lives through resizes and feed toggles while readings stream in, a reading rebuilds no item of a
 // card, texts stay in their boxes, and old figures are shown as old. Alarms: service texts shown as
 // they are, notifications above every dialog, long texts and floods that never freeze the window.
+#include "../common/viewitems.h"
 #include "alarmnotificationmodel.h"
 #include "alarmtext.h"
 #include "appcontext.h"
 #include "assets.h"
 #include "boardcontroller.h"
-#include "notifier.h"
-#include "residentcardmodel.h"
 #include "host.h"
 #include "interface.h"
 #include "localstore.h"
+#include "notifier.h"
+#include "residentcardmodel.h"
 #include "resourcetable.h"
 #include "servicepeer.h"
 #include "sessionstore.h"
+#include "speaker.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "userinfostore.h"
-#include "speaker.h"
 #include "texttospeechspeaker.h"
+#include "userinfostore.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -31,23 +33,18 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
-#include <QTimer>
 #include <QtTest>
-
-#include <QDir>
-
 #include <ctime>
-
-#include "../common/viewitems.h"
 
 namespace {
 
 /// Says nothing; records what it was given.
 class QuietSpeaker : public Speaker
 {
-public:
+  public:
     QStringList said;
     bool isAvailable() const override { return true; }
     void speak(const QString &text) override
@@ -74,17 +71,24 @@ struct LiveBoardView
     LiveBoardView()
     {
         for (int i = 1; i <= 4; ++i)
-            residents.append(QJsonObject{{"id", i}, {"name", QStringLiteral("住户%1").arg(i)}, {"sex", 1},
-                                         {"roomCode", "101"}, {"bedCode", QString::number(i)},
-                                         {"bedAlarmStatus", 0}, {"networkStatus", "online"}});
+            residents.append(QJsonObject{{"id", i},
+                                         {"name", QStringLiteral("住户%1").arg(i)},
+                                         {"sex", 1},
+                                         {"roomCode", "101"},
+                                         {"bedCode", QString::number(i)},
+                                         {"bedAlarmStatus", 0},
+                                         {"networkStatus", "online"}});
         peer.handler = [this](const PeerRequest &r) {
             if (r.decodedPath() == "/bus/customer")
                 return ServicePeer::ok(QJsonObject{{"records", residents}, {"total", residents.size()}});
             if (r.decodedPath() == "/bus/customer/getAlarm")
                 return ServicePeer::ok(QJsonObject{{"records", feed}, {"total", feed.size()}});
             if (r.decodedPath() == "/rest/system/user/me")
-                return ServicePeer::ok(QJsonObject{{"userId", 1}, {"username", "值班员"}, {"nickname", "值班员"},
-                                                   {"photo", ""}, {"roles", QJsonArray{"ROLE_ADMIN"}},
+                return ServicePeer::ok(QJsonObject{{"userId", 1},
+                                                   {"username", "值班员"},
+                                                   {"nickname", "值班员"},
+                                                   {"photo", ""},
+                                                   {"roles", QJsonArray{"ROLE_ADMIN"}},
                                                    {"permissions", QJsonArray{}}});
             return ServicePeer::ok();
         };
@@ -99,17 +103,21 @@ struct LiveBoardView
     void start(const QString &storeFile)
     {
         local = std::make_unique<LocalStore>(storeFile);
-        local->rawSet(QStringLiteral("useSystemInfoStore"),
-                      QString::fromUtf8(QJsonDocument(QJsonObject{
-                          {"baseApiUrl", peer.base()},
-                          {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}}).toJson()));
+        local->rawSet(
+            QStringLiteral("useSystemInfoStore"),
+            QString::fromUtf8(
+                QJsonDocument(
+                    QJsonObject{{"baseApiUrl", peer.base()},
+                                {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
+                    .toJson()));
         session.setToken(QStringLiteral("token-1"));
-        host = std::make_unique<Host>(ResourceTable::builtIn(),
-                                      Interface::Storages{local.get(), &session, nullptr, [this] { return &speaker; }});
+        host = std::make_unique<Host>(
+            ResourceTable::builtIn(),
+            Interface::Storages{local.get(), &session, nullptr, [this] { return &speaker; }});
         QVERIFY(host->start());
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
-        QTRY_VERIFY(host->interface()->root()
-                    && host->interface()->root()->findChild<BoardController *>(QStringLiteral("boardController")));
+        QTRY_VERIFY(host->interface()->root() && host->interface()->root()->findChild<BoardController *>(
+                                                     QStringLiteral("boardController")));
         board = host->interface()->root()->findChild<BoardController *>(QStringLiteral("boardController"));
         QTRY_COMPARE(board->cards()->count(), int(residents.size()));
         QTRY_VERIFY(board->connectionOk());
@@ -120,10 +128,11 @@ struct LiveBoardView
 
     static QString alarmMessage(int id, const QString &name, const QString &message)
     {
-        const QJsonObject m{{"customer", QJsonObject{{"id", id}, {"name", name}, {"roomCode", "101"},
-                                                      {"bedCode", QString::number(id)}}},
-                            {"isAlarm", true},
-                            {"message", message}};
+        const QJsonObject m{
+            {"customer",
+             QJsonObject{{"id", id}, {"name", name}, {"roomCode", "101"}, {"bedCode", QString::number(id)}}},
+            {"isAlarm", true},
+            {"message", message}};
         return QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
     }
     void push(const QString &text)
@@ -131,7 +140,10 @@ struct LiveBoardView
         for (QWebSocket *s : subscribers)
             s->sendTextMessage(text);
     }
-    void pushAlarm(int id, const QString &name, const QString &message) { push(alarmMessage(id, name, message)); }
+    void pushAlarm(int id, const QString &name, const QString &message)
+    {
+        push(alarmMessage(id, name, message));
+    }
 
     /// Visible items named @p name, in tree order.
     QList<QQuickItem *> shown(const QString &name) const
@@ -147,7 +159,10 @@ struct LiveBoardView
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
-    void click(QQuickItem *item) const { QTest::mouseClick(host->window(), Qt::LeftButton, {}, centreOf(item)); }
+    void click(QQuickItem *item) const
+    {
+        QTest::mouseClick(host->window(), Qt::LeftButton, {}, centreOf(item));
+    }
     void hover(QQuickItem *item) const { QTest::mouseMove(host->window(), centreOf(item)); }
 };
 
@@ -172,7 +187,7 @@ QString alarmSentence(int id, const QString &name, const QString &message)
 class TestBoardPage : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void liveBoard();
     void reloadsShareOneSpeechEngine();
@@ -187,7 +202,7 @@ private slots:
     void boardLayout();
     void staleFiguresShowTheirAge();
 
-private:
+  private:
     QTemporaryDir dir;
 };
 
@@ -196,7 +211,7 @@ namespace {
 /// These tests announce no alarms; a speaker that says nothing keeps the speech engine out of them.
 class SilentSpeaker : public Speaker
 {
-public:
+  public:
     bool isAvailable() const override { return true; }
     void speak(const QString &) override { emit finished(); }
 };
@@ -221,8 +236,11 @@ struct LiveBoard
             if (r.decodedPath() == "/bus/customer")
                 return ServicePeer::ok(QJsonObject{{"records", records()}, {"total", total}});
             if (r.decodedPath() == "/rest/system/user/me")
-                return ServicePeer::ok(QJsonObject{{"userId", 1}, {"username", "值班员"}, {"nickname", "值班员"},
-                                                   {"photo", ""}, {"roles", QJsonArray{"ROLE_ADMIN"}},
+                return ServicePeer::ok(QJsonObject{{"userId", 1},
+                                                   {"username", "值班员"},
+                                                   {"nickname", "值班员"},
+                                                   {"photo", ""},
+                                                   {"roles", QJsonArray{"ROLE_ADMIN"}},
                                                    {"permissions", QJsonArray{}}});
             return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
         };
@@ -230,12 +248,16 @@ struct LiveBoard
         QObject::connect(&live, &QWebSocketServer::newConnection, &live,
                          [this] { subscribers << live.nextPendingConnection(); });
         local = std::make_unique<LocalStore>(storeFile);
-        local->rawSet(QStringLiteral("useSystemInfoStore"),
-                      QString::fromUtf8(QJsonDocument(QJsonObject{
-                          {"baseApiUrl", peer.base()},
-                          {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}}).toJson()));
+        local->rawSet(
+            QStringLiteral("useSystemInfoStore"),
+            QString::fromUtf8(
+                QJsonDocument(
+                    QJsonObject{{"baseApiUrl", peer.base()},
+                                {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
+                    .toJson()));
         session.setToken(QStringLiteral("token-1"));
-        Interface::Storages storages{local.get(), &session, nullptr, [this]() -> Speaker * { return &speaker; }};
+        Interface::Storages storages{local.get(), &session, nullptr,
+                                     [this]() -> Speaker * { return &speaker; }};
         storages.staleAfterSeconds = staleAfterSeconds;
         host = std::make_unique<Host>(ResourceTable::builtIn(), storages);
         QVERIFY(host->start());
@@ -296,17 +318,27 @@ QJsonArray residents(int count)
 {
     QJsonArray records;
     for (int i = 1; i <= count; ++i)
-        records.append(QJsonObject{{"id", i}, {"name", QStringLiteral("住户%1").arg(i)}, {"sex", i % 2},
-                                   {"roomCode", "101"}, {"bedCode", QString::number(i)}, {"bedAlarmStatus", 0},
-                                   {"networkStatus", "online"},
-                                   {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
+        records.append(QJsonObject{
+            {"id", i},
+            {"name", QStringLiteral("住户%1").arg(i)},
+            {"sex", i % 2},
+            {"roomCode", "101"},
+            {"bedCode", QString::number(i)},
+            {"bedAlarmStatus", 0},
+            {"networkStatus", "online"},
+            {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
     return records;
 }
 
 QString reading(int id, int bed, int heart, int breath = 16)
 {
-    return QStringLiteral(R"({"customer":{"id":%1,"bedAlarmStatus":%2},"networkStatus":"online","heartRate":%3,"breathRate":%4,"motionStatus":%5})")
-        .arg(id).arg(bed).arg(heart).arg(breath).arg(heart % 4);
+    return QStringLiteral(
+               R"({"customer":{"id":%1,"bedAlarmStatus":%2},"networkStatus":"online","heartRate":%3,"breathRate":%4,"motionStatus":%5})")
+        .arg(id)
+        .arg(bed)
+        .arg(heart)
+        .arg(breath)
+        .arg(heart % 4);
 }
 
 /// Every item below @p under, in tree order.
@@ -352,7 +384,8 @@ QQuickItem *childNamed(QQuickItem *under, const char *name)
 void TestBoardPage::initTestCase()
 {
     const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+    Assets::setManifest(table.assets(),
+                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     QVERIFY2(table.assets().contains(QStringLiteral("BoardPage.qml")), "BoardPage.qml is not packed");
 }
 
@@ -363,14 +396,21 @@ void TestBoardPage::liveBoard()
         if (r.decodedPath() == "/bus/customer") {
             QJsonArray records;
             for (int i = 1; i <= 30; ++i)
-                records.append(QJsonObject{{"id", i}, {"name", QStringLiteral("住户%1").arg(i)}, {"sex", 1},
-                                           {"roomCode", "101"}, {"bedCode", QString::number(i)},
-                                           {"bedAlarmStatus", 0}, {"networkStatus", "online"}});
+                records.append(QJsonObject{{"id", i},
+                                           {"name", QStringLiteral("住户%1").arg(i)},
+                                           {"sex", 1},
+                                           {"roomCode", "101"},
+                                           {"bedCode", QString::number(i)},
+                                           {"bedAlarmStatus", 0},
+                                           {"networkStatus", "online"}});
             return ServicePeer::ok(QJsonObject{{"records", records}, {"total", 64}});
         }
         if (r.decodedPath() == "/rest/system/user/me")
-            return ServicePeer::ok(QJsonObject{{"userId", 1}, {"nickname", "值班员"}, {"photo", ""},
-                                               {"roles", QJsonArray{"ROLE_ADMIN"}}, {"permissions", QJsonArray{}}});
+            return ServicePeer::ok(QJsonObject{{"userId", 1},
+                                               {"nickname", "值班员"},
+                                               {"photo", ""},
+                                               {"roles", QJsonArray{"ROLE_ADMIN"}},
+                                               {"permissions", QJsonArray{}}});
         if (r.decodedPath() == "/bus/customer/getAlarm")
             return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
         return ServicePeer::ok();
@@ -378,14 +418,17 @@ void TestBoardPage::liveBoard()
     QWebSocketServer live(QStringLiteral("live"), QWebSocketServer::NonSecureMode);
     QVERIFY(live.listen(QHostAddress::LocalHost, 0));
     QList<QWebSocket *> subscribers;
-    connect(&live, &QWebSocketServer::newConnection, this, [&] { subscribers << live.nextPendingConnection(); });
+    connect(&live, &QWebSocketServer::newConnection, this,
+            [&] { subscribers << live.nextPendingConnection(); });
 
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     // The server address as the login screen leaves it, so the interface's first requests reach the peer.
     local.rawSet(QStringLiteral("useSystemInfoStore"),
-                 QString::fromUtf8(QJsonDocument(QJsonObject{
-                     {"baseApiUrl", peer.base()},
-                     {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}}).toJson()));
+                 QString::fromUtf8(
+                     QJsonDocument(QJsonObject{{"baseApiUrl", peer.base()},
+                                               {"baseWsUrl",
+                                                QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
+                         .toJson()));
     SessionStore session;
     session.setToken(QStringLiteral("token-1"));
     Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, nullptr});
@@ -448,8 +491,11 @@ void TestBoardPage::reloadsShareOneSpeechEngine()
     ServicePeer peer;
     peer.handler = [](const PeerRequest &r) {
         if (r.decodedPath() == "/rest/system/user/me")
-            return ServicePeer::ok(QJsonObject{{"userId", 1}, {"nickname", "值班员"}, {"photo", ""},
-                                               {"roles", QJsonArray{"ROLE_ADMIN"}}, {"permissions", QJsonArray{}}});
+            return ServicePeer::ok(QJsonObject{{"userId", 1},
+                                               {"nickname", "值班员"},
+                                               {"photo", ""},
+                                               {"roles", QJsonArray{"ROLE_ADMIN"}},
+                                               {"permissions", QJsonArray{}}});
         return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
     };
     LocalStore local(dir.filePath(QStringLiteral("reload.json")));
@@ -472,7 +518,9 @@ void TestBoardPage::reloadsShareOneSpeechEngine()
         QQuickItem *root = host.interface() ? host.interface()->root() : nullptr;
         return root ? root->findChild<QObject *>(QStringLiteral("boardController")) : nullptr;
     };
-    const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
 
     QTRY_VERIFY(board());
     QTRY_COMPARE(asked, 1);
@@ -498,8 +546,12 @@ void TestBoardPage::serviceTextIsShownAsItIs()
     LiveBoardView v;
     const QString name = QStringLiteral("<b></b>&amp;三");
     const QString message = QStringLiteral("<b>离床</b><img src=\"%1/img.png\">").arg(v.peer.base());
-    v.residents[0] = QJsonObject{{"id", 1}, {"name", name}, {"roomCode", "101"}, {"bedCode", "1"}, {"bedAlarmStatus", 0}};
-    v.feed.append(QJsonObject{{"roomCode", "101"}, {"bedCode", "1"}, {"customerName", name}, {"content", message},
+    v.residents[0] =
+        QJsonObject{{"id", 1}, {"name", name}, {"roomCode", "101"}, {"bedCode", "1"}, {"bedAlarmStatus", 0}};
+    v.feed.append(QJsonObject{{"roomCode", "101"},
+                              {"bedCode", "1"},
+                              {"customerName", name},
+                              {"content", message},
                               {"createTime", "2024-05-01 08:00:00"}});
     v.start(dir.filePath(QStringLiteral("plain.json")));
     if (QTest::currentTestFailed())
@@ -535,9 +587,11 @@ void TestBoardPage::serviceTextIsShownAsItIs()
     for (const Place &place : places) {
         QTRY_VERIFY2(!v.shown(QLatin1String(place.objectName)).isEmpty(), place.objectName);
         const QList<QQuickItem *> items = v.shown(QLatin1String(place.objectName));
-        const auto it = std::find_if(items.begin(), items.end(),
-                                     [&](QQuickItem *item) { return item->property("text").toString() == place.text; });
-        QVERIFY2(it != items.end(), qPrintable(QStringLiteral("%1 does not show %2").arg(place.objectName, place.text)));
+        const auto it = std::find_if(items.begin(), items.end(), [&](QQuickItem *item) {
+            return item->property("text").toString() == place.text;
+        });
+        QVERIFY2(it != items.end(),
+                 qPrintable(QStringLiteral("%1 does not show %2").arg(place.objectName, place.text)));
         QVERIFY2((*it)->property("textFormat").toInt() == 0 /* Text.PlainText */, place.objectName);
     }
     QTest::qWait(200);
@@ -556,7 +610,9 @@ void TestBoardPage::notificationsStayAboveDialogs()
     Notifier *notifier = v.host->interface()->context()->notifier();
     QSignalSpy activated(notifier, &Notifier::notificationActivated);
     AlarmNotificationModel *notes = v.board->notifications();
-    const auto hovered = [notes](int row) { return notes->index(row).data(AlarmNotificationModel::HoveredRole).toBool(); };
+    const auto hovered = [notes](int row) {
+        return notes->index(row).data(AlarmNotificationModel::HoveredRole).toBool();
+    };
 
     v.pushAlarm(1, QStringLiteral("住户1"), QStringLiteral("离床超时"));
     v.pushAlarm(2, QStringLiteral("住户2"), QStringLiteral("心率过高"));
@@ -575,14 +631,18 @@ void TestBoardPage::notificationsStayAboveDialogs()
 
     v.click(v.shown(QStringLiteral("alarmNotification")).at(0));
     QTRY_VERIFY(v.board->alarmModalVisible());
-    QCOMPARE(v.board->alarmModalMessage(), alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
-    QTRY_COMPARE(v.shown(QStringLiteral("alarmModalText")).value(0) ? v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString() : QString(),
+    QCOMPARE(v.board->alarmModalMessage(),
+             alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
+    QTRY_COMPARE(v.shown(QStringLiteral("alarmModalText")).value(0)
+                     ? v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString()
+                     : QString(),
                  alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
     QTest::qWait(300);
 
     // Over the open modal: the second notification replaces its text, and the modal stays.
     v.click(v.shown(QStringLiteral("alarmNotification")).at(1));
-    QTRY_COMPARE(v.board->alarmModalMessage(), alarmSentence(2, QStringLiteral("住户2"), QStringLiteral("心率过高")));
+    QTRY_COMPARE(v.board->alarmModalMessage(),
+                 alarmSentence(2, QStringLiteral("住户2"), QStringLiteral("心率过高")));
     QVERIFY(v.board->alarmModalVisible());
     QTRY_COMPARE(v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString(),
                  alarmSentence(2, QStringLiteral("住户2"), QStringLiteral("心率过高")));
@@ -605,7 +665,8 @@ void TestBoardPage::notificationsStayAboveDialogs()
 
     // The close marks work over the boxes too; then the interface's own corner notices, same place.
     for (int i = 0; i < 2; ++i)
-        v.click(itemsNamed(v.shown(QStringLiteral("alarmNotification")).first(), QStringLiteral("closeMark")).first());
+        v.click(itemsNamed(v.shown(QStringLiteral("alarmNotification")).first(), QStringLiteral("closeMark"))
+                    .first());
     QTRY_COMPARE(notes->count(), 0);
     notifier->notify(Notifier::Warning, QStringLiteral("系统通知"), QStringLiteral("正文"), 30000);
     QTRY_COMPARE(v.shown(QStringLiteral("notification")).size(), 1);
@@ -643,7 +704,8 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty());
     QTest::qWait(300);
     v.board->closeAlarmModal();
-    v.board->notifications()->close(v.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt());
+    v.board->notifications()->close(
+        v.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt());
     QTRY_VERIFY(v.shown(QStringLiteral("alarmNotification")).isEmpty());
     QTest::qWait(300);
 
@@ -678,7 +740,8 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     QTest::qWait(500); // a few frames of the modal and the notification on screen
     ticker.stop();
     // The fault this guards against froze the window for minutes; a busy test machine stays far below.
-    QVERIFY2(longest < 200, qPrintable(QStringLiteral("the interface thread stopped for %1 ms").arg(longest)));
+    QVERIFY2(longest < 200,
+             qPrintable(QStringLiteral("the interface thread stopped for %1 ms").arg(longest)));
 }
 
 // More alarms than the window has room for: as many notifications as fit, and one entry for the
@@ -739,8 +802,8 @@ void TestBoardPage::survivesResizesAndFeedTogglesUnderReadings()
 
     QQuickItem *bell = childNamed(board.page(), "alarmToggle");
     QVERIFY(bell);
-    const QList<QSize> sizes{{1920, 1080}, {800, 600}, {1366, 768}, {1920, 1080}, {1024, 768},
-                             {800, 600}, {1920, 1080}, {1200, 700}, {800, 600}, {1920, 1080}};
+    const QList<QSize> sizes{{1920, 1080}, {800, 600},   {1366, 768}, {1920, 1080}, {1024, 768},
+                             {800, 600},   {1920, 1080}, {1200, 700}, {800, 600},   {1920, 1080}};
     bool feed = board.controller()->alarmPanelVisible();
     for (const QSize &size : sizes) {
         board.resize(size.width(), size.height());
@@ -789,9 +852,10 @@ void TestBoardPage::readingKeepsEveryItemOfTheCard()
         return qstrcmp(o->metaObject()->className(), "QQmlTimer") == 0 || qobject_cast<QTimer *>(o);
     }));
 
-    const QStringList steps{reading(3, 0, 88), reading(3, 2, 0), reading(3, 0, 91, 22),
-                            QStringLiteral(R"({"customer":{"id":3,"bedAlarmStatus":1},"networkStatus":"offline"})"),
-                            reading(3, 0, 64)};
+    const QStringList steps{
+        reading(3, 0, 88), reading(3, 2, 0), reading(3, 0, 91, 22),
+        QStringLiteral(R"({"customer":{"id":3,"bedAlarmStatus":1},"networkStatus":"offline"})"),
+        reading(3, 0, 64)};
     const QStringList shown{"心率:88/分钟", "离床", "呼吸:22/分钟", "设备离线,离床", "心率:64/分钟"};
     for (qsizetype i = 0; i < steps.size(); ++i) {
         board.push(steps.at(i));
@@ -812,16 +876,23 @@ void TestBoardPage::cardTextsStayInTheirBoxes_data()
     QTest::addColumn<bool>("motionWhole");
 
     const auto resident = [](const QString &name, const QString &room, const QString &bed) {
-        return QJsonObject{{"id", 1}, {"name", name}, {"sex", 0}, {"roomCode", room}, {"bedCode", bed},
-                           {"bedAlarmStatus", 0}, {"networkStatus", "online"},
-                           {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 2}}}};
+        return QJsonObject{
+            {"id", 1},
+            {"name", name},
+            {"sex", 0},
+            {"roomCode", room},
+            {"bedCode", bed},
+            {"bedAlarmStatus", 0},
+            {"networkStatus", "online"},
+            {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 2}}}};
     };
     QTest::newRow("short name") << resident("王芳", "101", "3") << false << true;
     QTest::newRow("markup in the name") << resident("<b></b>&amp;三", "101", "3") << false << true;
     // The place is kept whole first; the motion text shares what is left with the name.
     QTest::newRow("long room and bed") << resident("欧阳娜娜", "12086", "128") << false << false;
     QTest::newRow("16K name") << resident(QString(16384, QChar(0x5F20)), "1208", "12") << true << true;
-    QTest::newRow("long latin name") << resident(QString(300, QLatin1Char('W')), "1208", "12") << true << true;
+    QTest::newRow("long latin name") << resident(QString(300, QLatin1Char('W')), "1208", "12") << true
+                                     << true;
 }
 
 // At 1920 px with the feed open the cards are at their narrowest (six a row in 80 % of the width).

@@ -4,13 +4,6 @@
 #include "servicepeer.h"
 #include "speaker.h"
 
-#include <appcontext.h>
-#include <localstore.h>
-#include <notifier.h>
-#include <sessionstore.h>
-#include <storecontainer.h>
-#include <systeminfostore.h>
-
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -20,12 +13,18 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTemporaryDir>
-#include <QUrlQuery>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <appcontext.h>
+#include <localstore.h>
+#include <notifier.h>
+#include <sessionstore.h>
+#include <storecontainer.h>
+#include <systeminfostore.h>
 
 namespace {
 
@@ -82,11 +81,12 @@ struct SilentPeer
                 QByteArray key = request.mid(request.indexOf("Sec-WebSocket-Key:") + 18);
                 key = key.left(key.indexOf("\r\n")).trimmed();
                 const QByteArray accept =
-                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                             QCryptographicHash::Sha1)
                         .toBase64();
                 s->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                         "Sec-WebSocket-Accept: "
-                         + accept + "\r\n\r\n");
+                         "Sec-WebSocket-Accept: " +
+                         accept + "\r\n\r\n");
                 QObject::disconnect(s, &QTcpSocket::readyRead, nullptr, nullptr);
             });
         });
@@ -96,7 +96,12 @@ struct SilentPeer
 /// A TCP peer that answers the handshake as told: never, with an HTTP status, or by accepting it.
 struct HandshakePeer
 {
-    enum Mode { NeverAnswer, Status, Accept };
+    enum Mode
+    {
+        NeverAnswer,
+        Status,
+        Accept
+    };
     QTcpServer server;
     QList<QTcpSocket *> sockets;
     Mode mode = NeverAnswer;
@@ -113,17 +118,19 @@ struct HandshakePeer
                 if (!request.contains("Sec-WebSocket-Key:") || mode == NeverAnswer)
                     return;
                 if (mode == Status) {
-                    s->write("HTTP/1.1 " + QByteArray::number(status) + " Refused\r\nContent-Length: 0\r\n\r\n");
+                    s->write("HTTP/1.1 " + QByteArray::number(status) +
+                             " Refused\r\nContent-Length: 0\r\n\r\n");
                     return;
                 }
                 QByteArray key = request.mid(request.indexOf("Sec-WebSocket-Key:") + 18);
                 key = key.left(key.indexOf("\r\n")).trimmed();
                 const QByteArray accept =
-                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                             QCryptographicHash::Sha1)
                         .toBase64();
                 s->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                         "Sec-WebSocket-Accept: "
-                         + accept + "\r\n\r\n");
+                         "Sec-WebSocket-Accept: " +
+                         accept + "\r\n\r\n");
             });
         });
     }
@@ -138,7 +145,7 @@ struct HandshakePeer
 class TestLiveChannel : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void address_data();
     void address();
     void retryDelay_data();
@@ -162,13 +169,24 @@ void TestLiveChannel::address_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("host and port") << "ws://127.0.0.1:6601" << "admin" << "ws://127.0.0.1:6601/ws/customer?username=admin";
-    QTest::newRow("trailing slash") << "ws://127.0.0.1:6601/" << "a" << "ws://127.0.0.1:6601/ws/customer?username=a";
-    QTest::newRow("name encoded") << "wss://127.0.0.1" << "值班 a&b#c"
+    QTest::newRow("host and port") << "ws://127.0.0.1:6601"
+                                   << "admin"
+                                   << "ws://127.0.0.1:6601/ws/customer?username=admin";
+    QTest::newRow("trailing slash") << "ws://127.0.0.1:6601/"
+                                    << "a"
+                                    << "ws://127.0.0.1:6601/ws/customer?username=a";
+    QTest::newRow("name encoded") << "wss://127.0.0.1"
+                                  << "值班 a&b#c"
                                   << "wss://127.0.0.1/ws/customer?username=%E5%80%BC%E7%8F%AD%20a%26b%23c";
-    QTest::newRow("empty base") << "" << "a" << "";
-    QTest::newRow("http base is no channel address") << "http://127.0.0.1:6601" << "a" << "";
-    QTest::newRow("malformed base") << "ws://" << "a" << "";
+    QTest::newRow("empty base") << ""
+                                << "a"
+                                << "";
+    QTest::newRow("http base is no channel address") << "http://127.0.0.1:6601"
+                                                     << "a"
+                                                     << "";
+    QTest::newRow("malformed base") << "ws://"
+                                    << "a"
+                                    << "";
 }
 
 void TestLiveChannel::address()
@@ -295,7 +313,8 @@ void TestLiveChannel::halfOpenConnectionIsDetected()
     timing.maxRetryMs = 10000;
     channel.setTiming(timing);
     channel.setTokenSource([] { return std::optional<QString>(QStringLiteral("tok")); });
-    channel.open(LiveChannel::address(QStringLiteral("ws://127.0.0.1:%1").arg(peer.server.serverPort()), "a"));
+    channel.open(
+        LiveChannel::address(QStringLiteral("ws://127.0.0.1:%1").arg(peer.server.serverPort()), "a"));
     QTRY_COMPARE(channel.state(), LiveChannel::Connected);
     // The peer never closes the connection; only the missing pong can tell it is dead.
     QTRY_COMPARE_WITH_TIMEOUT(channel.state(), LiveChannel::Reconnecting, 2000);
@@ -380,7 +399,8 @@ void TestLiveChannel::oversizedMessageIsDropped()
     channel.open(peer.url());
     QTRY_COMPARE(peer.sockets.size(), 1);
     QTRY_COMPARE(channel.state(), LiveChannel::Connected);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("live message larger than \\d+ bytes dropped")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("live message larger than \\d+ bytes dropped")));
     // A valid message that would update resident 1, padded past the limit.
     const QByteArray head = R"({"customer":{"id":1},"isAlarm":true,"message":")";
     QByteArray big = head + QByteArray(qsizetype(LiveChannel::MaxMessageBytes), 'x') + R"("})";
@@ -400,7 +420,7 @@ void TestLiveChannel::refusedSessionSignsTheBoardOut()
 {
     class QuietSpeaker : public Speaker
     {
-    public:
+      public:
         bool isAvailable() const override { return true; }
         void speak(const QString &) override { emit finished(); }
     } speaker;
@@ -413,7 +433,8 @@ void TestLiveChannel::refusedSessionSignsTheBoardOut()
     live.mode = HandshakePeer::Status;
     live.status = 401;
     context.stores()->systemInfo()->setBaseApiUrl(service.base());
-    context.stores()->systemInfo()->setBaseWsUrl(QStringLiteral("ws://127.0.0.1:%1").arg(live.server.serverPort()));
+    context.stores()->systemInfo()->setBaseWsUrl(
+        QStringLiteral("ws://127.0.0.1:%1").arg(live.server.serverPort()));
     session.setToken(QStringLiteral("forgotten-by-the-service"));
     QSignalSpy alerts(context.notifier(), &Notifier::alertRequested);
     QSignalSpy reloads(&context, &AppContext::reloadRequested);
@@ -456,7 +477,8 @@ void TestLiveChannel::reconnectsAgainstTheSimulator()
     QSKIP("the simulator is not part of this build");
 #else
     QProcess sim;
-    sim.start(QStringLiteral(MATTRESS_SIM), {"--listen", "127.0.0.1:0", "--interval", "0", "--drop-ws-after", "1"});
+    sim.start(QStringLiteral(MATTRESS_SIM),
+              {"--listen", "127.0.0.1:0", "--interval", "0", "--drop-ws-after", "1"});
     QVERIFY(sim.waitForStarted());
     QVERIFY(sim.waitForReadyRead(10000));
     const QString line = QString::fromUtf8(sim.readLine()).trimmed();

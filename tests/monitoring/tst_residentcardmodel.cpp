@@ -6,9 +6,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,11 +44,10 @@ struct ManualClock
 };
 } // namespace
 
-
 class TestResidentCardModel : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void card_data();
     void card();
     void modelRolesAndReset();
@@ -78,46 +77,105 @@ void TestResidentCardModel::card_data()
     QTest::newRow("in bed, online, small motion")
         << json(R"({"id":1,"name":"王芳","sex":1,"roomCode":"101","bedCode":"3","bedAlarmStatus":0,
                     "networkStatus":"online","monitor":{"heartRate":72,"breathRate":16,"motionStatus":1}})")
-        << "女" << "小幅体动" << "101(3)" << true << "心率:72/分钟" << "呼吸:16/分钟" << "#4caf50" << "设备在线,在床";
-    QTest::newRow("motion 0") << json(R"({"sex":0,"bedAlarmStatus":0,"monitor":{"motionStatus":0}})")
-                              << "男" << "体动监测中" << "()" << true << "心率:/分钟" << "呼吸:/分钟" << "#4caf50"
+        << "女"
+        << "小幅体动"
+        << "101(3)" << true << "心率:72/分钟"
+        << "呼吸:16/分钟"
+        << "#4caf50"
+        << "设备在线,在床";
+    QTest::newRow("motion 0") << json(R"({"sex":0,"bedAlarmStatus":0,"monitor":{"motionStatus":0}})") << "男"
+                              << "体动监测中"
+                              << "()" << true << "心率:/分钟"
+                              << "呼吸:/分钟"
+                              << "#4caf50"
                               << "设备离线,在床";
     QTest::newRow("motion 2") << json(R"({"bedAlarmStatus":0,"monitor":{"motionStatus":2}})") << "女"
-                              << "设备学习中" << "()" << true << "心率:/分钟" << "呼吸:/分钟" << "#4caf50" << "设备离线,在床";
+                              << "设备学习中"
+                              << "()" << true << "心率:/分钟"
+                              << "呼吸:/分钟"
+                              << "#4caf50"
+                              << "设备离线,在床";
     QTest::newRow("motion 3") << json(R"({"bedAlarmStatus":0,"monitor":{"motionStatus":3}})") << "女"
-                              << "大幅体动" << "()" << true << "心率:/分钟" << "呼吸:/分钟" << "#4caf50" << "设备离线,在床";
+                              << "大幅体动"
+                              << "()" << true << "心率:/分钟"
+                              << "呼吸:/分钟"
+                              << "#4caf50"
+                              << "设备离线,在床";
     QTest::newRow("unknown motion shows nothing")
-        << json(R"({"bedAlarmStatus":0,"monitor":{"motionStatus":7}})") << "女" << "" << "()" << true
-        << "心率:/分钟" << "呼吸:/分钟" << "#4caf50" << "设备离线,在床";
+        << json(R"({"bedAlarmStatus":0,"monitor":{"motionStatus":7}})") << "女"
+        << ""
+        << "()" << true << "心率:/分钟"
+        << "呼吸:/分钟"
+        << "#4caf50"
+        << "设备离线,在床";
     QTest::newRow("in bed without monitor")
-        << json(R"({"roomCode":"2","bedCode":"","bedAlarmStatus":0,"networkStatus":"online"})") << "女" << ""
-        << "2()" << true << "心率:/分钟" << "呼吸:/分钟" << "#4caf50" << "设备在线,在床";
+        << json(R"({"roomCode":"2","bedCode":"","bedAlarmStatus":0,"networkStatus":"online"})") << "女"
+        << ""
+        << "2()" << true << "心率:/分钟"
+        << "呼吸:/分钟"
+        << "#4caf50"
+        << "设备在线,在床";
     QTest::newRow("first out-of-bed state hides motion")
-        << json(R"({"sex":0,"bedAlarmStatus":1,"networkStatus":"online","monitor":{"heartRate":60,"motionStatus":1}})")
-        << "男" << "" << "()" << false << "心率:60/分钟" << "呼吸:/分钟" << "#ffab00" << "设备在线,离床";
+        << json(
+               R"({"sex":0,"bedAlarmStatus":1,"networkStatus":"online","monitor":{"heartRate":60,"motionStatus":1}})")
+        << "男"
+        << ""
+        << "()" << false << "心率:60/分钟"
+        << "呼吸:/分钟"
+        << "#ffab00"
+        << "设备在线,离床";
     QTest::newRow("second out-of-bed state")
-        << json(R"({"bedAlarmStatus":2,"networkStatus":"offline","monitor":{"motionStatus":3}})") << "女" << ""
-        << "()" << false << "心率:/分钟" << "呼吸:/分钟" << "#ef6c00" << "设备离线,离床";
+        << json(R"({"bedAlarmStatus":2,"networkStatus":"offline","monitor":{"motionStatus":3}})") << "女"
+        << ""
+        << "()" << false << "心率:/分钟"
+        << "呼吸:/分钟"
+        << "#ef6c00"
+        << "设备离线,离床";
     QTest::newRow("missing bed state: out of bed on green")
-        << json(R"({"networkStatus":"online","monitor":{"motionStatus":1}})") << "女" << "" << "()" << false
-        << "心率:/分钟" << "呼吸:/分钟" << "#4caf50" << "设备在线,离床";
-    QTest::newRow("unknown bed state") << json(R"({"bedAlarmStatus":9})") << "女" << "" << "()" << false
-                                       << "心率:/分钟" << "呼吸:/分钟" << "#4caf50" << "设备离线,离床";
-    QTest::newRow("bed state as text is not a known state") << json(R"({"bedAlarmStatus":"0"})") << "女" << ""
-                                                            << "()" << false << "心率:/分钟" << "呼吸:/分钟"
-                                                            << "#4caf50" << "设备离线,离床";
-    QTest::newRow("empty network status") << json(R"({"networkStatus":"","bedAlarmStatus":0})") << "女" << ""
-                                          << "()" << true << "心率:/分钟" << "呼吸:/分钟" << "#4caf50"
+        << json(R"({"networkStatus":"online","monitor":{"motionStatus":1}})") << "女"
+        << ""
+        << "()" << false << "心率:/分钟"
+        << "呼吸:/分钟"
+        << "#4caf50"
+        << "设备在线,离床";
+    QTest::newRow("unknown bed state") << json(R"({"bedAlarmStatus":9})") << "女"
+                                       << ""
+                                       << "()" << false << "心率:/分钟"
+                                       << "呼吸:/分钟"
+                                       << "#4caf50"
+                                       << "设备离线,离床";
+    QTest::newRow("bed state as text is not a known state") << json(R"({"bedAlarmStatus":"0"})") << "女"
+                                                            << ""
+                                                            << "()" << false << "心率:/分钟"
+                                                            << "呼吸:/分钟"
+                                                            << "#4caf50"
+                                                            << "设备离线,离床";
+    QTest::newRow("empty network status") << json(R"({"networkStatus":"","bedAlarmStatus":0})") << "女"
+                                          << ""
+                                          << "()" << true << "心率:/分钟"
+                                          << "呼吸:/分钟"
+                                          << "#4caf50"
                                           << "设备离线,在床";
     QTest::newRow("network status in another case")
-        << json(R"({"networkStatus":"ONLINE","bedAlarmStatus":0})") << "女" << "" << "()" << true << "心率:/分钟"
-        << "呼吸:/分钟" << "#4caf50" << "设备离线,在床";
-    QTest::newRow("sex as text 0 is not male") << json(R"({"sex":"0","bedAlarmStatus":0})") << "女" << ""
-                                               << "()" << true << "心率:/分钟" << "呼吸:/分钟" << "#4caf50"
+        << json(R"({"networkStatus":"ONLINE","bedAlarmStatus":0})") << "女"
+        << ""
+        << "()" << true << "心率:/分钟"
+        << "呼吸:/分钟"
+        << "#4caf50"
+        << "设备离线,在床";
+    QTest::newRow("sex as text 0 is not male") << json(R"({"sex":"0","bedAlarmStatus":0})") << "女"
+                                               << ""
+                                               << "()" << true << "心率:/分钟"
+                                               << "呼吸:/分钟"
+                                               << "#4caf50"
                                                << "设备离线,在床";
     QTest::newRow("fractional rate and rate as text")
-        << json(R"({"bedAlarmStatus":0,"monitor":{"heartRate":72.5,"breathRate":"16"}})") << "女" << "" << "()"
-        << true << "心率:72.5/分钟" << "呼吸:16/分钟" << "#4caf50" << "设备离线,在床";
+        << json(R"({"bedAlarmStatus":0,"monitor":{"heartRate":72.5,"breathRate":"16"}})") << "女"
+        << ""
+        << "()" << true << "心率:72.5/分钟"
+        << "呼吸:16/分钟"
+        << "#4caf50"
+        << "设备离线,在床";
 }
 
 void TestResidentCardModel::card()
@@ -177,20 +235,24 @@ void TestResidentCardModel::readingTouchesOnlyChangedRoles_data()
     // The card: in bed, online, 60 and 12 a minute, small motion.
     QTest::newRow("heart rate") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72})")
                                 << Roles{M::RecordRole, M::HeartTextRole};
-    QTest::newRow("both rates") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72,"breathRate":18})")
-                                << Roles{M::RecordRole, M::HeartTextRole, M::BreathTextRole};
+    QTest::newRow("both rates")
+        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72,"breathRate":18})")
+        << Roles{M::RecordRole, M::HeartTextRole, M::BreathTextRole};
     QTest::newRow("motion") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"motionStatus":3})")
                             << Roles{M::RecordRole, M::MotionTextRole};
-    QTest::newRow("out of bed")
-        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":2}})")
-        << Roles{M::RecordRole, M::InBedRole, M::MotionTextRole, M::BandColorRole, M::StateTextRole};
-    QTest::newRow("device offline") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"offline"})")
-                                    << Roles{M::RecordRole, M::NetworkTextRole, M::StateTextRole};
+    QTest::newRow("out of bed") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":2}})")
+                                << Roles{M::RecordRole, M::InBedRole, M::MotionTextRole, M::BandColorRole,
+                                         M::StateTextRole};
+    QTest::newRow("device offline")
+        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"offline"})")
+        << Roles{M::RecordRole, M::NetworkTextRole, M::StateTextRole};
     QTest::newRow("same values change nothing")
-        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":60,"breathRate":12,"networkStatus":"online"})")
+        << QByteArray(
+               R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":60,"breathRate":12,"networkStatus":"online"})")
         << Roles{};
     QTest::newRow("zeros change nothing")
-        << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0,"motionStatus":0})")
+        << QByteArray(
+               R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0,"motionStatus":0})")
         << Roles{};
 }
 
@@ -198,8 +260,9 @@ void TestResidentCardModel::readingTouchesOnlyChangedRoles()
 {
     ResidentCardModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setRecords(QJsonArray{json(R"({"id":2,"name":"乙","bedAlarmStatus":0})"),
-                                json(R"({"id":1,"name":"甲","sex":0,"bedAlarmStatus":0,"networkStatus":"online",
+    model.setRecords(
+        QJsonArray{json(R"({"id":2,"name":"乙","bedAlarmStatus":0})"),
+                   json(R"({"id":1,"name":"甲","sex":0,"bedAlarmStatus":0,"networkStatus":"online",
                                         "monitor":{"heartRate":60,"breathRate":12,"motionStatus":1}})")});
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QFETCH(QByteArray, message);
@@ -222,19 +285,22 @@ void TestResidentCardModel::burstCoalescesIntoOneChangePerCard()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QJsonArray page;
     for (int id = 1; id <= 30; ++id)
-        page.append(QJsonObject{{"id", id}, {"bedAlarmStatus", 0}, {"monitor", QJsonObject{{"heartRate", 50}}}});
+        page.append(
+            QJsonObject{{"id", id}, {"bedAlarmStatus", 0}, {"monitor", QJsonObject{{"heartRate", 50}}}});
     model.setRecords(page);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
     // Within one frame: 200 readings for card 3 and one for card 7.
     for (int i = 1; i <= 200; ++i) {
         const QByteArray text = QStringLiteral(R"({"customer":{"id":3,"bedAlarmStatus":0},"heartRate":%1})")
-                                    .arg(60 + i % 40).toUtf8();
+                                    .arg(60 + i % 40)
+                                    .toUtf8();
         model.applyStatus(*StatusMessage::parse(text));
     }
     model.applyStatus(status(R"({"customer":{"id":"7","bedAlarmStatus":0},"breathRate":20})"));
     // The merge is there at once; the views hear of it at the end of the frame.
-    QCOMPARE(model.index(2).data(ResidentCardModel::HeartTextRole).toString(), QStringLiteral("心率:60/分钟"));
+    QCOMPARE(model.index(2).data(ResidentCardModel::HeartTextRole).toString(),
+             QStringLiteral("心率:60/分钟"));
     QCOMPARE(changed.size(), 0);
     QVERIFY(model.hasPendingChanges());
 
@@ -242,8 +308,10 @@ void TestResidentCardModel::burstCoalescesIntoOneChangePerCard()
     QVERIFY(!model.hasPendingChanges());
     QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 2);
     QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 6);
-    QCOMPARE(rolesOf(changed.at(0)), Roles({ResidentCardModel::RecordRole, ResidentCardModel::HeartTextRole}));
-    QCOMPARE(rolesOf(changed.at(1)), Roles({ResidentCardModel::RecordRole, ResidentCardModel::BreathTextRole}));
+    QCOMPARE(rolesOf(changed.at(0)),
+             Roles({ResidentCardModel::RecordRole, ResidentCardModel::HeartTextRole}));
+    QCOMPARE(rolesOf(changed.at(1)),
+             Roles({ResidentCardModel::RecordRole, ResidentCardModel::BreathTextRole}));
     // Nothing more follows once the frame has been told.
     QTest::qWait(3 * ResidentCardModel::FrameMs);
     QCOMPARE(changed.size(), 2);
@@ -253,7 +321,8 @@ void TestResidentCardModel::resetDropsPendingChanges()
 {
     ResidentCardModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setRecords(QJsonArray{json(R"({"id":1,"bedAlarmStatus":0})"), json(R"({"id":2,"bedAlarmStatus":0})")});
+    model.setRecords(
+        QJsonArray{json(R"({"id":1,"bedAlarmStatus":0})"), json(R"({"id":2,"bedAlarmStatus":0})")});
     model.applyStatus(status(R"({"customer":{"id":2,"bedAlarmStatus":1}})"));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     // The new page has one row: a change held for row 1 of the old page must not be sent.
@@ -287,12 +356,15 @@ void TestResidentCardModel::pageHeldToTheSizeAskedFor()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QFETCH(int, shown);
     if (shown < records)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("%1 records for a page of %2").arg(records).arg(pageSize)));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("%1 records for a page of %2").arg(records).arg(pageSize)));
     model.setRecords(page, pageSize);
     QCOMPARE(model.count(), shown);
     // The first records of the reply, in its order.
     QCOMPARE(model.index(0).data(ResidentCardModel::NameRole).toString(), QStringLiteral("住户1"));
-    QCOMPARE(model.index(shown - 1).data(ResidentCardModel::NameRole).toString(), QStringLiteral("住户%1").arg(shown));
+    QCOMPARE(model.index(shown - 1).data(ResidentCardModel::NameRole).toString(),
+             QStringLiteral("住户%1").arg(shown));
 }
 
 void TestResidentCardModel::staleFigures_data()
@@ -303,7 +375,8 @@ void TestResidentCardModel::staleFigures_data()
     QTest::addColumn<bool>("stale");
     QTest::addColumn<QString>("updated");
 
-    const QJsonObject inBed = json(R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":70,"breathRate":15}})");
+    const QJsonObject inBed =
+        json(R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":70,"breathRate":15}})");
     const QJsonObject outOfBed = json(R"({"id":1,"bedAlarmStatus":1,"monitor":{"heartRate":70}})");
     const QString heart = R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":71})";
     const QString breath = R"({"customer":{"id":1,"bedAlarmStatus":0},"breathRate":16})";
@@ -322,11 +395,13 @@ void TestResidentCardModel::staleFigures_data()
         << 60 << inBed << QStringList{"+30", zeros, "+30"} << true << "数据更新于 08:30:15";
     QTest::newRow("motion alone does not renew the figures")
         << 60 << inBed << QStringList{"+59", motionOnly, "+1"} << true << "数据更新于 08:30:15";
-    QTest::newRow("out of bed shows no figures to mark") << 60 << outOfBed << QStringList{"+600"} << false << "";
+    QTest::newRow("out of bed shows no figures to mark")
+        << 60 << outOfBed << QStringList{"+600"} << false << "";
     QTest::newRow("back in bed with old figures")
         << 60 << outOfBed << QStringList{"+600", backInBed} << true << "数据更新于 08:30:15";
     QTest::newRow("switched off") << 0 << inBed << QStringList{"+86400"} << false << "";
-    QTest::newRow("short threshold") << 5 << inBed << QStringList{"+4", heart, "+5"} << true << "数据更新于 08:30:19";
+    QTest::newRow("short threshold") << 5 << inBed << QStringList{"+4", heart, "+5"} << true
+                                     << "数据更新于 08:30:19";
 }
 
 void TestResidentCardModel::staleFigures()
@@ -373,7 +448,8 @@ void TestResidentCardModel::oneTimerForTheNextStaleCard()
     model.setStaleAfterSeconds(60);
     QJsonArray page;
     for (int id = 1; id <= 100; ++id)
-        page.append(QJsonObject{{"id", id}, {"bedAlarmStatus", 0}, {"monitor", QJsonObject{{"heartRate", 70}}}});
+        page.append(
+            QJsonObject{{"id", id}, {"bedAlarmStatus", 0}, {"monitor", QJsonObject{{"heartRate", 70}}}});
     model.setRecords(page);
     // One wait for the whole page: the earliest card to grow old.
     QCOMPARE(model.nextStaleCheckMs(), 60000);

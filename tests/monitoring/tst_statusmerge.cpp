@@ -19,7 +19,7 @@ QJsonObject json(const char *text)
 class TestStatusMerge : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void merge_data();
     void merge();
     void outcome_data();
@@ -85,7 +85,8 @@ void TestStatusMerge::merge_data()
     QTest::newRow("monitor's other fields survive")
         << json(R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":60,"deviceTime":"t"}})")
         << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":61,"breathRate":"x"})")
-        << json(R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":61,"breathRate":"x","deviceTime":"t"}})");
+        << json(
+               R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":61,"breathRate":"x","deviceTime":"t"}})");
 }
 
 void TestStatusMerge::merge()
@@ -110,26 +111,31 @@ void TestStatusMerge::outcome_data()
 
     const QJsonObject card = json(R"({"id":1,"bedAlarmStatus":0,"networkStatus":"online",
                                       "monitor":{"heartRate":72,"breathRate":16,"motionStatus":1}})");
-    QTest::newRow("new heart rate") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":80})")
+    QTest::newRow("new heart rate") << card
+                                    << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":80})")
                                     << true << true;
-    QTest::newRow("same rates") << card
-                                << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72,"breathRate":16})")
-                                << false << true;
-    QTest::newRow("zeros") << card
-                           << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0,"motionStatus":0})")
-                           << false << false;
-    QTest::newRow("same everything") << card
-                                     << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"online","motionStatus":1})")
-                                     << false << false;
-    QTest::newRow("bed state") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":1}})") << true << false;
+    QTest::newRow("same rates")
+        << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72,"breathRate":16})") << false
+        << true;
+    QTest::newRow("zeros")
+        << card
+        << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0,"motionStatus":0})")
+        << false << false;
+    QTest::newRow("same everything")
+        << card
+        << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"online","motionStatus":1})")
+        << false << false;
+    QTest::newRow("bed state") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":1}})") << true
+                               << false;
     QTest::newRow("bed state dropped") << card << json(R"({"customer":{"id":1}})") << true << false;
-    QTest::newRow("network") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"offline"})")
+    QTest::newRow("network") << card
+                             << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"offline"})")
                              << true << false;
-    QTest::newRow("motion") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"motionStatus":3})") << true
-                            << false;
+    QTest::newRow("motion") << card << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"motionStatus":3})")
+                            << true << false;
     QTest::newRow("breathing rate into a card without monitor")
-        << json(R"({"id":1,"bedAlarmStatus":0})") << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"breathRate":15})")
-        << true << true;
+        << json(R"({"id":1,"bedAlarmStatus":0})")
+        << json(R"({"customer":{"id":1,"bedAlarmStatus":0},"breathRate":15})") << true << true;
 }
 
 void TestStatusMerge::outcome()
@@ -157,13 +163,14 @@ void TestStatusMerge::parse_data()
     QTest::newRow("no customer") << QByteArray(R"({"heartRate":70})") << false << false << "";
     QTest::newRow("customer not an object") << QByteArray(R"({"customer":"7"})") << false << false << "";
     QTest::newRow("plain status") << QByteArray(R"({"customer":{"id":7}})") << true << false << "";
-    QTest::newRow("alarm") << QByteArray(R"({"customer":{"id":7},"isAlarm":true,"message":"离床超时"})") << true
-                           << true << "离床超时";
-    QTest::newRow("alarm false") << QByteArray(R"({"customer":{"id":7},"isAlarm":false,"message":"m"})") << true
-                                 << false << "m";
-    QTest::newRow("alarm flag as 1") << QByteArray(R"({"customer":{"id":7},"isAlarm":1})") << true << true << "";
-    QTest::newRow("alarm flag as text") << QByteArray(R"({"customer":{"id":7},"isAlarm":"true"})") << true << true
-                                        << "";
+    QTest::newRow("alarm") << QByteArray(R"({"customer":{"id":7},"isAlarm":true,"message":"离床超时"})")
+                           << true << true << "离床超时";
+    QTest::newRow("alarm false") << QByteArray(R"({"customer":{"id":7},"isAlarm":false,"message":"m"})")
+                                 << true << false << "m";
+    QTest::newRow("alarm flag as 1") << QByteArray(R"({"customer":{"id":7},"isAlarm":1})") << true << true
+                                     << "";
+    QTest::newRow("alarm flag as text")
+        << QByteArray(R"({"customer":{"id":7},"isAlarm":"true"})") << true << true << "";
 }
 
 void TestStatusMerge::parse()
@@ -205,13 +212,15 @@ void TestStatusMerge::modelMatchesIdsByValue()
     QFETCH(bool, matches);
     ResidentCardModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setRecords(QJsonArray{QJsonObject{{"id", 1000}, {"bedAlarmStatus", 0}},
-                                QJsonObject{{"id", cardId}, {"bedAlarmStatus", 0}, {"networkStatus", "offline"}}});
+    model.setRecords(
+        QJsonArray{QJsonObject{{"id", 1000}, {"bedAlarmStatus", 0}},
+                   QJsonObject{{"id", cardId}, {"bedAlarmStatus", 0}, {"networkStatus", "offline"}}});
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QJsonObject customer{{"bedAlarmStatus", 2}};
     if (!messageId.isUndefined())
         customer.insert("id", messageId);
-    const auto message = StatusMessage::fromJson(QJsonObject{{"customer", customer}, {"networkStatus", "online"}});
+    const auto message =
+        StatusMessage::fromJson(QJsonObject{{"customer", customer}, {"networkStatus", "online"}});
     QCOMPARE(model.applyStatus(*message), matches ? 1 : 0);
     model.flush();
     QCOMPARE(changed.size(), matches ? 1 : 0);

@@ -20,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -54,20 +53,22 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
 
 QJsonObject envelope(const QString &code, const QString &message = QString())
 {
-    return {{QStringLiteral("code"), code}, {QStringLiteral("message"), message}, {QStringLiteral("data"), QJsonValue::Null}};
+    return {{QStringLiteral("code"), code},
+            {QStringLiteral("message"), message},
+            {QStringLiteral("data"), QJsonValue::Null}};
 }
 
 /// A mattress-sim process on a free loopback port.
 class Simulator
 {
-public:
+  public:
     bool start(const QStringList &extra)
     {
 #ifdef MATTRESS_SIM
         m_process.setProgram(QStringLiteral(MATTRESS_SIM));
         m_process.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                           QStringLiteral("--interval"), QStringLiteral("0")}
-                               + extra);
+                                           QStringLiteral("--interval"), QStringLiteral("0")} +
+                               extra);
         m_process.start();
         if (!m_process.waitForStarted(10000))
             return false;
@@ -97,9 +98,12 @@ public:
             m_process.waitForFinished(5000);
         }
     }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    }
 
-private:
+  private:
     QProcess m_process;
     quint16 m_port = 0;
 };
@@ -110,7 +114,7 @@ class TestPasswordController : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void rulesShowTheirMessages_data();
     void rulesShowTheirMessages();
     void sendsUidThenEncryptedPassword();
@@ -128,10 +132,22 @@ void TestPasswordController::rulesShowTheirMessages_data()
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("newError");
     QTest::addColumn<QString>("confirmError");
-    QTest::newRow("both empty") << "" << "" << "请输入新密码" << "请输入确认密码";
-    QTest::newRow("confirmation empty") << "abc" << "" << "" << "请输入确认密码";
-    QTest::newRow("different") << "abc" << "abd" << "" << "确认密码输入有误";
-    QTest::newRow("new empty, confirmation typed") << "" << "abc" << "请输入新密码" << "确认密码输入有误";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "请输入新密码"
+                                << "请输入确认密码";
+    QTest::newRow("confirmation empty") << "abc"
+                                        << ""
+                                        << ""
+                                        << "请输入确认密码";
+    QTest::newRow("different") << "abc"
+                               << "abd"
+                               << ""
+                               << "确认密码输入有误";
+    QTest::newRow("new empty, confirmation typed") << ""
+                                                   << "abc"
+                                                   << "请输入新密码"
+                                                   << "确认密码输入有误";
 }
 
 void TestPasswordController::rulesShowTheirMessages()
@@ -179,7 +195,8 @@ void TestPasswordController::sendsUidThenEncryptedPassword()
     QCOMPARE(parts.at(0).first, QStringLiteral("uid"));
     QCOMPARE(parts.at(0).second, QByteArray("17"));
     QCOMPARE(parts.at(1).first, QStringLiteral("password"));
-    const auto cipher = QByteArray::fromBase64Encoding(parts.at(1).second, QByteArray::AbortOnBase64DecodingErrors);
+    const auto cipher =
+        QByteArray::fromBase64Encoding(parts.at(1).second, QByteArray::AbortOnBase64DecodingErrors);
     QVERIFY(cipher);
     QCOMPARE(cipher.decoded.size(), 256);
     QVERIFY(!parts.at(1).second.contains("新密码"));
@@ -252,7 +269,8 @@ void TestPasswordController::failureCodeLeadsToLoginOnlyInHttpErrors()
     QFETCH(QJsonValue, code);
     QFETCH(bool, toLogin);
     TestPeer peer;
-    peer.answerJson({{QStringLiteral("code"), code}, {QStringLiteral("message"), QStringLiteral("用户不存在")}}, status);
+    peer.answerJson(
+        {{QStringLiteral("code"), code}, {QStringLiteral("message"), QStringLiteral("用户不存在")}}, status);
     Load load(peer.base());
     QSignalSpy failed(load.screen.get(), &PasswordController::failed);
     load.screen->setNewPassword(QStringLiteral("p"));
@@ -274,8 +292,8 @@ void TestPasswordController::changesThePasswordOnTheSimulator()
     QSKIP("the simulator is not part of this build");
 #endif
     Simulator sim;
-    QVERIFY(sim.start({QStringLiteral("--admin-password"), QStringLiteral("old-pw-1"), QStringLiteral("--residents"),
-                       QStringLiteral("0")}));
+    QVERIFY(sim.start({QStringLiteral("--admin-password"), QStringLiteral("old-pw-1"),
+                       QStringLiteral("--residents"), QStringLiteral("0")}));
 
     auto signIn = [&sim](const QString &password) {
         Load load(sim.base());

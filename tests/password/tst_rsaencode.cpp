@@ -30,9 +30,9 @@ std::optional<QByteArray> opensslDecrypt(const QString &base64)
     f.write(QByteArray::fromBase64(base64.toLatin1()));
     f.close();
     QProcess p;
-    p.start(QStringLiteral("openssl"), {QStringLiteral("pkeyutl"), QStringLiteral("-decrypt"), QStringLiteral("-inkey"),
-                                        PrivateKey, QStringLiteral("-pkeyopt"), QStringLiteral("rsa_padding_mode:pkcs1"),
-                                        QStringLiteral("-in"), in});
+    p.start(QStringLiteral("openssl"), {QStringLiteral("pkeyutl"), QStringLiteral("-decrypt"),
+                                        QStringLiteral("-inkey"), PrivateKey, QStringLiteral("-pkeyopt"),
+                                        QStringLiteral("rsa_padding_mode:pkcs1"), QStringLiteral("-in"), in});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return p.readAllStandardOutput();
@@ -44,7 +44,7 @@ class TestRsaEncode : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void decryptsBackToTheEncodedText_data();
     void decryptsBackToTheEncodedText();
@@ -71,7 +71,8 @@ void TestRsaEncode::decryptsBackToTheEncodedText_data()
     QTest::newRow("ascii") << QStringLiteral("Secret-123") << QByteArray("Secret-123");
     QTest::newRow("chinese") << QStringLiteral("护理站密码") << QStringLiteral("护理站密码").toUtf8();
     QTest::newRow("outside the basic plane") << QStringLiteral("a\U0001F600b")
-                                             << QByteArray("a\xED\xA0\xBD\xED\xB8\x80" "b");
+                                             << QByteArray("a\xED\xA0\xBD\xED\xB8\x80"
+                                                           "b");
     QTest::newRow("245 bytes") << QString(245, QLatin1Char('x')) << QByteArray(245, 'x');
     QTest::newRow("one byte") << QStringLiteral("1") << QByteArray("1");
 }
@@ -85,7 +86,8 @@ void TestRsaEncode::decryptsBackToTheEncodedText()
     // Standard Base64 of exactly one 256-byte block.
     QCOMPARE(encoded->size(), 344);
     QVERIFY(encoded->endsWith(QLatin1Char('=')));
-    const auto decoded = QByteArray::fromBase64Encoding(encoded->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(encoded->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     QVERIFY(decoded);
     QCOMPARE(decoded.decoded.size(), 256);
     QCOMPARE(opensslDecrypt(*encoded), std::optional<QByteArray>(bytes));

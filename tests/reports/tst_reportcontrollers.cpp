@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
-
 #include <memory>
 
 namespace {
@@ -51,7 +50,8 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
 
 QJsonObject ok(const QJsonValue &data)
 {
-    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QString()},
+    return {{QStringLiteral("code"), QStringLiteral("ok")},
+            {QStringLiteral("message"), QString()},
             {QStringLiteral("data"), data}};
 }
 
@@ -98,7 +98,7 @@ class TestReportControllers : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void reportOpensOnTheFirstSession();
     void pickerChangesNothingUntilQuery();
     void emptyListWarnsAndStaysClosed();
@@ -120,7 +120,8 @@ void TestReportControllers::reportOpensOnTheFirstSession()
     TestPeer peer;
     peer.answerJson(ok(QJsonArray{session(7, "2025-03-15 22:01:00", 92, 475)}));
     Load load(peer.base());
-    load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("床 A&1")}, {QStringLiteral("id"), 3}});
+    load.report.openDialog(
+        {{QStringLiteral("deviceCode"), QStringLiteral("床 A&1")}, {QStringLiteral("id"), 3}});
     QVERIFY(!load.report.isShowDialog());
     QVERIFY(waitFor([&] { return load.report.isShowDialog(); }));
 
@@ -143,8 +144,8 @@ void TestReportControllers::reportOpensOnTheFirstSession()
 void TestReportControllers::pickerChangesNothingUntilQuery()
 {
     TestPeer peer;
-    peer.answerJson(ok(QJsonArray{session(1, "2025-03-14 22:00:00", 85, 400),
-                                  session(2, "2025-03-15 21:30:00", 60, 1500)}));
+    peer.answerJson(ok(
+        QJsonArray{session(1, "2025-03-14 22:00:00", 85, 400), session(2, "2025-03-15 21:30:00", 60, 1500)}));
     Load load(peer.base());
     load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("D1")}});
     QVERIFY(waitFor([&] { return load.report.isShowDialog(); }));
@@ -329,7 +330,8 @@ void TestReportControllers::replyOfAnEarlierOpeningIsDropped()
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("B")}});
     QVERIFY(waitFor([&] { return peer.held.size() == 2; }));
     // B's reply first, then A's late one: A's bars must not land in B's dialog.
-    const qsizetype bIndex = queryValue(peer.requests.at(0), QStringLiteral("deviceCode")) == QStringLiteral("B") ? 0 : 1;
+    const qsizetype bIndex =
+        queryValue(peer.requests.at(0), QStringLiteral("deviceCode")) == QStringLiteral("B") ? 0 : 1;
     TestPeer::replyJson(*peer.held.at(bIndex), ok(series({QStringLiteral("b")}, {60}, {12})));
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
     TestPeer::replyJson(*peer.held.at(1 - bIndex), ok(series({QStringLiteral("a")}, {99}, {30})));
@@ -355,7 +357,8 @@ void TestReportControllers::failedQueryKeepsTheChart()
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
-    peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")}, {QStringLiteral("message"), QStringLiteral("x")}});
+    peer.answerJson(
+        {{QStringLiteral("code"), QStringLiteral("500")}, {QStringLiteral("message"), QStringLiteral("x")}});
     QVERIFY(load.trend.queryVitals());
     QVERIFY(waitFor([&] { return peer.requests.size() == 2; }));
     QTest::qWait(200);

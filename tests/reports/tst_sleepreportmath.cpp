@@ -7,7 +7,6 @@
 
 #include <QJsonObject>
 #include <QTest>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -16,7 +15,7 @@ class TestSleepReportMath : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void formatSleepDuration_data();
     void formatSleepDuration();
     void rating_data();
@@ -114,7 +113,8 @@ void TestSleepReportMath::sharesAddUpToHundred_data()
     QTest::newRow("tiny beside large") << QList<double>{1, 99999, 0, 0, 0} << QList<int>{0, 10000, 0, 0, 0};
     QTest::newRow("small share kept") << QList<double>{1, 999, 0, 0, 0} << QList<int>{10, 9990, 0, 0, 0};
     QTest::newRow("all zero") << QList<double>{0, 0, 0, 0, 0} << QList<int>{0, 0, 0, 0, 0};
-    QTest::newRow("negative counts as zero") << QList<double>{-5, 1, 1, 0, 0} << QList<int>{0, 5000, 5000, 0, 0};
+    QTest::newRow("negative counts as zero")
+        << QList<double>{-5, 1, 1, 0, 0} << QList<int>{0, 5000, 5000, 0, 0};
 }
 
 void TestSleepReportMath::sharesAddUpToHundred()
@@ -149,8 +149,10 @@ void TestSleepReportMath::shareText()
 
 void TestSleepReportMath::stageLabels()
 {
-    const QJsonObject session{{QStringLiteral("qysc"), 30}, {QStringLiteral("zcqxsc"), 30},
-                              {QStringLiteral("qdsmsc"), 120}, {QStringLiteral("zdsmsc"), 60},
+    const QJsonObject session{{QStringLiteral("qysc"), 30},
+                              {QStringLiteral("zcqxsc"), 30},
+                              {QStringLiteral("qdsmsc"), 120},
+                              {QStringLiteral("zdsmsc"), 60},
                               {QStringLiteral("sdsmsc"), 60}};
     const QVariantList slices = SleepReportController::stageSlicesFor(session);
     QStringList names;
@@ -158,8 +160,10 @@ void TestSleepReportMath::stageLabels()
         names.append(s.toMap().value(QStringLiteral("name")).toString());
     QCOMPARE(names, (QStringList{QStringLiteral("起夜"), QStringLiteral("清醒"), QStringLiteral("浅睡"),
                                  QStringLiteral("中睡"), QStringLiteral("深睡")}));
-    QCOMPARE(slices.at(2).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("浅睡120分钟\n占比40%"));
-    QCOMPARE(slices.at(0).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("起夜30分钟\n占比10%"));
+    QCOMPARE(slices.at(2).toMap().value(QStringLiteral("label")).toString(),
+             QStringLiteral("浅睡120分钟\n占比40%"));
+    QCOMPARE(slices.at(0).toMap().value(QStringLiteral("label")).toString(),
+             QStringLiteral("起夜30分钟\n占比10%"));
     QCOMPARE(slices.at(0).toMap().value(QStringLiteral("color")).toString(), ReportTexts::SeriesColors.at(0));
     QCOMPARE(slices.at(4).toMap().value(QStringLiteral("color")).toString(), ReportTexts::SeriesColors.at(4));
 }
@@ -167,7 +171,7 @@ void TestSleepReportMath::stageLabels()
 void TestSleepReportMath::ringLabelsNeverOverlap_data()
 {
     QTest::addColumn<QList<double>>("values");
-    QTest::addColumn<double>("half");   // half the box's height
+    QTest::addColumn<double>("half"); // half the box's height
     QTest::addColumn<int>("shown");
     // Two tiny slices side by side at the top: their natural places lie a few pixels apart.
     QTest::newRow("tiny neighbours") << QList<double>{1, 2, 400, 60, 40} << 200.0 << 5;

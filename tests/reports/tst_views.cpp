@@ -2,6 +2,7 @@
 // real engine with the kit, opens against a loopback peer and shows what its controller holds.
 // With MATTRESS_VIEW_SHOTS set to a folder, every state is also saved there as a picture.
 
+#include "../common/viewitems.h"
 #include "appcontext.h"
 #include "boardcontroller.h"
 #include "coreparts.h"
@@ -24,13 +25,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
-
-#include "../common/viewitems.h"
 
 extern void qml_register_types_Mattress_Core();
 extern void qml_register_types_Mattress_Monitoring();
@@ -49,7 +47,8 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
 
 QJsonObject ok(const QJsonValue &data)
 {
-    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QString()},
+    return {{QStringLiteral("code"), QStringLiteral("ok")},
+            {QStringLiteral("message"), QString()},
             {QStringLiteral("data"), data}};
 }
 
@@ -58,17 +57,18 @@ QJsonObject sampleReply(const QString &path)
     if (path.endsWith(QLatin1String("getSleep05Data"))) {
         QJsonArray sessions;
         for (int i = 0; i < 3; ++i)
-            sessions.append(QJsonObject{{QStringLiteral("id"), 100 + i},
-                                        {QStringLiteral("startTime"), QStringLiteral("2025-03-1%1 22:0%1:00").arg(3 + i)},
-                                        {QStringLiteral("endTime"), QStringLiteral("2025-03-1%1 06:3%1:00").arg(4 + i)},
-                                        {QStringLiteral("score"), 92 - 15 * i},
-                                        {QStringLiteral("smzsc"), 475},
-                                        {QStringLiteral("tdcs"), 23},
-                                        {QStringLiteral("qysc"), 12},
-                                        {QStringLiteral("zcqxsc"), 35},
-                                        {QStringLiteral("qdsmsc"), 190},
-                                        {QStringLiteral("zdsmsc"), 150},
-                                        {QStringLiteral("sdsmsc"), 100}});
+            sessions.append(
+                QJsonObject{{QStringLiteral("id"), 100 + i},
+                            {QStringLiteral("startTime"), QStringLiteral("2025-03-1%1 22:0%1:00").arg(3 + i)},
+                            {QStringLiteral("endTime"), QStringLiteral("2025-03-1%1 06:3%1:00").arg(4 + i)},
+                            {QStringLiteral("score"), 92 - 15 * i},
+                            {QStringLiteral("smzsc"), 475},
+                            {QStringLiteral("tdcs"), 23},
+                            {QStringLiteral("qysc"), 12},
+                            {QStringLiteral("zcqxsc"), 35},
+                            {QStringLiteral("qdsmsc"), 190},
+                            {QStringLiteral("zdsmsc"), 150},
+                            {QStringLiteral("sdsmsc"), 100}});
         return ok(sessions);
     }
     if (path.endsWith(QLatin1String("getSleep04Data"))) {
@@ -78,7 +78,8 @@ QJsonObject sampleReply(const QString &path)
             x.append(60 + (i * 7) % 25);
             h.append(14 + (i * 3) % 8);
         }
-        return ok(QJsonObject{{QStringLiteral("time"), t}, {QStringLiteral("xl"), x}, {QStringLiteral("hx"), h}});
+        return ok(
+            QJsonObject{{QStringLiteral("time"), t}, {QStringLiteral("xl"), x}, {QStringLiteral("hx"), h}});
     }
     if (path.startsWith(QLatin1String("/bus/customer/"))) {
         QJsonObject r = EditorController::defaultRecord();
@@ -170,7 +171,8 @@ struct ViewLoad
     }
     void click(QQuickItem *item) const
     {
-        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
     qsizetype requestsTo(const QString &path, const QByteArray &method = QByteArray()) const
     {
@@ -196,7 +198,7 @@ class TestViews : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void viewsOpenAndShowTheirData_data();
     void viewsOpenAndShowTheirData();
@@ -211,7 +213,7 @@ private slots:
     void stageLabelsNeverOverlap_data();
     void stageLabelsNeverOverlap();
 
-private:
+  private:
     void shot(QQuickWindow *window, const QString &name);
     QTemporaryDir m_views;
 };
@@ -225,7 +227,8 @@ void TestViews::initTestCase()
     qml_register_types_Mattress_Password();
     // The app serves every view from one folder; the test does the same with copies.
     const QString root = QStringLiteral(MATTRESS_SOURCE_DIR);
-    for (const char *dir : {"/src/kit/qml", "/src/monitoring/qml/editor", "/src/reports/qml", "/src/password/qml"}) {
+    for (const char *dir :
+         {"/src/kit/qml", "/src/monitoring/qml/editor", "/src/reports/qml", "/src/password/qml"}) {
         const QDir source(root + QLatin1String(dir));
         for (const QString &file : source.entryList({QStringLiteral("*.qml")}, QDir::Files))
             QVERIFY(QFile::copy(source.filePath(file), m_views.filePath(file)));
@@ -247,7 +250,8 @@ void TestViews::shot(QQuickWindow *window, const QString &name)
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     if (!dir.isEmpty())
-        QVERIFY(image.save(QDir(dir).filePath(name + QStringLiteral("-%1x%2.png").arg(window->width()).arg(window->height()))));
+        QVERIFY(image.save(QDir(dir).filePath(
+            name + QStringLiteral("-%1x%2.png").arg(window->width()).arg(window->height()))));
 }
 
 void TestViews::viewsOpenAndShowTheirData_data()
@@ -299,7 +303,8 @@ void TestViews::viewsOpenAndShowTheirData()
 
     // The midday end chooser greys out every entry up to and including the start.
     editor->setValue(QStringLiteral("noonSleepBeginTime"), QStringLiteral("13:30"));
-    auto *noonEnd = findItem(editorDialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("field-noonSleepEndTime"));
+    auto *noonEnd = findItem(editorDialog->property("contentItem").value<QQuickItem *>(),
+                             QStringLiteral("field-noonSleepEndTime"));
     QVERIFY(noonEnd);
     auto disabled = [noonEnd](int minute) {
         QVariant result;
@@ -315,7 +320,8 @@ void TestViews::viewsOpenAndShowTheirData()
     QMetaObject::invokeMethod(noonEnd, "close");
 
     // A fraction typed into a number box is stored as the nearest whole number.
-    auto *breath = findItem(editorDialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("field-breathInterval"));
+    auto *breath = findItem(editorDialog->property("contentItem").value<QQuickItem *>(),
+                            QStringLiteral("field-breathInterval"));
     QVERIFY(breath);
     auto *breathInput = findItem(breath, QStringLiteral("input"));
     QVERIFY(breathInput);
@@ -329,7 +335,8 @@ void TestViews::viewsOpenAndShowTheirData()
     QMetaObject::invokeMethod(editorDialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
     QVERIFY(waitFor([&] { return opened(editorDialog); }));
     QCOMPARE(editor->valueAt(QStringLiteral("breathInterval")).toInt(), 30);
-    auto *birthday = findItem(editorDialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("field-birthday"));
+    auto *birthday = findItem(editorDialog->property("contentItem").value<QQuickItem *>(),
+                              QStringLiteral("field-birthday"));
     QVERIFY(birthday);
     QMetaObject::invokeMethod(birthday, "open");
     shot(window, QStringLiteral("editor-birthday-picker"));
@@ -349,8 +356,7 @@ void TestViews::viewsOpenAndShowTheirData()
 
     // Sleep quality report.
     QObject *reportDialog = dialog("reportDialog");
-    QMetaObject::invokeMethod(reportDialog, "openDialog",
-                              Q_ARG(QVariant, QVariant(resident)));
+    QMetaObject::invokeMethod(reportDialog, "openDialog", Q_ARG(QVariant, QVariant(resident)));
     QVERIFY(waitFor([&] { return opened(reportDialog); }));
     shot(window, QStringLiteral("report"));
     reportDialog->property("report").value<SleepReportController *>()->close();
@@ -359,8 +365,7 @@ void TestViews::viewsOpenAndShowTheirData()
     // Vital-sign trend.
     QObject *trendDialog = dialog("trendDialog");
     auto *trend = trendDialog->property("trend").value<VitalTrendController *>();
-    QMetaObject::invokeMethod(trendDialog, "openDialog",
-                              Q_ARG(QVariant, QVariant(resident)));
+    QMetaObject::invokeMethod(trendDialog, "openDialog", Q_ARG(QVariant, QVariant(resident)));
     QVERIFY(waitFor([&] { return opened(trendDialog); }));
     QVERIFY(waitFor([&] { return trend->times().size() == 24; }));
     shot(window, QStringLiteral("trend"));
@@ -470,7 +475,8 @@ void TestViews::logoutBoxStartsFreshAfterAFailure()
     // The service has already dropped the session: sign-out answers 10000.
     load.peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
         if (r.path == QLatin1String("/rest/system/user/logout"))
-            TestPeer::replyJson(responder, {{"code", 10000}, {"message", "登录已过期"}, {"data", QJsonValue::Null}});
+            TestPeer::replyJson(responder,
+                                {{"code", 10000}, {"message", "登录已过期"}, {"data", QJsonValue::Null}});
         else
             TestPeer::replyJson(responder, sampleReply(r.path));
     };
@@ -513,8 +519,9 @@ void TestViews::deleteConfirmationWarnsAndShowsTheNameAsText()
     const QString name = QStringLiteral("<b>x</b><img src=\"a.png\">");
     load.peer.handler = [name](const RecordedRequest &r, QHttpServerResponder &responder) {
         if (r.path == QLatin1String("/bus/customer") && r.method == "GET")
-            TestPeer::replyJson(responder, ok(QJsonObject{{"records", QJsonArray{QJsonObject{{"id", 9}, {"name", name}}}},
-                                                          {"total", 1}}));
+            TestPeer::replyJson(
+                responder, ok(QJsonObject{{"records", QJsonArray{QJsonObject{{"id", 9}, {"name", name}}}},
+                                          {"total", 1}}));
         else
             TestPeer::replyJson(responder, sampleReply(r.path));
     };
@@ -527,7 +534,8 @@ void TestViews::deleteConfirmationWarnsAndShowsTheNameAsText()
     QMetaObject::invokeMethod(board, "confirmDelete", Q_ARG(int, 0));
     QQuickItem *text = nullptr;
     QTRY_VERIFY((text = load.item(QStringLiteral("messageText"))));
-    QCOMPARE(text->property("text").toString(), QStringLiteral("确定删除【") + name + QStringLiteral("】吗?"));
+    QCOMPARE(text->property("text").toString(),
+             QStringLiteral("确定删除【") + name + QStringLiteral("】吗?"));
     QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
     QQuickItem *icon = load.item(QStringLiteral("messageIcon"));
     QVERIFY(icon);
@@ -556,7 +564,8 @@ void TestViews::trendTooltipFollowsThePointer()
     QVERIFY(!tooltip->isVisible());
 
     // Over the middle of the plot, then near its right end: the tooltip names the time point below.
-    QTest::mouseMove(load.window, layer->mapToScene(QPointF(layer->width() / 2, layer->height() / 2)).toPoint());
+    QTest::mouseMove(load.window,
+                     layer->mapToScene(QPointF(layer->width() / 2, layer->height() / 2)).toPoint());
     QTRY_VERIFY(tooltip->isVisible());
     QQuickItem *tip = itemNamed(tooltip, QStringLiteral("trendTooltipText"));
     QVERIFY(tip->property("text").toString().startsWith(QStringLiteral("03-15 1")));
@@ -568,7 +577,8 @@ void TestViews::trendTooltipFollowsThePointer()
     QVERIFY(tip->property("text").toString().startsWith(QStringLiteral("03-15 23:00")));
     // The tooltip stays inside the chart box at the right end.
     const QRectF tipRect = tooltip->mapRectToScene(QRectF(0, 0, tooltip->width(), tooltip->height()));
-    const QRectF boxRect = layer->parentItem()->mapRectToScene(QRectF(0, 0, layer->parentItem()->width(), layer->parentItem()->height()));
+    const QRectF boxRect = layer->parentItem()->mapRectToScene(
+        QRectF(0, 0, layer->parentItem()->width(), layer->parentItem()->height()));
     QVERIFY(boxRect.contains(tipRect));
 
     // A series hidden through the legend is shown again at the next opening.
@@ -589,7 +599,8 @@ void TestViews::trendAxisLabelsStayInTheBox_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("points");
     QTest::addColumn<QString>("format");
-    QTest::newRow("800 px, two days of long labels") << QSize(800, 600) << 300 << QStringLiteral("yyyy-MM-dd HH:mm");
+    QTest::newRow("800 px, two days of long labels")
+        << QSize(800, 600) << 300 << QStringLiteral("yyyy-MM-dd HH:mm");
     QTest::newRow("800 px, a few points") << QSize(800, 600) << 4 << QStringLiteral("yyyy-MM-dd HH:mm:ss");
     QTest::newRow("800 px, one point") << QSize(800, 600) << 1 << QStringLiteral("yyyy-MM-dd HH:mm");
     QTest::newRow("1920 px") << QSize(1920, 1080) << 300 << QStringLiteral("MM-dd HH:mm");
@@ -618,8 +629,9 @@ void TestViews::trendAxisLabelsStayInTheBox()
     QVERIFY(QTest::qWaitForWindowExposed(load.window));
     QObject *dialog = load.child("trendDialog");
     auto *trend = dialog->property("trend").value<VitalTrendController *>();
-    QMetaObject::invokeMethod(dialog, "openDialog",
-                              Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("deviceCode"), QStringLiteral("D")}})));
+    QMetaObject::invokeMethod(
+        dialog, "openDialog",
+        Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("deviceCode"), QStringLiteral("D")}})));
     QTRY_VERIFY(dialog->property("opened").toBool());
     QTRY_COMPARE(trend->times().size(), points);
     QQuickItem *layer = load.item(QStringLiteral("trendHover"));
@@ -638,7 +650,8 @@ void TestViews::trendAxisLabelsStayInTheBox()
         // Not wider than it needs: a label shows its whole text.
         QVERIFY(labels[i]->property("contentWidth").toReal() <= labels[i]->width() + 0.5);
         if (i > 0) {
-            const QRectF b = labels[i - 1]->mapRectToScene(QRectF(0, 0, labels[i - 1]->width(), labels[i - 1]->height()));
+            const QRectF b =
+                labels[i - 1]->mapRectToScene(QRectF(0, 0, labels[i - 1]->width(), labels[i - 1]->height()));
             QVERIFY2(!a.intersects(b), qPrintable(labels[i]->property("text").toString()));
         }
     }
@@ -663,9 +676,17 @@ void TestViews::stageLabelsNeverOverlap()
             TestPeer::replyJson(responder, sampleReply(r.path));
             return;
         }
-        const QJsonObject session{{"id", 1}, {"startTime", "2025-03-13 22:00:00"}, {"endTime", "2025-03-14 06:30:00"},
-                                  {"score", 83}, {"smzsc", 475}, {"tdcs", 23}, {"qysc", 1}, {"zcqxsc", 2},
-                                  {"qdsmsc", 300}, {"zdsmsc", 3}, {"sdsmsc", 150}};
+        const QJsonObject session{{"id", 1},
+                                  {"startTime", "2025-03-13 22:00:00"},
+                                  {"endTime", "2025-03-14 06:30:00"},
+                                  {"score", 83},
+                                  {"smzsc", 475},
+                                  {"tdcs", 23},
+                                  {"qysc", 1},
+                                  {"zcqxsc", 2},
+                                  {"qdsmsc", 300},
+                                  {"zdsmsc", 3},
+                                  {"sdsmsc", 150}};
         TestPeer::replyJson(responder, ok(QJsonArray{session}));
     };
     QVERIFY2(load.window, qPrintable(load.error));
@@ -673,8 +694,9 @@ void TestViews::stageLabelsNeverOverlap()
     load.window->resize(size);
     QVERIFY(QTest::qWaitForWindowExposed(load.window));
     QObject *dialog = load.child("reportDialog");
-    QMetaObject::invokeMethod(dialog, "openDialog",
-                              Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("deviceCode"), QStringLiteral("D")}})));
+    QMetaObject::invokeMethod(
+        dialog, "openDialog",
+        Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("deviceCode"), QStringLiteral("D")}})));
     QTRY_VERIFY(dialog->property("opened").toBool());
     QQuickItem *chart = load.item(QStringLiteral("stageChart"));
     QVERIFY(chart);

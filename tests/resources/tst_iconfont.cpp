@@ -62,7 +62,7 @@ class TestIconFont : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void classMapIsWellFormed();
     void everyClassHasAGlyph();
@@ -71,7 +71,7 @@ private slots:
     void webFormatsMatchTheTrueTypeFont_data();
     void webFormatsMatchTheTrueTypeFont();
 
-private:
+  private:
     QJsonObject m_map;
     QRawFont m_raw;
     QString m_family;
@@ -197,9 +197,9 @@ void TestIconFont::webFormatsMatchTheTrueTypeFont()
     const QByteArray web = readAll(kFontDir + file);
     QVERIFY(web.size() > 48);
     QCOMPARE(web.left(4), signature);
-    QCOMPARE(be32(web, 4), 0x00010000u); // wraps TrueType outlines
+    QCOMPARE(be32(web, 4), 0x00010000u);           // wraps TrueType outlines
     QCOMPARE(qsizetype(be32(web, 8)), web.size()); // not truncated
-    QCOMPARE(be16(web, 12), be16(ttf, 4)); // same number of tables
+    QCOMPARE(be16(web, 12), be16(ttf, 4));         // same number of tables
 
     // WOFF 1 keeps each table's checksum: outlines and character map must be those
     // of the TrueType file, or one format was not rebuilt with the others.

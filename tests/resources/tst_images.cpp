@@ -66,7 +66,7 @@ class TestImages : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void picturesHaveTheirFormatAndSize_data();
     void picturesHaveTheirFormatAndSize();
     void loginBackgroundIsProgressiveJpeg();

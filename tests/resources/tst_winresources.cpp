@@ -140,7 +140,7 @@ class TestWinResources : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void iconGroupHoldsSixThirtyTwoBitSizes();
     void manifestAsksForCommonControlsSixAndPerMonitorDpi();
@@ -148,7 +148,7 @@ private slots:
     void versionStrings_data();
     void versionStrings();
 
-private:
+  private:
     QHash<QPair<int, int>, QByteArray> m_resources;
     VersionNode m_version;
     const VersionNode *m_strings = nullptr;
@@ -211,9 +211,9 @@ void TestWinResources::manifestAsksForCommonControlsSixAndPerMonitorDpi()
             inDependency = false;
         else if (xml.isStartElement() && inDependency && xml.name() == QLatin1String("assemblyIdentity")) {
             const auto attrs = xml.attributes();
-            commonControls = attrs.value("name") == QLatin1String("Microsoft.Windows.Common-Controls")
-                             && attrs.value("version") == QLatin1String("6.0.0.0")
-                             && attrs.value("publicKeyToken") == QLatin1String("6595b64144ccf1df");
+            commonControls = attrs.value("name") == QLatin1String("Microsoft.Windows.Common-Controls") &&
+                             attrs.value("version") == QLatin1String("6.0.0.0") &&
+                             attrs.value("publicKeyToken") == QLatin1String("6595b64144ccf1df");
         } else if (xml.isStartElement() && xml.name() == QLatin1String("dpiAwareness")) {
             dpiAwareness = xml.readElementText();
         }
@@ -235,7 +235,7 @@ void TestWinResources::versionBlockCarriesTheIdentity()
     QCOMPARE(productMs, fileMs);
     QCOMPARE(productLs, fileLs);
     QCOMPARE(le32(m_version.value, 32), 0x40004u); // for Windows NT, 32 bit and up
-    QCOMPARE(le32(m_version.value, 36), 0x1u); // an application
+    QCOMPARE(le32(m_version.value, 36), 0x1u);     // an application
 
     // Windows shows the string table whose language and code page the translation
     // list names; a mismatch leaves the file's details empty in Explorer.
@@ -249,7 +249,7 @@ void TestWinResources::versionBlockCarriesTheIdentity()
                                     .arg(le16(translation->value, 2), 4, 16, QLatin1Char('0'));
     QCOMPARE(m_strings->key.toLower(), expectedKey);
     QCOMPARE(le16(translation->value, 0), quint16(0x0804)); // Chinese (PRC)
-    QCOMPARE(le16(translation->value, 2), quint16(1200)); // Unicode
+    QCOMPARE(le16(translation->value, 2), quint16(1200));   // Unicode
 }
 
 void TestWinResources::versionStrings_data()
@@ -260,10 +260,14 @@ void TestWinResources::versionStrings_data()
     // The Chinese names come out right only if the compiler read the UTF-8 source as UTF-8.
     QTest::newRow("product name") << "ProductName" << QStringLiteral("客户管理");
     QTest::newRow("description") << "FileDescription" << QStringLiteral("客户管理");
-    QTest::newRow("file version") << "FileVersion" << "0.1.0";
-    QTest::newRow("product version") << "ProductVersion" << "0.1.0";
-    QTest::newRow("internal name") << "InternalName" << "mattress-client";
-    QTest::newRow("original file name") << "OriginalFilename" << "mattress-client.exe";
+    QTest::newRow("file version") << "FileVersion"
+                                  << "0.1.0";
+    QTest::newRow("product version") << "ProductVersion"
+                                     << "0.1.0";
+    QTest::newRow("internal name") << "InternalName"
+                                   << "mattress-client";
+    QTest::newRow("original file name") << "OriginalFilename"
+                                        << "mattress-client.exe";
 }
 
 void TestWinResources::versionStrings()

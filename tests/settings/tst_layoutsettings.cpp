@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -62,7 +61,7 @@ class TestLayoutSettings : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void primaryColours_data();
     void primaryColours();
     void emptyPrimaryChangesNothing();
@@ -83,13 +82,20 @@ void TestLayoutSettings::primaryColours_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("dark shade") << "--el-color-primary-dark-2" << "#398ee5";
-    QTest::newRow("tint 1") << "--el-color-primary-light-1" << "#53a7ff";
-    QTest::newRow("tint 5") << "--el-color-primary-light-5" << "#9fceff";
-    QTest::newRow("tint 9") << "--el-color-primary-light-9" << "#ebf5ff";
-    QTest::newRow("primary itself") << "--el-color-primary" << "#409eff";
-    QTest::newRow("menu bar unchanged") << "--next-bg-menuBar" << "#2f4050";
-    QTest::newRow("active colour with opacity") << "--next-bg-menuBarActiveColor" << "rgba(0, 0, 0, 0.2)";
+    QTest::newRow("dark shade") << "--el-color-primary-dark-2"
+                                << "#398ee5";
+    QTest::newRow("tint 1") << "--el-color-primary-light-1"
+                            << "#53a7ff";
+    QTest::newRow("tint 5") << "--el-color-primary-light-5"
+                            << "#9fceff";
+    QTest::newRow("tint 9") << "--el-color-primary-light-9"
+                            << "#ebf5ff";
+    QTest::newRow("primary itself") << "--el-color-primary"
+                                    << "#409eff";
+    QTest::newRow("menu bar unchanged") << "--next-bg-menuBar"
+                                        << "#2f4050";
+    QTest::newRow("active colour with opacity") << "--next-bg-menuBarActiveColor"
+                                                << "rgba(0, 0, 0, 0.2)";
 }
 
 void TestLayoutSettings::primaryColours()
@@ -113,7 +119,8 @@ void TestLayoutSettings::emptyPrimaryChangesNothing()
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("全局主题 primary 颜色值不能为空"));
 
     QVERIFY(load.settings->change(QStringLiteral("primary"), QStringLiteral("#67C23A")));
-    QCOMPARE(variable(load.savedStyle(), QStringLiteral("--el-color-primary-light-9")), QStringLiteral("#eff8eb"));
+    QCOMPARE(variable(load.savedStyle(), QStringLiteral("--el-color-primary-light-9")),
+             QStringLiteral("#eff8eb"));
 }
 
 void TestLayoutSettings::changesAndWhatFollows_data()
@@ -124,16 +131,22 @@ void TestLayoutSettings::changesAndWhatFollows_data()
     QTest::addColumn<QVariant>("followerValue");
     QTest::addColumn<QString>("event"); // the workspace event announced, "" for none
 
-    QTest::newRow("fixed header on") << "isFixedHeader" << QVariant(true) << "isFixedHeaderChange" << QVariant(false) << "";
-    QTest::newRow("fixed header off") << "isFixedHeader" << QVariant(false) << "isFixedHeaderChange" << QVariant(true) << "";
-    QTest::newRow("logo off") << "isShowLogo" << QVariant(false) << "isShowLogoChange" << QVariant(true) << "";
-    QTest::newRow("classic split") << "isClassicSplitMenu" << QVariant(true) << "isBreadcrumb" << QVariant(false)
-                                   << "getBreadcrumbIndexSetFilterRoutes";
-    QTest::newRow("sortable tags") << "isSortableTagsView" << QVariant(false) << "" << QVariant() << "openOrCloseSortable";
-    QTest::newRow("shared tags") << "isShareTagsView" << QVariant(true) << "" << QVariant() << "openShareTagsView";
+    QTest::newRow("fixed header on") << "isFixedHeader" << QVariant(true) << "isFixedHeaderChange"
+                                     << QVariant(false) << "";
+    QTest::newRow("fixed header off")
+        << "isFixedHeader" << QVariant(false) << "isFixedHeaderChange" << QVariant(true) << "";
+    QTest::newRow("logo off") << "isShowLogo" << QVariant(false) << "isShowLogoChange" << QVariant(true)
+                              << "";
+    QTest::newRow("classic split") << "isClassicSplitMenu" << QVariant(true) << "isBreadcrumb"
+                                   << QVariant(false) << "getBreadcrumbIndexSetFilterRoutes";
+    QTest::newRow("sortable tags") << "isSortableTagsView" << QVariant(false) << "" << QVariant()
+                                   << "openOrCloseSortable";
+    QTest::newRow("shared tags") << "isShareTagsView" << QVariant(true) << "" << QVariant()
+                                 << "openShareTagsView";
     QTest::newRow("lock armed") << "isLockScreen" << QVariant(true) << "" << QVariant() << "";
     QTest::newRow("lock delay") << "lockScreenTime" << QVariant(120) << "" << QVariant() << "";
-    QTest::newRow("tag style") << "tagsStyle" << QVariant(QStringLiteral("tags-style-one")) << "" << QVariant() << "";
+    QTest::newRow("tag style") << "tagsStyle" << QVariant(QStringLiteral("tags-style-one")) << ""
+                               << QVariant() << "";
     QTest::newRow("footer") << "isFooter" << QVariant(true) << "" << QVariant() << "";
 }
 

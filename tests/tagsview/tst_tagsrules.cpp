@@ -12,8 +12,8 @@ namespace {
 
 QVariantMap meta(bool affix, const QVariantMap &extra = {})
 {
-    QVariantMap m{{"title", "页"}, {"isAffix", affix}, {"isKeepAlive", true}, {"hidden", false},
-                  {"link", ""}, {"isIframe", false}};
+    QVariantMap m{{"title", "页"},   {"isAffix", affix}, {"isKeepAlive", true},
+                  {"hidden", false}, {"link", ""},       {"isIframe", false}};
     m.insert(extra);
     return m;
 }
@@ -26,12 +26,13 @@ QVariantMap route(const QString &path, const QString &name, const QVariantMap &m
 /// The candidates: two affix pages, two ordinary pages, a page with a parameter and an outside link.
 QVariantList candidates()
 {
-    return {route("/home", "home", meta(true)),
-            route("/device", "device", meta(true)),
-            route("/system/device", "systemDevice", meta(false)),
-            route("/report", "report", meta(false)),
-            route("/detail/:id", "detail", meta(false, {{"isDynamic", true}, {"isDynamicPath", "/detail/:id"}})),
-            route("/ext", "ext", meta(false, {{"link", "https://example.org"}}))};
+    return {
+        route("/home", "home", meta(true)),
+        route("/device", "device", meta(true)),
+        route("/system/device", "systemDevice", meta(false)),
+        route("/report", "report", meta(false)),
+        route("/detail/:id", "detail", meta(false, {{"isDynamic", true}, {"isDynamicPath", "/detail/:id"}})),
+        route("/ext", "ext", meta(false, {{"link", "https://example.org"}}))};
 }
 
 QVariantMap candidate(const QString &name)
@@ -93,7 +94,7 @@ QVariantMap tagAt(const QString &name, const QString &location)
 class TestTagsRules : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void tagKey_data()
     {
         QTest::addColumn<QVariantMap>("tag");
@@ -106,8 +107,7 @@ private slots:
         QVariantMap withQuery = route("/home", "home", meta(true));
         withQuery.insert("query", QVariantMap{{"a", 1}, {"b", "x"}});
         QTest::newRow("query values without separators") << withQuery << "/home-1x";
-        QTest::newRow("parameters of a dynamic route")
-            << tagAt("detail", "/detail/5") << "/detail/:id-5";
+        QTest::newRow("parameters of a dynamic route") << tagAt("detail", "/detail/5") << "/detail/:id-5";
         QVariantMap both = route("/report", "report", meta(false));
         both.insert("query", QVariantMap{{"q", "7"}});
         both.insert("params", QVariantMap{{"p", "9"}});
@@ -131,11 +131,13 @@ private slots:
         QTest::newRow("no arguments") << route("/home", "home", meta(true)) << false << "";
         QTest::newRow("query") << tagAt("report", "/report?a=1&b=x") << false << "/report?a=1&b=x";
         QTest::newRow("parameters") << tagAt("detail", "/detail/5") << false << "/detail/5";
-        QVariantMap twoParams = route("/detail/:id/:tab", "detail",
-                                      meta(false, {{"isDynamic", true}, {"isDynamicPath", "/detail/:id/:tab"}}));
+        QVariantMap twoParams =
+            route("/detail/:id/:tab", "detail",
+                  meta(false, {{"isDynamic", true}, {"isDynamicPath", "/detail/:id/:tab"}}));
         twoParams.insert("params", QVariantMap{{"id", "5"}, {"tab", "info"}});
         QTest::newRow("parameters joined with /") << twoParams << false << "/detail/5/info";
-        QVariantMap request = route("/detail/5%20b", "detail", meta(false, {{"isDynamic", true}, {"isDynamicPath", "/detail/:id"}}));
+        QVariantMap request = route("/detail/5%20b", "detail",
+                                    meta(false, {{"isDynamic", true}, {"isDynamicPath", "/detail/:id"}}));
         request.insert("params", QVariantMap{{"id", "5 b"}});
         QTest::newRow("a page's request: its decoded path") << request << true << "/detail/5 b";
     }
@@ -165,7 +167,8 @@ private slots:
         QTest::newRow("shared: other path") << report1 << true << "/home" << false;
         QTest::newRow("parameters") << tagAt("detail", "/detail/5") << false << "/detail/5" << true;
         QTest::newRow("other parameters") << tagAt("detail", "/detail/5") << false << "/detail/6" << false;
-        QTest::newRow("shared: other parameters") << tagAt("detail", "/detail/5") << true << "/detail/6" << true;
+        QTest::newRow("shared: other parameters")
+            << tagAt("detail", "/detail/5") << true << "/detail/6" << true;
     }
     void isActive()
     {
@@ -183,10 +186,10 @@ private slots:
         QTest::addColumn<bool>("shared");
         QTest::addColumn<QStringList>("locations");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("new page appended") << false << QStringList{"/system/device"}
-                                           << QStringList{"/home", "/device", "/system/device"};
-        QTest::newRow("affix page adds nothing") << false << QStringList{"/home", "/device"}
-                                                 << QStringList{"/home", "/device"};
+        QTest::newRow("new page appended")
+            << false << QStringList{"/system/device"} << QStringList{"/home", "/device", "/system/device"};
+        QTest::newRow("affix page adds nothing")
+            << false << QStringList{"/home", "/device"} << QStringList{"/home", "/device"};
         QTest::newRow("affix page with a query is not replaced")
             << false << QStringList{"/home?a=1"} << QStringList{"/home", "/device"};
         QTest::newRow("same query again changes nothing")
@@ -224,17 +227,22 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("added");
         QTest::addColumn<bool>("save");
-        QTest::newRow("new page") << "/report?a=1" << "/report-1" << true;
-        QTest::newRow("page with its tag") << "/home" << "" << true;
-        QTest::newRow("outside link") << "/ext" << "" << false;
-        QTest::newRow("no candidate") << "/401" << "" << false;
+        QTest::newRow("new page") << "/report?a=1"
+                                  << "/report-1" << true;
+        QTest::newRow("page with its tag") << "/home"
+                                           << "" << true;
+        QTest::newRow("outside link") << "/ext"
+                                      << "" << false;
+        QTest::newRow("no candidate") << "/401"
+                                      << "" << false;
     }
     void recordNavigationReportsWhatItAdded()
     {
         QFETCH(QString, location);
         QFETCH(QString, added);
         QFETCH(bool, save);
-        const Recorded r = TagsRules::recordNavigation(affixTags(candidates()), candidates(), reached(location), false);
+        const Recorded r =
+            TagsRules::recordNavigation(affixTags(candidates()), candidates(), reached(location), false);
         QCOMPARE(r.added.value("url").toString(), added);
         QCOMPARE(r.save, save);
         if (!added.isEmpty())
@@ -249,18 +257,29 @@ private slots:
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("next");
         // The bar: /home, /device, /report-1, /system/device, /detail/:id-5
-        QTest::newRow("active in the middle: the next tag") << false << "/system/device" << "/system/device"
-            << QStringList{"/home", "/device", "/report-1", "/detail/:id-5"} << "/detail/:id-5";
-        QTest::newRow("active last: the new last tag") << false << "/detail/5" << "/detail/:id-5"
-            << QStringList{"/home", "/device", "/report-1", "/system/device"} << "/system/device";
-        QTest::newRow("another tag: stay") << false << "/detail/5" << "/report-1"
-            << QStringList{"/home", "/device", "/system/device", "/detail/:id-5"} << "";
-        QTest::newRow("affix: nothing") << false << "/home" << "/home"
-            << QStringList{"/home", "/device", "/report-1", "/system/device", "/detail/:id-5"} << "";
-        QTest::newRow("unknown: nothing") << false << "/home" << "/nowhere"
-            << QStringList{"/home", "/device", "/report-1", "/system/device", "/detail/:id-5"} << "";
-        QTest::newRow("shared: by path") << true << "/report?a=9" << "/report"
-            << QStringList{"/home", "/device", "/system/device", "/detail/:id-5"} << "/system/device";
+        QTest::newRow("active in the middle: the next tag")
+            << false << "/system/device"
+            << "/system/device" << QStringList{"/home", "/device", "/report-1", "/detail/:id-5"}
+            << "/detail/:id-5";
+        QTest::newRow("active last: the new last tag")
+            << false << "/detail/5"
+            << "/detail/:id-5" << QStringList{"/home", "/device", "/report-1", "/system/device"}
+            << "/system/device";
+        QTest::newRow("another tag: stay")
+            << false << "/detail/5"
+            << "/report-1" << QStringList{"/home", "/device", "/system/device", "/detail/:id-5"} << "";
+        QTest::newRow("affix: nothing")
+            << false << "/home"
+            << "/home" << QStringList{"/home", "/device", "/report-1", "/system/device", "/detail/:id-5"}
+            << "";
+        QTest::newRow("unknown: nothing")
+            << false << "/home"
+            << "/nowhere" << QStringList{"/home", "/device", "/report-1", "/system/device", "/detail/:id-5"}
+            << "";
+        QTest::newRow("shared: by path")
+            << true << "/report?a=9"
+            << "/report" << QStringList{"/home", "/device", "/system/device", "/detail/:id-5"}
+            << "/system/device";
     }
     void closeTag()
     {
@@ -270,7 +289,8 @@ private slots:
         QFETCH(QStringList, left);
         QFETCH(QString, next);
         QVariantList tags = affixTags(candidates());
-        tags << tagAt("report", "/report?a=1") << tagAt("systemDevice", "/system/device") << tagAt("detail", "/detail/5");
+        tags << tagAt("report", "/report?a=1") << tagAt("systemDevice", "/system/device")
+             << tagAt("detail", "/detail/5");
         const QVariantMap r = reached(current);
         const Closed closed = TagsRules::closeTag(tags, close, shared, TagsRules::tagKey(r), routePath(r));
         QCOMPARE(urls(closed.tags), left);
@@ -304,11 +324,14 @@ private slots:
         QTest::addColumn<QVariantMap>("tag");
         QTest::addColumn<bool>("byName");
         QTest::addColumn<QVariantMap>("target");
-        QTest::newRow("ordinary: path and query") << tagAt("report", "/report?a=1") << false
+        QTest::newRow("ordinary: path and query")
+            << tagAt("report", "/report?a=1") << false
             << QVariantMap{{"path", "/report"}, {"query", QVariantMap{{"a", "1"}}}};
-        QTest::newRow("full-screen: name and query") << tagAt("report", "/report?a=1") << true
+        QTest::newRow("full-screen: name and query")
+            << tagAt("report", "/report?a=1") << true
             << QVariantMap{{"name", "report"}, {"query", QVariantMap{{"a", "1"}}}};
-        QTest::newRow("dynamic: name and params") << tagAt("detail", "/detail/5") << false
+        QTest::newRow("dynamic: name and params")
+            << tagAt("detail", "/detail/5") << false
             << QVariantMap{{"name", "detail"}, {"params", QVariantMap{{"id", "5"}}}};
     }
     void navigationTarget()
@@ -341,7 +364,8 @@ private slots:
         QFETCH(bool, fromBus);
         QFETCH(int, index);
         QVariantList tags = affixTags(candidates());
-        tags << tagAt("report", "/report?a=1") << tagAt("detail", "/detail/5") << tagAt("report", "/report?a=1");
+        tags << tagAt("report", "/report?a=1") << tagAt("detail", "/detail/5")
+             << tagAt("report", "/report?a=1");
         QCOMPARE(TagsRules::findForAction(tags, record, fromBus), index);
     }
 
@@ -349,12 +373,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("result");
-        QTest::newRow("dragged to the front") << QStringList{"/report", "/home", "/device"}
-                                              << QStringList{"/report", "/home", "/device"};
+        QTest::newRow("dragged to the front")
+            << QStringList{"/report", "/home", "/device"} << QStringList{"/report", "/home", "/device"};
         QTest::newRow("unnamed tags keep their order after")
             << QStringList{"/device"} << QStringList{"/device", "/home", "/report"};
-        QTest::newRow("unknown keys ignored") << QStringList{"/x", "/report"}
-                                              << QStringList{"/report", "/home", "/device"};
+        QTest::newRow("unknown keys ignored")
+            << QStringList{"/x", "/report"} << QStringList{"/report", "/home", "/device"};
     }
     void reordered()
     {
@@ -376,9 +400,13 @@ private slots:
     {
         QFETCH(bool, affix);
         QFETCH(QList<int>, ids);
-        const QHash<int, QString> texts{{0, "刷新"}, {1, "关闭"}, {2, "关闭其它"}, {3, "全部关闭"}, {4, "当前页全屏"}};
-        const QHash<int, QString> icons{{0, "ele-RefreshRight"}, {1, "ele-Close"}, {2, "ele-CircleClose"},
-                                        {3, "ele-FolderDelete"}, {4, "iconfont icon-fullscreen"}};
+        const QHash<int, QString> texts{
+            {0, "刷新"}, {1, "关闭"}, {2, "关闭其它"}, {3, "全部关闭"}, {4, "当前页全屏"}};
+        const QHash<int, QString> icons{{0, "ele-RefreshRight"},
+                                        {1, "ele-Close"},
+                                        {2, "ele-CircleClose"},
+                                        {3, "ele-FolderDelete"},
+                                        {4, "iconfont icon-fullscreen"}};
         QList<int> got;
         for (const MenuItem &item : TagsRules::menuItems(affix)) {
             got << item.id;

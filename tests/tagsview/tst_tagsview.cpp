@@ -2,6 +2,7 @@
 // for each page the operator opens, closes tags by their close icon or a middle click, re-creates the
 // page from the refresh icon and opens its context menu.
 
+#include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
 #include "host.h"
@@ -19,15 +20,12 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "../common/viewitems.h"
-
 #include <memory>
 
 class TestTagsView : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir;
     std::unique_ptr<LocalStore> local;
     std::unique_ptr<SessionStore> session;
@@ -42,12 +40,17 @@ private:
     {
         session->setToken(QStringLiteral("tok"));
         session->set(QStringLiteral("userInfo"),
-                     QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
-                                 {"roles", QJsonArray{"ROLE_ADMIN", "ROLE_CUSTOMER"}}, {"permissions", QJsonArray{}}});
+                     QJsonObject{{"userId", 1},
+                                 {"username", "值班员"},
+                                 {"photo", ""},
+                                 {"time", 1},
+                                 {"roles", QJsonArray{"ROLE_ADMIN", "ROLE_CUSTOMER"}},
+                                 {"permissions", QJsonArray{}}});
         local->rawSet(QStringLiteral("mattress.themeConfig"),
                       QStringLiteral("{\"tagsStyle\":\"%1\",\"isCacheTagsView\":%2}")
                           .arg(tagsStyle, cacheTags ? QStringLiteral("true") : QStringLiteral("false")));
-        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        host = std::make_unique<Host>(ResourceTable::builtIn(),
+                                      Interface::Storages{local.get(), session.get(), nullptr});
         QVERIFY(host->start(location));
         host->window()->resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
@@ -83,15 +86,17 @@ private:
         return hostItem ? hostItem->property("currentPage").value<QObject *>() : nullptr;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+        Assets::setManifest(table.assets(),
+                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     }
     void init()
     {
-        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
+        local = std::make_unique<LocalStore>(
+            dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
         session = std::make_unique<SessionStore>();
     }
     void cleanup()
@@ -119,7 +124,8 @@ private slots:
         start(QStringLiteral("/home"), style);
         QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理"}));
         const QString markup = QStringLiteral("<b>床位</b>一");
-        router()->navigate(QVariantMap{{"path", "/system/device"}, {"query", QVariantMap{{"tagsViewName", markup}}}});
+        router()->navigate(
+            QVariantMap{{"path", "/system/device"}, {"query", QVariantMap{{"tagsViewName", markup}}}});
         QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理", markup}));
         QQuickItem *title = itemNamed(tags().at(2), QStringLiteral("tagTitle"));
         QVERIFY(title);
@@ -171,15 +177,18 @@ private slots:
         QTest::qWait(300); // grows from its top centre
         // At the pointer, 5 px below it (the window is wide enough).
         const QPoint pointer = centreOf(tags().at(0));
-        const QPointF menuTopLeft = itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"))
-                                        .first()->mapToScene(QPointF(0, 0));
+        const QPointF menuTopLeft =
+            itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"))
+                .first()
+                ->mapToScene(QPointF(0, 0));
         QCOMPARE(qRound(menuTopLeft.x()), pointer.x());
         QVERIFY(menuTopLeft.y() > pointer.y() + 5);
         for (QQuickItem *e : itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")))
             entries << e->property("text").toString();
         QCOMPARE(entries, (QStringList{"刷新", "关闭其它", "全部关闭", "当前页全屏"}));
-        QTest::mouseClick(host->window(), Qt::LeftButton, {},
-                          centreOf(itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")).first()));
+        QTest::mouseClick(
+            host->window(), Qt::LeftButton, {},
+            centreOf(itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")).first()));
         QTRY_VERIFY(currentPage() && currentPage() != before.data());
         QCOMPARE(router()->path(), QStringLiteral("/home"));
     }
@@ -189,13 +198,20 @@ private slots:
     void keepsTheActiveTagInViewAndScrollsByWheel()
     {
         QJsonArray saved;
-        const QJsonObject meta{{"title", "设备管理"}, {"isAffix", false}, {"isKeepAlive", true}, {"hidden", false}};
-        saved.append(QJsonObject{{"path", "/home"}, {"name", "home"}, {"url", "/home"}, {"query", QJsonObject{}},
-                                 {"meta", QJsonObject{{"title", "首页"}, {"isAffix", true}, {"isKeepAlive", true}}}});
+        const QJsonObject meta{
+            {"title", "设备管理"}, {"isAffix", false}, {"isKeepAlive", true}, {"hidden", false}};
+        saved.append(
+            QJsonObject{{"path", "/home"},
+                        {"name", "home"},
+                        {"url", "/home"},
+                        {"query", QJsonObject{}},
+                        {"meta", QJsonObject{{"title", "首页"}, {"isAffix", true}, {"isKeepAlive", true}}}});
         for (int i = 1; i <= 15; ++i) {
-            saved.append(QJsonObject{{"path", "/system/device"}, {"name", "systemDevice"},
+            saved.append(QJsonObject{{"path", "/system/device"},
+                                     {"name", "systemDevice"},
                                      {"url", QStringLiteral("/system/device-%1").arg(i)},
-                                     {"query", QJsonObject{{"a", QString::number(i)}}}, {"meta", meta}});
+                                     {"query", QJsonObject{{"a", QString::number(i)}}},
+                                     {"meta", meta}});
         }
         session->set(QStringLiteral("tagsViewList"), saved);
         start(QStringLiteral("/home"), QStringLiteral("tags-style-one"), true);

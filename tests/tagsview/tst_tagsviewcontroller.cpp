@@ -23,15 +23,18 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
 
 QJsonObject cachedUser(const QStringList &roles)
 {
-    return {{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1.0},
-            {"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray()}};
+    return {{"userId", 1},
+            {"username", "值班员"},
+            {"photo", ""},
+            {"time", 1.0},
+            {"roles", QJsonArray::fromStringList(roles)},
+            {"permissions", QJsonArray()}};
 }
 
 QStringList urlsOf(const QVariantList &tags)
@@ -51,8 +54,13 @@ QJsonObject savedTag(const QString &path, const QString &name, bool affix, const
         for (auto it = query.begin(); it != query.end(); ++it)
             url += it.value().toString();
     }
-    return {{"path", path}, {"name", name}, {"url", url}, {"query", query},
-            {"meta", QJsonObject{{"title", "设备管理"}, {"isAffix", affix}, {"isKeepAlive", true}, {"hidden", false}}}};
+    return {
+        {"path", path},
+        {"name", name},
+        {"url", url},
+        {"query", query},
+        {"meta",
+         QJsonObject{{"title", "设备管理"}, {"isAffix", affix}, {"isKeepAlive", true}, {"hidden", false}}}};
 }
 
 } // namespace
@@ -60,7 +68,7 @@ QJsonObject savedTag(const QString &path, const QString &name, bool affix, const
 class TestTagsViewController : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir;
     std::unique_ptr<LocalStore> local;
     std::unique_ptr<SessionStore> session;
@@ -109,10 +117,11 @@ private:
         return {};
     }
 
-private slots:
+  private slots:
     void init()
     {
-        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
+        local = std::make_unique<LocalStore>(
+            dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
         session = std::make_unique<SessionStore>();
     }
     void cleanup()
@@ -155,7 +164,8 @@ private slots:
         QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device"}));
         go(QVariantMap{{"path", "/system/device"}, {"query", QVariantMap{{"tagsViewName", "床位一"}}}});
         QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device", "/system/device-床位一"}));
-        QCOMPARE(bar->model()->data(bar->model()->index(2), TagsModel::TitleRole).toString(), QStringLiteral("床位一"));
+        QCOMPARE(bar->model()->data(bar->model()->index(2), TagsModel::TitleRole).toString(),
+                 QStringLiteral("床位一"));
         go("/home");
         go(QVariantMap{{"path", "/system/device"}, {"query", QVariantMap{{"tagsViewName", "床位一"}}}});
         QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device", "/system/device-床位一"}));
@@ -176,11 +186,13 @@ private slots:
                                 savedTag("/system/device", "systemDevice", false, {{"a", "2"}}),
                                 savedTag("/system/device", "systemDevice", false, {{"a", "3"}})});
         open("/system/device?a=2", {"ROLE_ADMIN"}, {{"isCacheTagsView", true}});
-        QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device", "/system/device-1", "/system/device-2", "/system/device-3"}));
+        QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device", "/system/device-1", "/system/device-2",
+                                                   "/system/device-3"}));
 
         bar->close(tagOf("/system/device-2"));
         QTRY_COMPARE(router()->fullPath(), QStringLiteral("/system/device?a=3"));
-        QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device", "/system/device-1", "/system/device-3"}));
+        QCOMPARE(urlsOf(bar->tags()),
+                 (QStringList{"/home", "/device", "/system/device-1", "/system/device-3"}));
 
         bar->close(tagOf("/system/device-3"));
         QTRY_COMPARE(router()->fullPath(), QStringLiteral("/system/device?a=1"));
@@ -232,8 +244,10 @@ private slots:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("name");
-        QTest::newRow("page with its own tag") << "/system/device?a=1" << "systemDevice";
-        QTest::newRow("affix page reached with a query") << "/home?x=%E5%BA%8A" << "home";
+        QTest::newRow("page with its own tag") << "/system/device?a=1"
+                                               << "systemDevice";
+        QTest::newRow("affix page reached with a query") << "/home?x=%E5%BA%8A"
+                                                         << "home";
     }
     void refreshRecreatesTheCurrentPage()
     {
@@ -259,10 +273,12 @@ private slots:
         open("/system/device?a=1");
         QSignalSpy toasts(context->notifier(), &Notifier::toastRequested);
         // A request for a page without a tag: a warning, nothing else.
-        bus()->publish("onCurrentContextmenuClick", QVariantMap{{"path", "/nowhere"}, {"contextMenuClickId", 1}});
+        bus()->publish("onCurrentContextmenuClick",
+                       QVariantMap{{"path", "/nowhere"}, {"contextMenuClickId", 1}});
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Warning);
-        QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("请正确输入路径及完整参数（query、params）"));
+        QCOMPARE(toasts.first().at(1).toString(),
+                 QStringLiteral("请正确输入路径及完整参数（query、params）"));
         QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device", "/system/device-1"}));
 
         // "全屏" on the affix home tag: its page, full-screen, remembered for the run.
@@ -274,8 +290,9 @@ private slots:
         QCOMPARE(session->get("isTagsViewCurrenFull").value_or(QJsonValue()).toBool(), true);
 
         // A page asks to close the tag of a page with a query.
-        bus()->publish("onCurrentContextmenuClick",
-                       QVariantMap{{"path", "/system/device"}, {"query", QVariantMap{{"a", "1"}}}, {"contextMenuClickId", 1}});
+        bus()->publish("onCurrentContextmenuClick", QVariantMap{{"path", "/system/device"},
+                                                                {"query", QVariantMap{{"a", "1"}}},
+                                                                {"contextMenuClickId", 1}});
         QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device"}));
         QCOMPARE(toasts.size(), 1);
         QVERIFY(!cached().contains("systemDevice"));

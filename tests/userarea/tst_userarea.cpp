@@ -18,12 +18,10 @@
 #include "userinfostore.h"
 
 #include <QJsonArray>
-
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -44,19 +42,30 @@ struct Load
 
 QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
 {
-    return {{QStringLiteral("code"), QStringLiteral("ok")}, {QStringLiteral("message"), QString()}, {QStringLiteral("data"), data}};
+    return {{QStringLiteral("code"), QStringLiteral("ok")},
+            {QStringLiteral("message"), QString()},
+            {QStringLiteral("data"), data}};
 }
 
 QVariantMap route(const QString &path, const QString &title, bool hidden = false)
 {
     return {{QStringLiteral("path"), path},
-            {QStringLiteral("meta"), QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("hidden"), hidden}}}};
+            {QStringLiteral("meta"),
+             QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("hidden"), hidden}}}};
 }
 
-const QJsonObject Account{{"id", 7},          {"username", "nurse"},        {"nickname", "值班员"},
-                          {"realname", "王芳"}, {"phone", "13800000000"},     {"email", ""},
-                          {"sex", "woman"},    {"password", ""},             {"birthday", "1990-05-01"},
-                          {"remark", ""},      {"deptId", 3},                {"roles", QJsonArray{"ROLE_NURSE"}}};
+const QJsonObject Account{{"id", 7},
+                          {"username", "nurse"},
+                          {"nickname", "值班员"},
+                          {"realname", "王芳"},
+                          {"phone", "13800000000"},
+                          {"email", ""},
+                          {"sex", "woman"},
+                          {"password", ""},
+                          {"birthday", "1990-05-01"},
+                          {"remark", ""},
+                          {"deptId", 3},
+                          {"roles", QJsonArray{"ROLE_NURSE"}}};
 
 } // namespace
 
@@ -64,7 +73,7 @@ class TestUserArea : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void searchMatches_data();
     void searchMatches();
     void searchCandidatesTakenOnce();
@@ -81,7 +90,8 @@ void TestUserArea::searchMatches_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("paths");
-    QTest::newRow("empty offers every visible route") << "" << QStringList{"/home", "/system/device", "/bus/customer"};
+    QTest::newRow("empty offers every visible route")
+        << "" << QStringList{"/home", "/system/device", "/bus/customer"};
     QTest::newRow("path, any case") << "HOME" << QStringList{"/home"};
     QTest::newRow("title") << "设备" << QStringList{"/system/device"};
     QTest::newRow("hidden never offered") << "secret" << QStringList{};
@@ -95,8 +105,10 @@ void TestUserArea::searchMatches()
     TestPeer peer;
     Load load(peer.base());
     load.context->stores()->tagsViewRoutes()->setTagsViewRoutes(
-        {route(QStringLiteral("/home"), QStringLiteral("首页")), route(QStringLiteral("/system/device"), QStringLiteral("设备管理")),
-         route(QStringLiteral("/secret"), QStringLiteral("隐藏页"), true), route(QStringLiteral("/bus/customer"), QStringLiteral("客户管理"))});
+        {route(QStringLiteral("/home"), QStringLiteral("首页")),
+         route(QStringLiteral("/system/device"), QStringLiteral("设备管理")),
+         route(QStringLiteral("/secret"), QStringLiteral("隐藏页"), true),
+         route(QStringLiteral("/bus/customer"), QStringLiteral("客户管理"))});
     MenuSearch search(load.context.get());
     search.openSearch();
     search.setQuery(query);
@@ -115,7 +127,8 @@ void TestUserArea::searchCandidatesTakenOnce()
     MenuSearch search(load.context.get());
     search.openSearch();
     search.setQuery(QStringLiteral("home"));
-    store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页")), route(QStringLiteral("/x"), QStringLiteral("x"))});
+    store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页")),
+                              route(QStringLiteral("/x"), QStringLiteral("x"))});
     // A second opening starts empty with the same candidates.
     search.openSearch();
     QCOMPARE(search.query(), QString());
@@ -206,7 +219,8 @@ void TestUserArea::failedSaveKeepsTheInput()
 void TestUserArea::accountIdCannotLeaveItsPath()
 {
     QCOMPARE(UserApi::accountPath(QStringLiteral("7")), QStringLiteral("/rest/system/user/7"));
-    QCOMPARE(UserApi::accountPath(QStringLiteral("../logout?x=1")), QStringLiteral("/rest/system/user/..%2Flogout%3Fx%3D1"));
+    QCOMPARE(UserApi::accountPath(QStringLiteral("../logout?x=1")),
+             QStringLiteral("/rest/system/user/..%2Flogout%3Fx%3D1"));
 }
 
 void TestUserArea::sizeChoiceIsSavedAndReloads()

@@ -14,7 +14,7 @@ static QObject *page(const QString &label)
 class TestPageCache : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     // Pages named in the list survive being left and come back as the same instance; others are
     // made anew every time.
     void keepsOnlyNamedPages()

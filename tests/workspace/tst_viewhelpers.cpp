@@ -1,11 +1,12 @@
+#include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
 #include "host.h"
 #include "localstore.h"
-#include "resourcetable.h"
-#include "sessionstore.h"
 #include "notifier.h"
+#include "resourcetable.h"
 #include "router.h"
+#include "sessionstore.h"
 #include "storecontainer.h"
 #include "workspacerules.h"
 
@@ -15,16 +16,13 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "../common/viewitems.h"
-
 #include <memory>
 
 /// The view helpers (permission checks, ripple, dialog dragging, icons) in a real interface load.
 class TestViewHelpers : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir;
     std::unique_ptr<LocalStore> local;
     std::unique_ptr<SessionStore> session;
@@ -59,18 +57,20 @@ private:
         return item;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+        Assets::setManifest(table.assets(),
+                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     }
 
     void init()
     {
         local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("local.json")));
         session = std::make_unique<SessionStore>();
-        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        host = std::make_unique<Host>(ResourceTable::builtIn(),
+                                      Interface::Storages{local.get(), session.get(), nullptr});
         QVERIFY(host->start(QStringLiteral("/login")));
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
         context()->stores()->userInfo()->setUserInfo(
@@ -104,15 +104,17 @@ private slots:
     {
         QFETCH(QByteArray, binding);
         QFETCH(bool, kept);
-        QQuickItem *parent = build("Item { width: 100; height: 100; Rectangle { objectName: \"guarded\"; width: 10; height: 10; "
-                                   + binding + " } }");
+        QQuickItem *parent = build(
+            "Item { width: 100; height: 100; Rectangle { objectName: \"guarded\"; width: 10; height: 10; " +
+            binding + " } }");
         QVERIFY(parent);
         QPointer<QQuickItem> guarded = parent->findChild<QQuickItem *>(QStringLiteral("guarded"));
         QVERIFY(guarded);
         QTRY_COMPARE(guarded->parentItem() == parent, kept);
         QCOMPARE(guarded->isVisible(), kept);
         // Decided once: new permissions bring nothing back and take nothing away.
-        context()->stores()->userInfo()->setUserInfo({{"permissions", kept ? QStringList{} : QStringList{"A", "B", "C", "D"}}});
+        context()->stores()->userInfo()->setUserInfo(
+            {{"permissions", kept ? QStringList{} : QStringList{"A", "B", "C", "D"}}});
         QCoreApplication::processEvents();
         QCOMPARE(guarded->parentItem() == parent, kept);
     }
@@ -121,14 +123,17 @@ private slots:
     // quick presses each get their own.
     void rippleOnEveryPress()
     {
-        QQuickItem *surface = build("Rectangle { width: 200; height: 60; color: \"white\"; KitWaves { objectName: \"waves\"; colorName: \"red\" } }");
+        QQuickItem *surface = build("Rectangle { width: 200; height: 60; color: \"white\"; KitWaves { "
+                                    "objectName: \"waves\"; colorName: \"red\" } }");
         QVERIFY(surface);
         QQuickItem *waves = itemNamed(surface, QStringLiteral("waves"));
         QVERIFY(waves);
         QVERIFY(surface->clip());
         QTest::mousePress(host->window(), Qt::LeftButton, {}, surface->mapToScene(QPointF(50, 30)).toPoint());
-        QTest::mouseRelease(host->window(), Qt::LeftButton, {}, surface->mapToScene(QPointF(50, 30)).toPoint());
-        QTest::mouseClick(host->window(), Qt::LeftButton, {}, surface->mapToScene(QPointF(150, 30)).toPoint());
+        QTest::mouseRelease(host->window(), Qt::LeftButton, {},
+                            surface->mapToScene(QPointF(50, 30)).toPoint());
+        QTest::mouseClick(host->window(), Qt::LeftButton, {},
+                          surface->mapToScene(QPointF(150, 30)).toPoint());
         QList<QQuickItem *> ripples = itemsNamed(surface, QStringLiteral("ripple"));
         QCOMPARE(ripples.size(), 2);
         QCOMPARE(ripples.first()->width(), 20.0);
@@ -141,7 +146,8 @@ private slots:
     void dialogDragStaysInTheWindow()
     {
         QQuickItem *dialog = build("Rectangle { x: 100; y: 100; width: 300; height: 200; color: \"gray\";"
-                                   " Item { width: parent.width; height: 40; KitDragHandle { objectName: \"handle\"; dialog: parent.parent } } }");
+                                   " Item { width: parent.width; height: 40; KitDragHandle { objectName: "
+                                   "\"handle\"; dialog: parent.parent } } }");
         QVERIFY(dialog);
         QQuickWindow *window = host->window();
         const QPoint press = dialog->mapToScene(QPointF(150, 20)).toPoint();
@@ -149,7 +155,7 @@ private slots:
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(window, press + QPoint(-25 * step, 5 * step));
         QTest::mouseRelease(window, Qt::LeftButton, {}, press + QPoint(-250, 50));
-        QCOMPARE(dialog->x(), 0.0);   // wanted 100 - 250
+        QCOMPARE(dialog->x(), 0.0); // wanted 100 - 250
         QCOMPARE(dialog->y(), 150.0);
     }
 
@@ -160,7 +166,8 @@ private slots:
         QQuickItem *row = build("Row {"
                                 " SvgIcon { objectName: \"plain\"; name: \"ele-Close\" }"
                                 " SvgIcon { objectName: \"picture\"; name: \"data:image/png;base64,"
-                                "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEElEQVR4nGNgYPj/H4KhDAA/0gf5tBJPzQAAAABJRU5ErkJggg==\"; color: \"#ff0000\"; size: 20 }"
+                                "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEElEQVR4nGNgYPj/H4KhDAA/"
+                                "0gf5tBJPzQAAAABJRU5ErkJggg==\"; color: \"#ff0000\"; size: 20 }"
                                 " SvgIcon { objectName: \"glyph\"; name: \"iconfont icon-shouye\" }"
                                 " SvgIcon { objectName: \"unknown\"; name: \"iconfont icon-nonesuch\" }"
                                 "}");
@@ -171,9 +178,11 @@ private slots:
         QQuickItem *picture = itemNamed(row, QStringLiteral("picture"));
         QCOMPARE(picture->property("kind").toString(), QStringLiteral("picture"));
         QQuickItem *silhouette = nullptr;
-        QTRY_VERIFY((silhouette = itemNamed(picture, QStringLiteral("iconSilhouette"))) && silhouette->isVisible());
+        QTRY_VERIFY((silhouette = itemNamed(picture, QStringLiteral("iconSilhouette"))) &&
+                    silhouette->isVisible());
         QCOMPARE(silhouette->width(), 20.0);
-        QCOMPARE(itemNamed(row, QStringLiteral("glyph"))->property("kind").toString(), QStringLiteral("glyph"));
+        QCOMPARE(itemNamed(row, QStringLiteral("glyph"))->property("kind").toString(),
+                 QStringLiteral("glyph"));
         // The blue picture is drawn in the icon colour: red where it is opaque.
         const QPointF centre = picture->mapToScene(QPointF(10, 10));
         QTRY_VERIFY(host->window()->grabWindow().pixelColor(centre.toPoint()) == QColor(255, 0, 0));
@@ -194,7 +203,8 @@ private slots:
             const auto items = icon->findChildren<QQuickItem *>();
             for (QQuickItem *item : items) {
                 if (item->inherits("QQuickImage") && item->isVisible())
-                    return item->property("status").toInt() == 1 && item->property("source").toUrl().scheme() == u"app";
+                    return item->property("status").toInt() == 1 &&
+                           item->property("source").toUrl().scheme() == u"app";
             }
             return false;
         };

@@ -3,23 +3,26 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <memory>
 
 class TestWorkspaceBus : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     // Subscribers of one name are called at once, in the order they subscribed, with the payload;
     // other names are not called.
     void deliversAtOnceInSubscriptionOrder()
     {
         WorkspaceBus bus(nullptr);
         QStringList calls;
-        bus.subscribe("layoutMobileResize", [&](const QVariant &p) { calls << "first:" + p.toMap().value("layout").toString(); });
+        bus.subscribe("layoutMobileResize",
+                      [&](const QVariant &p) { calls << "first:" + p.toMap().value("layout").toString(); });
         bus.subscribe("restoreDefault", [&](const QVariant &) { calls << "other event"; });
-        bus.subscribe("layoutMobileResize", [&](const QVariant &p) { calls << "second:" + p.toMap().value("clientWidth").toString(); });
-        const int n = bus.publish("layoutMobileResize", QVariantMap{{"layout", "defaults"}, {"clientWidth", 800}});
+        bus.subscribe("layoutMobileResize", [&](const QVariant &p) {
+            calls << "second:" + p.toMap().value("clientWidth").toString();
+        });
+        const int n =
+            bus.publish("layoutMobileResize", QVariantMap{{"layout", "defaults"}, {"clientWidth", 800}});
         QCOMPARE(n, 2);
         QCOMPARE(calls, (QStringList{"first:defaults", "second:800"}));
         calls.clear();
@@ -74,7 +77,8 @@ private slots:
         WorkspaceBus bus(nullptr);
         int heard = 0;
         auto owner = std::make_unique<QObject>();
-        bus.subscribe("onTagsViewRefreshRouterView", [&](const QVariant &) { ++heard; }, owner.get());
+        bus.subscribe(
+            "onTagsViewRefreshRouterView", [&](const QVariant &) { ++heard; }, owner.get());
         bus.publish("onTagsViewRefreshRouterView", "/home");
         owner.reset();
         QCOMPARE(bus.subscriberCount("onTagsViewRefreshRouterView"), 0);

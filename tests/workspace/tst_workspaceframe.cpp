@@ -1,14 +1,15 @@
+#include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
 #include "host.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "notifier.h"
+#include "palette.h"
 #include "resourcetable.h"
 #include "router.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
-#include "palette.h"
 #include "themeconfigstore.h"
 #include "workspacebus.h"
 
@@ -20,9 +21,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "../common/viewitems.h"
-
 #include <memory>
 
 namespace {
@@ -31,9 +29,12 @@ namespace {
 void signIn(SessionStore &session, const QStringList &roles = {"ROLE_ADMIN", "ROLE_CUSTOMER"})
 {
     session.setToken(QStringLiteral("tok"));
-    session.set(QStringLiteral("userInfo"),
-                QJsonObject{{"userId", 1}, {"username", "值班员"}, {"photo", ""}, {"time", 1},
-                            {"roles", QJsonArray::fromStringList(roles)}, {"permissions", QJsonArray{}}});
+    session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
+                                                        {"username", "值班员"},
+                                                        {"photo", ""},
+                                                        {"time", 1},
+                                                        {"roles", QJsonArray::fromStringList(roles)},
+                                                        {"permissions", QJsonArray{}}});
 }
 
 } // namespace
@@ -42,7 +43,7 @@ void signIn(SessionStore &session, const QStringList &roles = {"ROLE_ADMIN", "RO
 class TestWorkspaceFrame : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir dir;
     std::unique_ptr<LocalStore> local;
     std::unique_ptr<SessionStore> session;
@@ -58,7 +59,8 @@ private:
     {
         if (signedIn)
             signIn(*session);
-        host = std::make_unique<Host>(ResourceTable::builtIn(), Interface::Storages{local.get(), session.get(), nullptr});
+        host = std::make_unique<Host>(ResourceTable::builtIn(),
+                                      Interface::Storages{local.get(), session.get(), nullptr});
         QVERIFY(host->start(location));
         host->window()->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
@@ -67,7 +69,8 @@ private:
     /// The local store holds the appearance record @p record before the start.
     void saveRecord(const QJsonObject &record)
     {
-        local->rawSet(QStringLiteral("mattress.themeConfig"), QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+        local->rawSet(QStringLiteral("mattress.themeConfig"),
+                      QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
     }
     QQuickItem *pageHost() const { return itemNamed(root(), QStringLiteral("layoutParentView")); }
     QObject *currentPage() const
@@ -85,16 +88,18 @@ private:
         return out;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(), [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+        Assets::setManifest(table.assets(),
+                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     }
 
     void init()
     {
-        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
+        local = std::make_unique<LocalStore>(
+            dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
         session = std::make_unique<SessionStore>();
     }
 
@@ -112,8 +117,12 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("routeName");
         QTest::addColumn<QString>("code");
-        QTest::newRow("no permission") << "/401" << "noPower" << "401";
-        QTest::newRow("unknown address") << "/no/such/page" << "notFound" << "404";
+        QTest::newRow("no permission") << "/401"
+                                       << "noPower"
+                                       << "401";
+        QTest::newRow("unknown address") << "/no/such/page"
+                                         << "notFound"
+                                         << "404";
     }
     void loadingScreenEndsOnErrorPages()
     {
@@ -144,7 +153,8 @@ private slots:
         router()->navigate(redirect);
         loading()->start();
         QCOMPARE(loading()->layers(), 1);
-        QTRY_VERIFY(router()->name() == QLatin1String("noPower") || router()->name() == QLatin1String("notFound"));
+        QTRY_VERIFY(router()->name() == QLatin1String("noPower") ||
+                    router()->name() == QLatin1String("notFound"));
         QTRY_COMPARE(loading()->layers(), 0);
     }
 
@@ -171,7 +181,8 @@ private slots:
         host->window()->resize(width, 700);
         const QString expected = width < 1000 ? QStringLiteral("defaults") : layout;
         QTRY_COMPARE(theme()->layout(), expected);
-        QTRY_VERIFY(itemNamed(root(), expected == "classic" ? QStringLiteral("layoutClassic") : QStringLiteral("layoutDefaults")));
+        QTRY_VERIFY(itemNamed(root(), expected == "classic" ? QStringLiteral("layoutClassic")
+                                                            : QStringLiteral("layoutDefaults")));
         QQuickItem *aside = nullptr;
         QTRY_VERIFY((aside = itemNamed(root(), QStringLiteral("layoutAside"))));
         QTRY_COMPARE(aside->property("clientWidth").toInt(), width);
@@ -242,7 +253,8 @@ private slots:
         QPointer<QObject> first = currentPage();
         router()->navigate(QStringLiteral("/system/device"));
         QTRY_VERIFY(first.isNull());
-        context()->stores()->keepAliveNames()->addCachedView({{"name", "systemDevice"}, {"meta", QVariantMap{{"isKeepAlive", true}}}});
+        context()->stores()->keepAliveNames()->addCachedView(
+            {{"name", "systemDevice"}, {"meta", QVariantMap{{"isKeepAlive", true}}}});
         QPointer<QObject> device = currentPage();
         router()->navigate(QStringLiteral("/home"));
         QTRY_VERIFY(currentPage() && currentPage() != device.data());
@@ -259,7 +271,8 @@ private slots:
         QCOMPARE(palette->primary(), QColor("#ff0000"));
         QCOMPARE(theme()->layout(), QStringLiteral("transverse"));
         QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
-        QVERIFY(local->get(QStringLiteral("themeConfigStyle"))->toString().contains(QStringLiteral("#ff0000")));
+        QVERIFY(
+            local->get(QStringLiteral("themeConfigStyle"))->toString().contains(QStringLiteral("#ff0000")));
         const auto saved = ThemeConfigStore::savedRecord(local.get());
         QVERIFY(saved);
         QCOMPARE(saved->size(), ThemeConfigStore::fieldNames().size());
@@ -270,7 +283,8 @@ private slots:
         start(QStringLiteral("/login"), false);
         QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
         QTRY_VERIFY(ThemeConfigStore::savedRecord(local.get()).has_value());
-        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("layout").toString(), QStringLiteral("defaults"));
+        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("layout").toString(),
+                 QStringLiteral("defaults"));
     }
 
     // The software renderer these tests draw with has no shaders: a grey or colour-weakness mode
@@ -289,13 +303,15 @@ private slots:
         for (const char *field : {"isGrayscale", "isInvert"}) {
             toasts.clear();
             theme()->setField(QLatin1String(field), true);
-            QCOMPARE(filter->property("mode").toInt(), QLatin1String(field) == QLatin1String("isInvert") ? 2 : 1);
+            QCOMPARE(filter->property("mode").toInt(),
+                     QLatin1String(field) == QLatin1String("isInvert") ? 2 : 1);
             QCOMPARE(filter->property("active").toBool(), false);
             QQmlExpression layered(qmlContext(root()), root(), QStringLiteral("layer.enabled"));
             QCOMPARE(layered.evaluate(), QVariant(false));
             QCOMPARE(toasts.size(), 1);
             QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Warning);
-            QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("当前的绘制方式不支持此模式，重新启动程序后生效"));
+            QCOMPARE(toasts.first().at(1).toString(),
+                     QStringLiteral("当前的绘制方式不支持此模式，重新启动程序后生效"));
             theme()->setField(QLatin1String(field), false);
             QCOMPARE(filter->property("mode").toInt(), 0);
             QCOMPARE(toasts.size(), 1);
@@ -309,7 +325,8 @@ private slots:
         start(QStringLiteral("/home"), true, QSize(1280, 800));
         QQuickWindow *window = host->window();
         QQuickItem *cell = nullptr;
-        QTRY_VERIFY((cell = itemNamed(root(), QStringLiteral("userCell"))) && cell->isVisible() && cell->width() > 0);
+        QTRY_VERIFY((cell = itemNamed(root(), QStringLiteral("userCell"))) && cell->isVisible() &&
+                    cell->width() > 0);
         QObject *menu = cell->findChild<QObject *>(QStringLiteral("userMenu"));
         QVERIFY(menu);
         const auto centre = [](QQuickItem *item) {
@@ -319,7 +336,8 @@ private slots:
         QTest::mouseMove(window, centre(cell));
         QTRY_VERIFY(menu->property("opened").toBool());
         QQuickItem *edit = nullptr;
-        QTRY_VERIFY((edit = itemNamed(window->contentItem(), QStringLiteral("editProfile"))) && edit->isVisible());
+        QTRY_VERIFY((edit = itemNamed(window->contentItem(), QStringLiteral("editProfile"))) &&
+                    edit->isVisible());
         QQuickItem *signOut = itemNamed(window->contentItem(), QStringLiteral("signOut"));
         QVERIFY(signOut);
         for (QQuickItem *entry : {edit, signOut}) {

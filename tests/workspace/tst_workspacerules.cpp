@@ -18,9 +18,10 @@ QVariantList routesListFor(const QStringList &roles)
 QVariantMap entry(const QString &path, const QString &title, bool hidden = false, QVariantList children = {},
                   const QString &redirect = {})
 {
-    QVariantMap e{{"path", path},
-                  {"name", path.mid(1).replace('/', '-')},
-                  {"meta", QVariantMap{{"title", title}, {"hidden", hidden}, {"icon", "iconfont icon-caidan"}}}};
+    QVariantMap e{
+        {"path", path},
+        {"name", path.mid(1).replace('/', '-')},
+        {"meta", QVariantMap{{"title", title}, {"hidden", hidden}, {"icon", "iconfont icon-caidan"}}}};
     if (!children.isEmpty())
         e.insert("children", children);
     if (!redirect.isEmpty())
@@ -36,7 +37,8 @@ QVariantList mixedTree()
         entry("/secret", "隐藏", true, {entry("/secret/a", "甲")}),
         entry("/sys", "系统", false,
               {entry("/sys/user", "用户"), entry("/sys/hidden", "隐藏子页", true),
-               entry("/sys/menu", "菜单", false, {entry("/sys/menu/edit", "编辑", true), entry("/sys/menu/list", "列表")})},
+               entry("/sys/menu", "菜单", false,
+                     {entry("/sys/menu/edit", "编辑", true), entry("/sys/menu/list", "列表")})},
               "/sys/user"),
     };
 }
@@ -53,7 +55,8 @@ QStringList outline(const QVariantList &tree, int depth = 0)
     return out;
 }
 
-QVariantMap route(const QString &path, const QString &name, const QVariantMap &meta, const QVariantMap &query = {})
+QVariantMap route(const QString &path, const QString &name, const QVariantMap &meta,
+                  const QVariantMap &query = {})
 {
     return {{"path", path}, {"name", name}, {"meta", meta}, {"query", query}, {"params", QVariantMap()}};
 }
@@ -71,14 +74,15 @@ QStringList titles(const QVariantList &crumbs)
 class TestWorkspaceRules : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     // Hidden entries go at every depth; the store's list is left as it was.
     void visibleTreeDropsHiddenEntriesOnCopies()
     {
         const QVariantList tree = mixedTree();
         const QVariantList before = tree;
         const QVariantList visible = MenuRules::visibleTree(tree);
-        QCOMPARE(outline(visible), (QStringList{"/home", "/sys", "./sys/user", "./sys/menu", "../sys/menu/list"}));
+        QCOMPARE(outline(visible),
+                 (QStringList{"/home", "/sys", "./sys/user", "./sys/menu", "../sys/menu/list"}));
         QCOMPARE(tree, before);
         QCOMPARE(outline(MenuRules::visibleTree(routesListFor({"ROLE_ADMIN"}))),
                  (QStringList{"/home", "/device", "./system/device"}));
@@ -90,7 +94,7 @@ private slots:
     {
         QTest::addColumn<QVariantList>("tree");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("k");        // -1: no item
+        QTest::addColumn<int>("k"); // -1: no item
         QTest::addColumn<QStringList>("children");
         const QVariantList admin = MenuRules::visibleTree(routesListFor({"ROLE_ADMIN"}));
         const QVariantList mixed = MenuRules::visibleTree(mixedTree());
@@ -119,7 +123,8 @@ private slots:
 
     void topLevelOnlyDropsChildren()
     {
-        const QVariantList top = MenuRules::topLevelOnly(MenuRules::visibleTree(routesListFor({"ROLE_ADMIN"})));
+        const QVariantList top =
+            MenuRules::topLevelOnly(MenuRules::visibleTree(routesListFor({"ROLE_ADMIN"})));
         QCOMPARE(outline(top), (QStringList{"/home", "/device"}));
     }
 
@@ -131,18 +136,20 @@ private slots:
         const QVariantMap plain{{"hidden", false}};
         const QVariantMap hidden{{"hidden", true}};
         QTest::newRow("page") << route("/home", "home", plain) << false << "/home";
-        QTest::newRow("child page") << route("/system/device", "systemDevice", plain) << false << "/system/device";
+        QTest::newRow("child page") << route("/system/device", "systemDevice", plain) << false
+                                    << "/system/device";
         QTest::newRow("hidden page three deep marks its parent")
             << route("/sys/menu/edit", "edit", hidden) << false << "/sys/menu";
         QTest::newRow("visible page three deep marks itself")
             << route("/sys/menu/list", "list", plain) << false << "/sys/menu/list";
-        QTest::newRow("hidden page two deep marks itself") << route("/sys/hidden", "h", hidden) << false << "/sys/hidden";
+        QTest::newRow("hidden page two deep marks itself")
+            << route("/sys/hidden", "h", hidden) << false << "/sys/hidden";
         QTest::newRow("dynamic hidden route uses its pattern")
             << route("/sys/user/detail/7", "detail",
                      {{"hidden", true}, {"isDynamic", true}, {"isDynamicPath", "/sys/user/detail/:id"}})
             << false << "/sys/user";
-        QTest::newRow("classic top bar: first segment") << route("/system/device", "systemDevice", plain) << true
-                                                        << "/system";
+        QTest::newRow("classic top bar: first segment")
+            << route("/system/device", "systemDevice", plain) << true << "/system";
         QTest::newRow("classic top bar: home") << route("/home", "home", plain) << true << "/home";
     }
     void activeEntry()
@@ -163,8 +170,9 @@ private slots:
         const QVariantMap notFoundMeta{{"title", "找不到此页面"}, {"hidden", true}};
         QTest::newRow("/home") << admin << route("/home", "home", {{"title", "首页"}}) << QStringList{"首页"}
                                << QStringList{"/home"};
-        QTest::newRow("/system/device") << admin << route("/system/device", "systemDevice", {{"title", "设备管理"}})
-                                        << QStringList{"设备管理"} << QStringList{"/home"};
+        QTest::newRow("/system/device")
+            << admin << route("/system/device", "systemDevice", {{"title", "设备管理"}})
+            << QStringList{"设备管理"} << QStringList{"/home"};
         QTest::newRow("unknown address") << admin << route("/no/such/page", "notFound", notFoundMeta)
                                          << QStringList{"找不到此页面"} << QStringList{"/home"};
         QTest::newRow("tag title from the query")
@@ -172,12 +180,14 @@ private slots:
             << QStringList{"我的首页"} << QStringList{"/home"};
         QTest::newRow("nested sections are links to their redirect")
             << mixedTree() << route("/sys/menu/list", "list", {{"title", "列表"}})
-            << QStringList{"首页", "系统", "菜单", "列表"} << QStringList{"/home", "/sys/user", "/sys/menu", "/sys/menu/list"};
+            << QStringList{"首页", "系统", "菜单", "列表"}
+            << QStringList{"/home", "/sys/user", "/sys/menu", "/sys/menu/list"};
         QTest::newRow("not found under a known section keeps the section, drops the first")
             << mixedTree() << route("/sys/gone", "notFound", notFoundMeta) << QStringList{"找不到此页面"}
             << QStringList{"/sys/user"};
-        QTest::newRow("no menu entries, no crumbs") << QVariantList{} << route("/home", "home", {{"title", "首页"}})
-                                                    << QStringList{} << QStringList{};
+        QTest::newRow("no menu entries, no crumbs")
+            << QVariantList{} << route("/home", "home", {{"title", "首页"}}) << QStringList{}
+            << QStringList{};
     }
     void breadcrumbs()
     {
@@ -200,11 +210,21 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("arrangement");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("four, vertical") << "设备管理" << "columns-vertical" << "设备管理";
-        QTest::newRow("four, horizontal") << "设备管理" << "columns-horizontal" << "设备管";
-        QTest::newRow("five, vertical") << "系统设置中心" << "columns-vertical" << "系统设置";
-        QTest::newRow("two, horizontal") << "首页" << "columns-horizontal" << "首页";
-        QTest::newRow("three, horizontal") << "工作台" << "columns-horizontal" << "工作台";
+        QTest::newRow("four, vertical") << "设备管理"
+                                        << "columns-vertical"
+                                        << "设备管理";
+        QTest::newRow("four, horizontal") << "设备管理"
+                                          << "columns-horizontal"
+                                          << "设备管";
+        QTest::newRow("five, vertical") << "系统设置中心"
+                                        << "columns-vertical"
+                                        << "系统设置";
+        QTest::newRow("two, horizontal") << "首页"
+                                         << "columns-horizontal"
+                                         << "首页";
+        QTest::newRow("three, horizontal") << "工作台"
+                                           << "columns-horizontal"
+                                           << "工作台";
     }
     void columnTitle()
     {
@@ -223,13 +243,27 @@ private slots:
         QTest::addColumn<QString>("published");
         QTest::addColumn<bool>("collapseOff");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("999: narrow") << 999 << "columns" << "columns" << "defaults" << true << "";
-        QTest::newRow("1000: the chosen layout") << 1000 << "columns" << "defaults" << "columns" << false << "";
-        QTest::newRow("1001: the chosen layout") << 1001 << "classic" << "defaults" << "classic" << false << "";
-        QTest::newRow("800, nothing remembered") << 800 << "" << "transverse" << "defaults" << true << "transverse";
-        QTest::newRow("1280, nothing remembered") << 1280 << "" << "transverse" << "transverse" << false << "transverse";
-        QTest::newRow("unknown remembered layout") << 1280 << "spiral" << "classic" << "defaults" << false << "";
-        QTest::newRow("unknown current layout") << 1280 << "" << "spiral" << "defaults" << false << "spiral";
+        QTest::newRow("999: narrow") << 999 << "columns"
+                                     << "columns"
+                                     << "defaults" << true << "";
+        QTest::newRow("1000: the chosen layout") << 1000 << "columns"
+                                                 << "defaults"
+                                                 << "columns" << false << "";
+        QTest::newRow("1001: the chosen layout") << 1001 << "classic"
+                                                 << "defaults"
+                                                 << "classic" << false << "";
+        QTest::newRow("800, nothing remembered") << 800 << ""
+                                                 << "transverse"
+                                                 << "defaults" << true << "transverse";
+        QTest::newRow("1280, nothing remembered") << 1280 << ""
+                                                  << "transverse"
+                                                  << "transverse" << false << "transverse";
+        QTest::newRow("unknown remembered layout") << 1280 << "spiral"
+                                                   << "classic"
+                                                   << "defaults" << false << "";
+        QTest::newRow("unknown current layout") << 1280 << ""
+                                                << "spiral"
+                                                << "defaults" << false << "spiral";
     }
     void resize()
     {
@@ -255,7 +289,8 @@ private slots:
         QTest::addColumn<bool>("overlay");
         QTest::addColumn<bool>("folded");
         QTest::newRow("999 overlay") << "defaults" << true << 999 << 220 << true << false;
-        QTest::newRow("1000 still an overlay, never folded") << "defaults" << true << 1000 << 220 << true << false;
+        QTest::newRow("1000 still an overlay, never folded")
+            << "defaults" << true << 1000 << 220 << true << false;
         QTest::newRow("1001 folded") << "defaults" << true << 1001 << 64 << false << true;
         QTest::newRow("1001 open") << "defaults" << false << 1001 << 220 << false << false;
         QTest::newRow("classic folded") << "classic" << true << 1280 << 64 << false << true;
@@ -426,10 +461,14 @@ private slots:
         QTest::addColumn<QPointF>("position");
         // Window 800 x 600; the dialog's own position equals its box here.
         QTest::newRow("free move") << QRectF(100, 50, 400, 300) << QPointF(30, 20) << QPointF(130, 70);
-        QTest::newRow("stops at the left edge") << QRectF(100, 50, 400, 300) << QPointF(-150, 0) << QPointF(0, 50);
-        QTest::newRow("stops at the top edge") << QRectF(100, 50, 400, 300) << QPointF(0, -80) << QPointF(100, 0);
-        QTest::newRow("stops at the right edge") << QRectF(100, 50, 400, 300) << QPointF(500, 0) << QPointF(400, 50);
-        QTest::newRow("stops at the bottom edge") << QRectF(100, 50, 400, 300) << QPointF(0, 400) << QPointF(100, 300);
+        QTest::newRow("stops at the left edge")
+            << QRectF(100, 50, 400, 300) << QPointF(-150, 0) << QPointF(0, 50);
+        QTest::newRow("stops at the top edge")
+            << QRectF(100, 50, 400, 300) << QPointF(0, -80) << QPointF(100, 0);
+        QTest::newRow("stops at the right edge")
+            << QRectF(100, 50, 400, 300) << QPointF(500, 0) << QPointF(400, 50);
+        QTest::newRow("stops at the bottom edge")
+            << QRectF(100, 50, 400, 300) << QPointF(0, 400) << QPointF(100, 300);
         QTest::newRow("wider than the window keeps its left edge")
             << QRectF(10, 0, 900, 300) << QPointF(-50, 0) << QPointF(0, 0);
     }

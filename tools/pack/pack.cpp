@@ -17,10 +17,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <QTextStream>
-
 #include <brotli/decode.h>
 #include <brotli/encode.h>
-
 #include <cstdio>
 
 namespace {
@@ -59,8 +57,9 @@ QByteArray compressAt(const QByteArray &raw, int quality)
         size = static_cast<size_t>(raw.size()) + 1024;
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
     if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_DEFAULT_MODE,
-                               static_cast<size_t>(raw.size()), reinterpret_cast<const uint8_t *>(raw.constData()),
-                               &size, reinterpret_cast<uint8_t *>(out.data())))
+                               static_cast<size_t>(raw.size()),
+                               reinterpret_cast<const uint8_t *>(raw.constData()), &size,
+                               reinterpret_cast<uint8_t *>(out.data())))
         fail(QStringLiteral("brotli compression failed"));
     out.resize(static_cast<qsizetype>(size));
     return out;
@@ -98,7 +97,7 @@ QByteArray storeUncompressed(const QByteArray &raw)
         put(0, 1); // ISLAST
         put(static_cast<quint64>(nibbles - 4), 2);
         put(mlen1, nibbles * 4);
-        put(1, 1);           // ISUNCOMPRESSED
+        put(1, 1); // ISUNCOMPRESSED
         flushToByte();
         out.append(raw.constData() + pos, len);
     }
@@ -155,8 +154,8 @@ int main(int argc, char **argv)
         } else if (kind == QLatin1String("view") && f.size() == 2) {
             const QFileInfo info(f.at(1));
             const QByteArray raw = readAll(f.at(1));
-            const QString file = info.completeBaseName() + QLatin1Char('.') + hash8(raw) + QLatin1Char('.')
-                                 + info.suffix();
+            const QString file =
+                info.completeBaseName() + QLatin1Char('.') + hash8(raw) + QLatin1Char('.') + info.suffix();
             if (info.suffix() == QLatin1String("qml"))
                 qmldir += info.completeBaseName() + QStringLiteral(" 1.0 ") + file + QLatin1Char('\n');
             else if (info.suffix() == QLatin1String("js"))
@@ -166,8 +165,8 @@ int main(int argc, char **argv)
         } else if (kind == QLatin1String("asset") && f.size() == 3) {
             const QFileInfo info(f.at(2));
             const QByteArray raw = readAll(f.at(2));
-            const QString key = QStringLiteral("/assets/") + info.completeBaseName() + QLatin1Char('.') + hash8(raw)
-                                + QLatin1Char('.') + info.suffix();
+            const QString key = QStringLiteral("/assets/") + info.completeBaseName() + QLatin1Char('.') +
+                                hash8(raw) + QLatin1Char('.') + info.suffix();
             entries.append({key, raw});
             assets.append({f.at(1), key});
         } else {
@@ -191,10 +190,11 @@ int main(int argc, char **argv)
         const QByteArray packed = compress(e.raw);
         QByteArray check(e.raw.size(), Qt::Uninitialized);
         size_t checkSize = static_cast<size_t>(check.size());
-        if (!e.raw.isEmpty()
-            && (BrotliDecoderDecompress(static_cast<size_t>(packed.size()), reinterpret_cast<const uint8_t *>(packed.constData()),
-                                        &checkSize, reinterpret_cast<uint8_t *>(check.data())) != BROTLI_DECODER_RESULT_SUCCESS
-                || check != e.raw))
+        if (!e.raw.isEmpty() &&
+            (BrotliDecoderDecompress(
+                 static_cast<size_t>(packed.size()), reinterpret_cast<const uint8_t *>(packed.constData()),
+                 &checkSize, reinterpret_cast<uint8_t *>(check.data())) != BROTLI_DECODER_RESULT_SUCCESS ||
+             check != e.raw))
             fail(QStringLiteral("entry %1 does not decode back to its bytes").arg(e.key));
         blob.write(packed);
         ts << "    {" << cString(e.key) << ", " << offset << ", " << packed.size() << ", " << e.raw.size()

@@ -23,7 +23,7 @@ class AccountService : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-public:
+  public:
     static constexpr auto UserInfoKey = "userInfo";
 
     explicit AccountService(AppContext *context, QObject *parent = nullptr);
@@ -64,6 +64,7 @@ public:
     static bool isUsableToken(const QJsonValue &data);
     /// The `userInfo` record built from the `data` of "/rest/system/user/me", loaded at @p nowMs.
     static QVariantMap userInfoFromReply(const QJsonValue &data, qint64 nowMs);
-private:
+
+  private:
     AppContext *m_context;
 };

@@ -19,7 +19,7 @@ class LoadingScreen : public QObject
     Q_PROPERTY(int layers READ layers NOTIFY layersChanged)
     Q_PROPERTY(bool visible READ isVisible NOTIFY layersChanged)
     Q_PROPERTY(Flag flag READ flag NOTIFY flagChanged)
-public:
+  public:
     /// NeverSet: no layer has been started or finished since this interface load began.
     enum Flag
     {
@@ -45,11 +45,11 @@ public:
     /// (nothing to remove when none is shown).
     Q_INVOKABLE void done(int delayMs = 0);
 
-signals:
+  signals:
     void layersChanged();
     void flagChanged();
 
-private:
+  private:
     void finish();
     void setFlag(Flag flag);
 

@@ -6,7 +6,7 @@
 /// @brief Why a text could not be placed on the clipboard.
 class ClipboardFailure : public QException
 {
-public:
+  public:
     explicit ClipboardFailure(QString reason) : m_reason(std::move(reason)), m_what(m_reason.toUtf8()) {}
 
     void raise() const override { throw *this; }
@@ -14,7 +14,7 @@ public:
     const char *what() const noexcept override { return m_what.constData(); }
     QString reason() const { return m_reason; }
 
-private:
+  private:
     QString m_reason;
     QByteArray m_what;
 };

@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QPromise>
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -137,8 +136,9 @@ QString CommonFunction::scale2Format(const QString &text)
 
 QFuture<QString> CommonFunction::copyText(const QString &text, Notifier *notifier)
 {
-    return copyTextTo(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
-                                                                                      : nullptr,
+    return copyTextTo(qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                          ? QGuiApplication::clipboard()
+                          : nullptr,
                       text, notifier);
 }
 

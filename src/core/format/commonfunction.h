@@ -1,11 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Notifier;
 class QClipboard;
@@ -16,7 +15,7 @@ class QClipboard;
  */
 class CommonFunction
 {
-public:
+  public:
     CommonFunction() = delete;
 
     /// True for what a cell shows as "-": no value, null, "", 0, NaN or false.

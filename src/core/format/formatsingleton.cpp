@@ -11,7 +11,9 @@ namespace {
 constexpr auto PartName = "format";
 }
 
-FormatSingleton::FormatSingleton(Notifier *notifier, QObject *parent) : QObject(parent), m_notifier(notifier) {}
+FormatSingleton::FormatSingleton(Notifier *notifier, QObject *parent) : QObject(parent), m_notifier(notifier)
+{
+}
 
 FormatSingleton *FormatSingleton::create(QQmlEngine *, QJSEngine *engine)
 {
@@ -41,22 +43,26 @@ QString FormatSingleton::greeting(const QDateTime &date) const
     return FormatTime::greetingForHour(date);
 }
 
-QString FormatSingleton::percentFormat(const QVariant &row, const QVariant &column, const QVariant &value) const
+QString FormatSingleton::percentFormat(const QVariant &row, const QVariant &column,
+                                       const QVariant &value) const
 {
     return CommonFunction::percentFormat(row, column, value);
 }
 
-QString FormatSingleton::dateFormatYMD(const QVariant &row, const QVariant &column, const QVariant &value) const
+QString FormatSingleton::dateFormatYMD(const QVariant &row, const QVariant &column,
+                                       const QVariant &value) const
 {
     return CommonFunction::dateFormatYMD(row, column, value);
 }
 
-QString FormatSingleton::dateFormatYMDHMS(const QVariant &row, const QVariant &column, const QVariant &value) const
+QString FormatSingleton::dateFormatYMDHMS(const QVariant &row, const QVariant &column,
+                                          const QVariant &value) const
 {
     return CommonFunction::dateFormatYMDHMS(row, column, value);
 }
 
-QString FormatSingleton::dateFormatHMS(const QVariant &row, const QVariant &column, const QVariant &value) const
+QString FormatSingleton::dateFormatHMS(const QVariant &row, const QVariant &column,
+                                       const QVariant &value) const
 {
     return CommonFunction::dateFormatHMS(row, column, value);
 }

@@ -19,7 +19,7 @@ class FormatSingleton : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Format)
     QML_SINGLETON
-public:
+  public:
     explicit FormatSingleton(Notifier *notifier, QObject *parent = nullptr);
 
     /// The helpers of the interface load that owns @p engine.
@@ -29,16 +29,20 @@ public:
     Q_INVOKABLE int weekOfYear(const QDateTime &date) const;
     Q_INVOKABLE QString greeting(const QDateTime &date) const;
 
-    Q_INVOKABLE QString percentFormat(const QVariant &row, const QVariant &column, const QVariant &value) const;
-    Q_INVOKABLE QString dateFormatYMD(const QVariant &row, const QVariant &column, const QVariant &value) const;
-    Q_INVOKABLE QString dateFormatYMDHMS(const QVariant &row, const QVariant &column, const QVariant &value) const;
-    Q_INVOKABLE QString dateFormatHMS(const QVariant &row, const QVariant &column, const QVariant &value) const;
+    Q_INVOKABLE QString percentFormat(const QVariant &row, const QVariant &column,
+                                      const QVariant &value) const;
+    Q_INVOKABLE QString dateFormatYMD(const QVariant &row, const QVariant &column,
+                                      const QVariant &value) const;
+    Q_INVOKABLE QString dateFormatYMDHMS(const QVariant &row, const QVariant &column,
+                                         const QVariant &value) const;
+    Q_INVOKABLE QString dateFormatHMS(const QVariant &row, const QVariant &column,
+                                      const QVariant &value) const;
     Q_INVOKABLE QString scaleFormat(const QString &text = QStringLiteral("0"), int digits = 4) const;
     Q_INVOKABLE QString scale2Format(const QString &text = QStringLiteral("0")) const;
 
     /// Copies @p text and shows one toast; true once the text is on the clipboard.
     Q_INVOKABLE bool copyText(const QString &text);
 
-private:
+  private:
     QPointer<Notifier> m_notifier;
 };

@@ -3,7 +3,6 @@
 #include "formattexts.h"
 
 #include <QTimeZone>
-
 #include <cmath>
 
 namespace {
@@ -28,8 +27,7 @@ Run firstRun(const QString &text, QChar letter)
     return run;
 }
 
-template<typename Replace>
-void replaceFirstRun(QString &text, QChar letter, Replace replacement)
+template <typename Replace> void replaceFirstRun(QString &text, QChar letter, Replace replacement)
 {
     const Run run = firstRun(text, letter);
     if (run.length > 0)
@@ -75,9 +73,9 @@ QString FormatTime::formatPattern(const QDateTime &time, const QString &pattern)
     });
 
     const std::pair<QChar, int> numbers[] = {
-        {QLatin1Char('Y'), date.year()},   {QLatin1Char('m'), date.month()},
-        {QLatin1Char('d'), date.day()},    {QLatin1Char('H'), clock.hour()},
-        {QLatin1Char('M'), clock.minute()}, {QLatin1Char('S'), clock.second()},
+        {QLatin1Char('Y'), date.year()},     {QLatin1Char('m'), date.month()},
+        {QLatin1Char('d'), date.day()},      {QLatin1Char('H'), clock.hour()},
+        {QLatin1Char('M'), clock.minute()},  {QLatin1Char('S'), clock.second()},
         {QLatin1Char('q'), quarterOf(date)},
     };
     for (const auto &[letter, value] : numbers) {

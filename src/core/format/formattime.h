@@ -9,7 +9,7 @@
  */
 class FormatTime
 {
-public:
+  public:
     FormatTime() = delete;
 
     /**

@@ -1,12 +1,10 @@
 #include "rsaencode.h"
 
 #include <QLoggingCategory>
-
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
-
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcRsa, "mattress.rsa")
 
@@ -75,13 +73,14 @@ std::optional<QString> RsaEncode::encodeWith(const QString &text, const QByteArr
         return std::nullopt;
 
     const auto key = readPublicKey(publicKeyPem);
-    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA || EVP_PKEY_get_size(key.get()) != BlockBytes) {
+    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA ||
+        EVP_PKEY_get_size(key.get()) != BlockBytes) {
         qCWarning(lcRsa) << "the service public key is not a 2048-bit RSA key";
         return std::nullopt;
     }
     std::unique_ptr<EVP_PKEY_CTX, CtxFree> ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
-    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0
-        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
+    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
         qCWarning(lcRsa) << "could not prepare the encryption";
         return std::nullopt;
     }
@@ -91,9 +90,8 @@ std::optional<QString> RsaEncode::encodeWith(const QString &text, const QByteArr
     size_t length = static_cast<size_t>(cipher.size());
     if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char *>(cipher.data()), &length,
                          reinterpret_cast<const unsigned char *>(plain.constData()),
-                         static_cast<size_t>(plain.size()))
-            <= 0
-        || length != static_cast<size_t>(BlockBytes)) {
+                         static_cast<size_t>(plain.size())) <= 0 ||
+        length != static_cast<size_t>(BlockBytes)) {
         qCWarning(lcRsa) << "encryption failed";
         return std::nullopt;
     }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 /**
@@ -12,7 +11,7 @@
  */
 class RsaEncode
 {
-public:
+  public:
     RsaEncode() = delete;
 
     /// Longest encoded text a 2048-bit block takes (256 bytes less 11 bytes of padding).

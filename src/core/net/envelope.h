@@ -11,7 +11,7 @@ struct Envelope
     QJsonValue code;
     QString message;
     QJsonValue data;
-    QJsonObject raw; ///< the whole reply object as received
+    QJsonObject raw;  ///< the whole reply object as received
     QByteArray bytes; ///< the body of a binary download, which carries no envelope
 
     bool isOk() const { return code.isString() && code.toString() == QLatin1String("ok"); }
@@ -28,8 +28,12 @@ struct Envelope
  */
 class ServiceFailure : public QException
 {
-public:
-    enum Kind { EnvelopeFailure, TransportFailure };
+  public:
+    enum Kind
+    {
+        EnvelopeFailure,
+        TransportFailure
+    };
 
     static ServiceFailure fromEnvelope(const Envelope &envelope);
     static ServiceFailure transport(const QString &text, int httpStatus = 0, const QJsonObject &body = {});
@@ -50,7 +54,7 @@ public:
     void raise() const override { throw *this; }
     ServiceFailure *clone() const override { return new ServiceFailure(*this); }
 
-private:
+  private:
     Kind m_kind = TransportFailure;
     Envelope m_envelope;
     int m_httpStatus = 0;

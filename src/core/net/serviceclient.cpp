@@ -432,9 +432,9 @@ bool ServiceClient::isBinaryContentType(const QByteArray &contentType)
     const QByteArray type = (end < 0 ? contentType : contentType.first(end)).trimmed().toLower();
     if (type.isEmpty())
         return false; // the service's JSON calls do not always name a type
-    if (type.startsWith("text/") || type == "application/json" || type.endsWith("+json")
-        || type == "application/xml" || type.endsWith("+xml") || type == "application/javascript"
-        || type == "application/x-www-form-urlencoded")
+    if (type.startsWith("text/") || type == "application/json" || type.endsWith("+json") ||
+        type == "application/xml" || type.endsWith("+xml") || type == "application/javascript" ||
+        type == "application/x-www-form-urlencoded")
         return false;
     return true;
 }
@@ -467,8 +467,8 @@ void ServiceClient::onReplyFinished(QNetworkReply *reply)
         return;
     }
     // Only this client aborts, and it marks why; whatever else ends as cancelled ran out of time.
-    if (pending->timedOut || error == QNetworkReply::TimeoutError
-        || error == QNetworkReply::OperationCanceledError) {
+    if (pending->timedOut || error == QNetworkReply::TimeoutError ||
+        error == QNetworkReply::OperationCanceledError) {
         qCInfo(lcNet) << "time-out" << pending->method << pending->path << error;
         showError(timeoutText());
         fail(ServiceFailure::transport(timeoutText()));

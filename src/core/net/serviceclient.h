@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-
 #include <optional>
 #include <utility>
 #include <variant>
@@ -45,7 +44,7 @@ using RequestBody = std::variant<std::monostate, QJsonValue, TextBody, Multipart
 class ServiceClient : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int DefaultTimeoutMs = 60000;
     /// Replies larger than this are dropped unread: no answer of the service comes near it, and a
     /// peer that sends more would only grow the process.
@@ -89,11 +88,11 @@ public:
     /// True for a reply body that is a binary download rather than text the service meant as JSON.
     static bool isBinaryContentType(const QByteArray &contentType);
 
-signals:
+  signals:
     /// The operator confirmed the sign-out alert: the interface must reload.
     void reloadRequested();
 
-private:
+  private:
     void onReplyFinished(QNetworkReply *reply);
     /// One error toast; "服务异常" when there is no text.
     void showError(const QString &text);

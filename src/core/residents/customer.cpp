@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QVariant>
-
 #include <cmath>
 
 std::optional<int> Customer::bedAlarmStatus() const

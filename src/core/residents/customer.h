@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-
 #include <optional>
 
 /**
@@ -15,7 +14,7 @@
  */
 class Customer
 {
-public:
+  public:
     Customer() = default;
     explicit Customer(QJsonObject json) : m_json(std::move(json)) {}
 
@@ -34,17 +33,23 @@ public:
     /// The bed state when it is a whole number; nothing when it is missing or of another type.
     std::optional<int> bedAlarmStatus() const;
     bool hasMonitor() const { return m_json.value(QLatin1String("monitor")).isObject(); }
-    CustomerMonitor monitor() const { return CustomerMonitor(m_json.value(QLatin1String("monitor")).toObject()); }
+    CustomerMonitor monitor() const
+    {
+        return CustomerMonitor(m_json.value(QLatin1String("monitor")).toObject());
+    }
 
     Bounds heartRateLimit() const { return Bounds::fromJson(m_json.value(QLatin1String("heartRateLimit"))); }
     Bounds breathLimit() const { return Bounds::fromJson(m_json.value(QLatin1String("breathLimit"))); }
     Bounds leaveBedLimit() const { return Bounds::fromJson(m_json.value(QLatin1String("leaveBedLimit"))); }
-    Bounds leaveBedInterval() const { return Bounds::fromJson(m_json.value(QLatin1String("leaveBedInterval"))); }
+    Bounds leaveBedInterval() const
+    {
+        return Bounds::fromJson(m_json.value(QLatin1String("leaveBedInterval")));
+    }
 
     /// An id prepared for many comparisons by value (see sameId), without allocating per comparison.
     struct IdKey
     {
-        QString text;            ///< the text, or the number as text
+        QString text; ///< the text, or the number as text
         bool isNumber = false;
         bool hasNumeric = false; ///< the id reads as a number (a number, or text such as "7")
         double numeric = 0;
@@ -59,7 +64,7 @@ public:
     /// A number or text as it reads on screen (72, 72.5, "72"); anything else is empty text.
     static QString displayText(const QJsonValue &value);
 
-private:
+  private:
     QString text(QLatin1String key) const { return displayText(m_json.value(key)); }
 
     QJsonObject m_json;

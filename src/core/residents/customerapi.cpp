@@ -2,10 +2,9 @@
 
 #include "customer.h"
 
-#include <serviceclient.h>
-
 #include <QJsonDocument>
 #include <QUrl>
+#include <serviceclient.h>
 
 namespace {
 const QString Base = QStringLiteral("/bus/customer");
@@ -24,8 +23,8 @@ QString CustomerApi::recordPath(const QJsonValue &id)
 QFuture<Envelope> CustomerApi::getPage(const PageQuery &query) const
 {
     // An empty search text still travels as the key with an empty value.
-    const FieldList fields{{QStringLiteral("search_name"), QVariant(query.searchName.isNull() ? QStringLiteral("")
-                                                                                             : query.searchName)},
+    const FieldList fields{{QStringLiteral("search_name"),
+                            QVariant(query.searchName.isNull() ? QStringLiteral("") : query.searchName)},
                            {QStringLiteral("pageNum"), query.pageNum},
                            {QStringLiteral("pageSize"), query.pageSize}};
     return m_client->get(Base, fields);
@@ -50,9 +49,9 @@ QFuture<Envelope> CustomerApi::getSleep05Data(const QString &deviceCode) const
 QFuture<Envelope> CustomerApi::getSleep04Data(const QString &deviceCode, const QString &begin,
                                               const QString &end) const
 {
-    return m_client->get(Base + QStringLiteral("/getSleep04Data?deviceCode=") + encodeComponent(deviceCode)
-                         + QStringLiteral("&begin=") + encodeComponent(begin) + QStringLiteral("&end=")
-                         + encodeComponent(end));
+    return m_client->get(Base + QStringLiteral("/getSleep04Data?deviceCode=") + encodeComponent(deviceCode) +
+                         QStringLiteral("&begin=") + encodeComponent(begin) + QStringLiteral("&end=") +
+                         encodeComponent(end));
 }
 
 QFuture<Envelope> CustomerApi::save(const QJsonObject &record, HttpMethodEnum::HttpMethod method) const
@@ -73,7 +72,8 @@ QFuture<Envelope> CustomerApi::saveAlarm(const QJsonObject &body) const
 
 QFuture<Envelope> CustomerApi::updateNextAlarmTime(const QJsonValue &id, int minute) const
 {
-    return m_client->put(Base + QStringLiteral("/updateNextAlarmTime?id=") + encodeComponent(Customer::idText(id))
-                             + QStringLiteral("&minute=") + QString::number(minute),
+    return m_client->put(Base + QStringLiteral("/updateNextAlarmTime?id=") +
+                             encodeComponent(Customer::idText(id)) + QStringLiteral("&minute=") +
+                             QString::number(minute),
                          {});
 }

@@ -3,12 +3,11 @@
 #include "httpmethodenum.h"
 #include "pagequery.h"
 
-#include <envelope.h>
-
 #include <QFuture>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <envelope.h>
 
 class ServiceClient;
 
@@ -18,7 +17,7 @@ class ServiceClient;
  */
 class CustomerApi
 {
-public:
+  public:
     explicit CustomerApi(ServiceClient *client) : m_client(client) {}
 
     QFuture<Envelope> getPage(const PageQuery &query) const;
@@ -26,7 +25,8 @@ public:
     QFuture<Envelope> getById(const QJsonValue &id) const;
     QFuture<Envelope> getSleep05Data(const QString &deviceCode) const;
     /// @p begin and @p end are local date-times "YYYY-MM-DD HH:mm:ss".
-    QFuture<Envelope> getSleep04Data(const QString &deviceCode, const QString &begin, const QString &end) const;
+    QFuture<Envelope> getSleep04Data(const QString &deviceCode, const QString &begin,
+                                     const QString &end) const;
     /// POST inserts (record with `id` ""), PUT updates; the record goes as it is, unknown fields included.
     QFuture<Envelope> save(const QJsonObject &record, HttpMethodEnum::HttpMethod method) const;
     QFuture<Envelope> deleteById(const QJsonValue &id) const;
@@ -38,6 +38,6 @@ public:
     /// @p value percent-encoded as a UTF-8 query component (a space becomes "%20").
     static QString encodeComponent(const QString &value);
 
-private:
+  private:
     ServiceClient *m_client;
 };

@@ -7,7 +7,7 @@
 /// fields the client does not know survive a save.
 class CustomerMonitor
 {
-public:
+  public:
     CustomerMonitor() = default;
     explicit CustomerMonitor(QJsonObject json) : m_json(std::move(json)) {}
 
@@ -17,6 +17,6 @@ public:
 
     const QJsonObject &json() const { return m_json; }
 
-private:
+  private:
     QJsonObject m_json;
 };

@@ -13,7 +13,13 @@ namespace HttpMethodEnum {
 Q_NAMESPACE
 QML_ELEMENT
 
-enum HttpMethod { POST, PUT, DELETE, GET };
+enum HttpMethod
+{
+    POST,
+    PUT,
+    DELETE,
+    GET
+};
 Q_ENUM_NS(HttpMethod)
 
 /// "post", "put", "delete" or "get".

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,7 +20,8 @@ struct PageResult
         const QJsonValue t = o.value(QLatin1String("total"));
         // Read wide and held within int: a total past the largest int still means "very many".
         const double wide = t.isString() ? t.toString().trimmed().toDouble() : t.toDouble();
-        const int total = std::isfinite(wide) ? int(std::clamp(wide, 0.0, double(std::numeric_limits<int>::max()))) : 0;
+        const int total =
+            std::isfinite(wide) ? int(std::clamp(wide, 0.0, double(std::numeric_limits<int>::max()))) : 0;
         return {o.value(QLatin1String("records")).toArray(), total};
     }
 };

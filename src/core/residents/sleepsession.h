@@ -22,8 +22,16 @@ struct SleepSession
     static SleepSession fromJson(const QJsonObject &o)
     {
         const auto n = [&o](const char *k) { return o.value(QLatin1String(k)).toInt(); };
-        return {o.value(QLatin1String("id")), o.value(QLatin1String("startTime")).toString(),
-                o.value(QLatin1String("endTime")).toString(), n("score"), n("smzsc"), n("tdcs"), n("qysc"),
-                n("zcqxsc"), n("qdsmsc"), n("zdsmsc"), n("sdsmsc")};
+        return {o.value(QLatin1String("id")),
+                o.value(QLatin1String("startTime")).toString(),
+                o.value(QLatin1String("endTime")).toString(),
+                n("score"),
+                n("smzsc"),
+                n("tdcs"),
+                n("qysc"),
+                n("zcqxsc"),
+                n("qdsmsc"),
+                n("zdsmsc"),
+                n("sdsmsc")};
     }
 };

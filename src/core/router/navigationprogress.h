@@ -10,7 +10,7 @@
 class NavigationProgress : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr double Minimum = 0.08;
     static constexpr int TrickleMs = 200;
     /// Time the bar stays full before it is hidden (fill animation plus fade-out).
@@ -27,10 +27,10 @@ public:
     /// Fills the bar and hides it shortly after; nothing when it was not started.
     void done();
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     void trickle();
     void set(double value);
 

@@ -696,4 +696,3 @@ void Router::applyRoutesFor(const QStringList &roles)
     m_stores->tagsViewRoutes()->setTagsViewRoutes(own ? toVariantList(own->top.children) : QVariantList());
     keepAlive->setCacheKeepAlive(own ? own->keepAliveNames : QStringList());
 }
-

@@ -64,7 +64,7 @@ class Router : public QObject
     /// Every registered route record (static routes, then "/" with its children once added).
     Q_PROPERTY(QVariantList routes READ routes NOTIFY routesChanged)
     Q_PROPERTY(bool initialLoadDone READ initialLoadDone NOTIFY initialLoadDoneChanged)
-public:
+  public:
     static constexpr int MaxRedirects = 10;
 
     Router(AppContext *context, AccountService *account, LoadingScreen *loading, QObject *parent = nullptr);
@@ -128,7 +128,7 @@ public:
     /// Number of navigations started so far; a continuation of an older one does nothing.
     quint64 generation() const { return m_generation; }
 
-signals:
+  signals:
     void currentRouteChanged();
     /// Right before the current route changes, with the route maps of both ends.
     void routeAboutToChange(const QVariantMap &to, const QVariantMap &from);
@@ -141,7 +141,7 @@ signals:
     void routesChanged();
     void initialLoadDoneChanged();
 
-private:
+  private:
     struct Location
     {
         QString path;

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTimer>
-
 #include <qt6keychain/keychain.h>
 
 Q_LOGGING_CATEGORY(lcCredential, "mattress.credential")
@@ -14,7 +13,8 @@ namespace {
 const QString CredentialKey = QStringLiteral("remembered-sign-in");
 }
 
-CredentialStore::CredentialStore(const QString &service, QObject *parent) : QObject(parent), m_service(service)
+CredentialStore::CredentialStore(const QString &service, QObject *parent)
+    : QObject(parent), m_service(service)
 {
 }
 

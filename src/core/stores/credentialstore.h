@@ -20,7 +20,7 @@ class Job;
 class CredentialStore : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit CredentialStore(const QString &service = QStringLiteral(MATTRESS_APP_IDENTIFIER),
                              QObject *parent = nullptr);
 
@@ -46,11 +46,11 @@ public:
     /// Completes when every pending keychain write has finished (for tests and orderly shutdown).
     bool waitForPendingWrites(int timeoutMs = 5000);
 
-signals:
+  signals:
     void writeFinished(bool ok);
     void readFinished();
 
-private:
+  private:
     QString m_service;
     QString m_username;
     QString m_password;

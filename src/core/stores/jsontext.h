@@ -2,7 +2,6 @@
 
 #include <QJsonValue>
 #include <QString>
-
 #include <optional>
 
 /// The JSON text of any value, scalars included ("\"x\"", "1", "true", "null").

@@ -13,7 +13,7 @@ class KeepAliveNamesStore : public QObject
     QML_UNCREATABLE("provided by the store container")
     Q_PROPERTY(QStringList keepAliveNames READ keepAliveNames NOTIFY changed)
     Q_PROPERTY(QStringList cachedViews READ cachedViews NOTIFY changed)
-public:
+  public:
     static constexpr auto StoreId = "keepALiveNames";
     using QObject::QObject;
 
@@ -27,10 +27,10 @@ public:
     Q_INVOKABLE void delOthersCachedViews(const QVariantMap &route);
     Q_INVOKABLE void delAllCachedViews();
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     QStringList m_keepAliveNames;
     QStringList m_cachedViews;
 };

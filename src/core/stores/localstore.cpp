@@ -51,7 +51,8 @@ LocalStore::LocalStore(const QString &filePath, CredentialStore *credentials, QO
 QString LocalStore::defaultFilePath()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return base + QLatin1Char('/') + QStringLiteral(MATTRESS_APP_IDENTIFIER) + QStringLiteral("/local-store.json");
+    return base + QLatin1Char('/') + QStringLiteral(MATTRESS_APP_IDENTIFIER) +
+           QStringLiteral("/local-store.json");
 }
 
 void LocalStore::load()
@@ -65,8 +66,8 @@ void LocalStore::load()
         // Not damaged, only out of reach (permissions, a failing disk): replacing it would throw
         // away the operator's settings for good.
         m_unreadable = true;
-        qCWarning(lcLocal).noquote() << "local store cannot be read (" + file.errorString()
-                                            + "); using defaults for this run and leaving the file as it is";
+        qCWarning(lcLocal).noquote() << "local store cannot be read (" + file.errorString() +
+                                            "); using defaults for this run and leaving the file as it is";
         return;
     }
     QJsonParseError error{};
@@ -74,8 +75,8 @@ void LocalStore::load()
     file.close();
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         // Keep the damaged file for inspection instead of overwriting it on the next write.
-        const QString aside = m_path + QStringLiteral(".corrupt-")
-                              + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
+        const QString aside = m_path + QStringLiteral(".corrupt-") +
+                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
         QFile::rename(m_path, aside);
         qCWarning(lcLocal) << "local store unreadable, moved aside to" << aside;
         return;
@@ -109,8 +110,8 @@ void LocalStore::save()
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
         object.insert(it.key(), it.value().toString());
     QSaveFile file(m_path);
-    m_lastWriteOk = file.open(QIODevice::WriteOnly)
-                    && file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0 && file.commit();
+    m_lastWriteOk = file.open(QIODevice::WriteOnly) &&
+                    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0 && file.commit();
     if (!m_lastWriteOk)
         qCWarning(lcLocal) << "local store could not be written:" << file.errorString();
 }

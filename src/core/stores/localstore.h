@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-
 #include <optional>
 
 class CredentialStore;
@@ -18,7 +17,7 @@ class CredentialStore;
 class LocalStore : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr auto Prefix = "mattress.";
 
     /// @p filePath empty means the default per-user location named after the application identifier.
@@ -54,10 +53,10 @@ public:
     Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
     Q_INVOKABLE void removeValue(const QString &key);
 
-signals:
+  signals:
     void changed(const QString &storageKey);
 
-private:
+  private:
     void load();
     void save();
 

@@ -13,7 +13,7 @@ class RoutesListStore : public QObject
     Q_PROPERTY(QVariantList routesList READ routesList NOTIFY routesListChanged)
     Q_PROPERTY(bool isColumnsMenuHover READ isColumnsMenuHover WRITE setColumnsMenuHover NOTIFY hoverChanged)
     Q_PROPERTY(bool isColumnsNavHover READ isColumnsNavHover WRITE setColumnsNavHover NOTIFY hoverChanged)
-public:
+  public:
     static constexpr auto StoreId = "routesList";
     using QObject::QObject;
 
@@ -36,11 +36,11 @@ public:
         emit hoverChanged();
     }
 
-signals:
+  signals:
     void routesListChanged();
     void hoverChanged();
 
-private:
+  private:
     QVariantList m_routesList;
     bool m_menuHover = false;
     bool m_navHover = false;

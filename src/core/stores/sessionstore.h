@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-
 #include <optional>
 
 /**
@@ -17,7 +16,7 @@
 class SessionStore : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr auto TokenKey = "lh-token";
 
     using QObject::QObject;
@@ -34,11 +33,11 @@ public:
     Q_INVOKABLE QVariant value(const QString &key) const;
     Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
 
-signals:
+  signals:
     void changed(const QString &key);
     void cleared();
 
-private:
+  private:
     std::optional<QString> m_token;
     QHash<QString, QString> m_entries; // key -> JSON text
 };

@@ -1,7 +1,6 @@
 #include "storecontainer.h"
 
 #include "appcontext.h"
-
 #include "keepalivenamesstore.h"
 #include "routesliststore.h"
 #include "systeminfostore.h"

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <QtQml/qqmlregistration.h>
-
 #include "keepalivenamesstore.h"
 #include "localstore.h"
 #include "routesliststore.h"
@@ -12,10 +9,12 @@
 #include "themeconfigstore.h"
 #include "userinfostore.h"
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 class CredentialStore;
 class QQmlEngine;
 class QJSEngine;
-
 
 /**
  * @brief The named shared state records of one interface load; each store is created on first use
@@ -34,7 +33,7 @@ class StoreContainer : public QObject
     Q_PROPERTY(KeepAliveNamesStore *keepALiveNames READ keepAliveNames CONSTANT)
     Q_PROPERTY(LocalStore *local READ local CONSTANT)
     Q_PROPERTY(SessionStore *session READ session CONSTANT)
-public:
+  public:
     StoreContainer(LocalStore *local, SessionStore *session, CredentialStore *credentials,
                    QObject *parent = nullptr);
 
@@ -52,7 +51,7 @@ public:
     TagsViewRoutesStore *tagsViewRoutes();
     KeepAliveNamesStore *keepAliveNames();
 
-private:
+  private:
     LocalStore *m_local;
     SessionStore *m_session;
     CredentialStore *m_credentials;

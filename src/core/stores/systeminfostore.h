@@ -20,7 +20,7 @@ class SystemInfoStore : public QObject
     Q_PROPERTY(QString baseWsUrl READ baseWsUrl WRITE setBaseWsUrl NOTIFY changed)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY changed)
     Q_PROPERTY(QString passward READ passward WRITE setPassward NOTIFY changed)
-public:
+  public:
     static constexpr auto StoreId = "useSystemInfoStore";
 
     SystemInfoStore(LocalStore *local, CredentialStore *credentials, QObject *parent = nullptr);
@@ -35,10 +35,10 @@ public:
     void setUsername(const QString &value);
     void setPassward(const QString &value);
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     void persist();
 
     LocalStore *m_local;

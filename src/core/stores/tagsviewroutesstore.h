@@ -14,7 +14,7 @@ class TagsViewRoutesStore : public QObject
     QML_UNCREATABLE("provided by the store container")
     Q_PROPERTY(QVariantList tagsViewRoutes READ tagsViewRoutes NOTIFY tagsViewRoutesChanged)
     Q_PROPERTY(bool isTagsViewCurrenFull READ isTagsViewCurrenFull NOTIFY fullscreenChanged)
-public:
+  public:
     static constexpr auto StoreId = "tagsViewRoutes";
     explicit TagsViewRoutesStore(SessionStore *session, QObject *parent = nullptr)
         : QObject(parent), m_session(session)
@@ -31,11 +31,11 @@ public:
     /// Also remembered in the session store so a reload keeps it.
     Q_INVOKABLE void setCurrenFullscreen(bool flag);
 
-signals:
+  signals:
     void tagsViewRoutesChanged();
     void fullscreenChanged();
 
-private:
+  private:
     SessionStore *m_session;
     QVariantList m_routes;
     bool m_full = false;

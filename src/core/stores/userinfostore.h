@@ -15,7 +15,7 @@ class UserInfoStore : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("provided by the store container")
     Q_PROPERTY(QVariantMap userInfo READ userInfo WRITE setUserInfo NOTIFY userInfoChanged)
-public:
+  public:
     static constexpr auto StoreId = "userInfo";
 
     explicit UserInfoStore(QObject *parent = nullptr);
@@ -28,9 +28,9 @@ public:
 
     static QVariantMap initialRecord();
 
-signals:
+  signals:
     void userInfoChanged();
 
-private:
+  private:
     QVariantMap m_userInfo;
 };

@@ -1,7 +1,6 @@
 #include "colormix.h"
 
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -114,8 +114,8 @@ void Palette::recompute()
 
 void Palette::setComponentSize(const QString &size)
 {
-    const QString known = size == QLatin1String("default") || size == QLatin1String("small") ? size
-                                                                                              : QStringLiteral("large");
+    const QString known =
+        size == QLatin1String("default") || size == QLatin1String("small") ? size : QStringLiteral("large");
     if (known == m_componentSize)
         return;
     m_componentSize = known;
@@ -149,10 +149,10 @@ QStringList Palette::fontFamilies()
     families << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("WenQuanYi Micro Hei")
              << QStringLiteral("Source Han Sans SC");
 #endif
-    for (const QString &other : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                                 QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
-                                 QStringLiteral("Helvetica Neue"), QStringLiteral("Arial"),
-                                 QStringLiteral("sans-serif")}) {
+    for (const QString &other :
+         {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+          QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"), QStringLiteral("Helvetica Neue"),
+          QStringLiteral("Arial"), QStringLiteral("sans-serif")}) {
         if (!families.contains(other))
             families << other;
     }

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-
 #include <array>
 
 class ThemeConfigStore;
@@ -94,9 +93,27 @@ class Palette : public QObject
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
     /// The first of fontFamilies that is installed.
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
-public:
-    enum Role { Primary, Success, Warning, Danger, Info, RoleCount };
-    enum Shade { Base, Light3, Light5, Light7, Light8, Light9, Dark2, ShadeCount };
+  public:
+    enum Role
+    {
+        Primary,
+        Success,
+        Warning,
+        Danger,
+        Info,
+        RoleCount
+    };
+    enum Shade
+    {
+        Base,
+        Light3,
+        Light5,
+        Light7,
+        Light8,
+        Light9,
+        Dark2,
+        ShadeCount
+    };
 
     explicit Palette(ThemeConfigStore *theme, QObject *parent = nullptr);
 
@@ -176,11 +193,11 @@ public:
     Q_INVOKABLE static QString lightenHex(const QString &hex, double level);
     Q_INVOKABLE static QString darkenHex(const QString &hex, double level);
 
-signals:
+  signals:
     void changed();
     void componentSizeChanged();
 
-private:
+  private:
     struct Colours
     {
         std::array<std::array<QColor, ShadeCount>, RoleCount> shades;

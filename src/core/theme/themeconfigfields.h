@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
-
 #include <limits>
 
 /// @brief One field of the appearance record: its name, value type and default.

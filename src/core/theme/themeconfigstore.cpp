@@ -8,7 +8,6 @@
 
 #include <QJsonObject>
 #include <QLoggingCategory>
-
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcTheme, "mattress.theme")
@@ -92,7 +91,8 @@ QString ThemeConfigStore::recordText(const QVariantMap &record)
         if (!first)
             text += QLatin1Char(',');
         first = false;
-        text += jsonText(QJsonValue(field.name)) + QLatin1Char(':') + jsonText(QJsonValue::fromVariant(it.value()));
+        text += jsonText(QJsonValue(field.name)) + QLatin1Char(':') +
+                jsonText(QJsonValue::fromVariant(it.value()));
     }
     return text + QLatin1Char('}');
 }
@@ -101,12 +101,14 @@ void ThemeConfigStore::setThemeConfig(const QVariantMap &config)
 {
     const QString payloadKey = QLatin1String(StoreId);
     QVariantMap record = config;
-    if (config.size() == 1 && config.contains(payloadKey) && config.value(payloadKey).canConvert<QVariantMap>())
+    if (config.size() == 1 && config.contains(payloadKey) &&
+        config.value(payloadKey).canConvert<QVariantMap>())
         record = config.value(payloadKey).toMap();
 
     QVariantMap next;
     for (const ThemeConfigField &field : themeConfigFields()) {
-        const auto value = record.contains(field.name) ? coerce(field, record.value(field.name)) : std::nullopt;
+        const auto value =
+            record.contains(field.name) ? coerce(field, record.value(field.name)) : std::nullopt;
         next.insert(field.name, value.value_or(field.defaultValue));
     }
     replace(std::move(next));
@@ -218,7 +220,8 @@ QString ThemeConfigStore::componentSizeFor(const LocalStore *local, const QVaria
     if (const auto saved = savedRecord(local)) {
         const QVariant size = saved->value(key);
         // A size the program does not know would leave every control without a size.
-        if (size.typeId() == QMetaType::QString && !size.toString().isEmpty() && findField(key)->accepts(size))
+        if (size.typeId() == QMetaType::QString && !size.toString().isEmpty() &&
+            findField(key)->accepts(size))
             return size.toString();
     }
     const QString size = record.value(key).toString();

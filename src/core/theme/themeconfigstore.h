@@ -1,14 +1,13 @@
 #pragma once
 
+#include "localstore.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 #include <QStringList>
-
-#include <optional>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
-#include "localstore.h"
+#include <optional>
 
 /**
  * @brief The appearance record `themeConfig`: 45 fields with defaults, replaced whole by
@@ -42,9 +41,9 @@ class ThemeConfigStore : public QObject
     Q_PROPERTY(QString animation READ animation WRITE setAnimation NOTIFY themeConfigChanged)
     Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY themeConfigChanged)
     Q_PROPERTY(QString globalTitle READ globalTitle WRITE setGlobalTitle NOTIFY themeConfigChanged)
-    Q_PROPERTY(QString globalComponentSize READ globalComponentSize WRITE setGlobalComponentSize
-                   NOTIFY themeConfigChanged)
-public:
+    Q_PROPERTY(QString globalComponentSize READ globalComponentSize WRITE setGlobalComponentSize NOTIFY
+                   themeConfigChanged)
+  public:
     static constexpr auto StoreId = "themeConfig";
     /// Local-store keys (the local store adds its prefix).
     static constexpr auto RecordKey = "themeConfig";
@@ -93,7 +92,8 @@ public:
     /// Whether the saved record draws the window through a filter (grey or colour-weakness mode);
     /// read before the window exists, so the host can pick a renderer that draws it.
     static bool savedWindowFilter(const LocalStore *local);
-    /// The control size: the saved record's `globalComponentSize` if non-empty, else @p record's, else "large".
+    /// The control size: the saved record's `globalComponentSize` if non-empty, else @p record's, else
+    /// "large".
     static QString componentSizeFor(const LocalStore *local, const QVariantMap &record);
     Q_INVOKABLE QString componentSize() const { return componentSizeFor(localStore(), m_config); }
 
@@ -128,13 +128,16 @@ public:
     QString globalTitle() const { return text(QStringLiteral("globalTitle")); }
     void setGlobalTitle(const QString &value) { setField(QStringLiteral("globalTitle"), value); }
     QString globalComponentSize() const { return text(QStringLiteral("globalComponentSize")); }
-    void setGlobalComponentSize(const QString &value) { setField(QStringLiteral("globalComponentSize"), value); }
+    void setGlobalComponentSize(const QString &value)
+    {
+        setField(QStringLiteral("globalComponentSize"), value);
+    }
 
-signals:
+  signals:
     void themeConfigChanged();
     void themeConfigStyleChanged();
 
-private:
+  private:
     bool flag(const QString &name) const { return m_config.value(name).toBool(); }
     QString text(const QString &name) const { return m_config.value(name).toString(); }
     void replace(QVariantMap config);

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class QQmlEngine;
@@ -13,7 +12,8 @@ class QJSEngine;
 
 /**
  * @brief Names the packed assets by logical name ("login-bg", "iconfont.ttf", "BoardPage.qml") and
- * hands out their addresses (`app:`, or `qrc:` for views compiled into the program); also reads the icon font's class map.
+ * hands out their addresses (`app:`, or `qrc:` for views compiled into the program); also reads the icon
+ * font's class map.
  *
  * The manifest is a process-wide constant provided by the host before the first interface loads.
  */
@@ -22,7 +22,7 @@ class Assets : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-public:
+  public:
     using TextProvider = std::function<QByteArray(const QString &key)>;
 
     static void setManifest(const QHash<QString, QString> &logicalToKey, TextProvider reader);
@@ -43,6 +43,6 @@ public:
     Q_INVOKABLE QString iconText(const QString &className) const;
     Q_INVOKABLE QByteArray text(const QString &logical) const;
 
-private:
+  private:
     using QObject::QObject;
 };

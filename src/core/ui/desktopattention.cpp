@@ -32,9 +32,9 @@ DesktopAttention::DesktopAttention(QObject *parent) : QObject(parent)
     bus.connect(QString::fromLatin1(Service), QString::fromLatin1(Path), QString::fromLatin1(Interface),
                 QStringLiteral("NotificationClosed"), this, SLOT(onNotificationClosed(uint, uint)));
     // Services that read markup in bodies are told plain text by escaping it; others show it as is.
-    QDBusMessage capabilities = QDBusMessage::createMethodCall(
-        QString::fromLatin1(Service), QString::fromLatin1(Path), QString::fromLatin1(Interface),
-        QStringLiteral("GetCapabilities"));
+    QDBusMessage capabilities =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
+                                       QString::fromLatin1(Interface), QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(capabilities), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
@@ -68,8 +68,9 @@ void DesktopAttention::alarm(const QString &title, const QString &sentence)
     if (!bus.isConnected())
         return;
     const QString shownBody = bounded(sentence, MaxBody);
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
-                                                       QString::fromLatin1(Interface), QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
+                                       QString::fromLatin1(Interface), QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2))); // critical: stays until seen
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
@@ -77,8 +78,8 @@ void DesktopAttention::alarm(const QString &title, const QString &sentence)
     // Service texts are plain text; a notification service that reads markup must not interpret them.
     const QString body = m_markup ? shownBody.toHtmlEscaped() : shownBody;
     call << QCoreApplication::applicationName() << uint(0) << QStringLiteral("dialog-warning")
-         << bounded(title, MaxTitle) << body
-         << QStringList{QStringLiteral("default"), QStringLiteral("查看")} << hints << int(-1);
+         << bounded(title, MaxTitle) << body << QStringList{QStringLiteral("default"), QStringLiteral("查看")}
+         << hints << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, shownBody](QDBusPendingCallWatcher *w) {
         w->deleteLater();
@@ -106,7 +107,7 @@ void DesktopAttention::onActionInvoked(uint id, const QString &action)
 {
     const auto it = m_sentences.constFind(id);
     if (it == m_sentences.constEnd())
-        return; // another program's notification
+        return;      // another program's notification
     Q_UNUSED(action) // the body click and our one button mean the same
     const QString sentence = *it;
     raiseWindow();

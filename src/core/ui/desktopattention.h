@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <QWindow>
 
 /**
@@ -23,7 +22,7 @@
 class DesktopAttention : public QObject
 {
     Q_OBJECT
-public:
+  public:
     /// Longest title and sentence handed to the desktop; longer service texts are cut with "…".
     static constexpr int MaxTitle = 200;
     static constexpr int MaxBody = 500;
@@ -40,17 +39,17 @@ public:
     /// @p text cut to @p max characters (the last one "…"); never splits a surrogate pair.
     static QString bounded(const QString &text, int max);
 
-signals:
+  signals:
     /// The operator clicked the desktop notification of @p sentence (the window has been raised).
     void activated(const QString &sentence);
     /// A notification was handed to the desktop (tests, logs).
     void notified(uint id);
 
-private slots:
+  private slots:
     void onActionInvoked(uint id, const QString &action);
     void onNotificationClosed(uint id, uint reason);
 
-private:
+  private:
     void raiseWindow();
 
     QPointer<QWindow> m_window;

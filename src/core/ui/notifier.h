@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class QQmlEngine;
@@ -19,8 +18,14 @@ class Notifier : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-public:
-    enum Kind { Success, Info, Warning, Error };
+  public:
+    enum Kind
+    {
+        Success,
+        Info,
+        Warning,
+        Error
+    };
     Q_ENUM(Kind)
 
     using Answer = std::function<void(bool accepted)>;
@@ -54,7 +59,7 @@ public:
     }
     Q_INVOKABLE bool isPending(int id) const { return m_pending.contains(id); }
 
-signals:
+  signals:
     void toastRequested(Notifier::Kind kind, const QString &message);
     void alertRequested(int id, const QString &title, const QString &text);
     void confirmRequested(int id, const QString &title, const QString &text, const QString &confirmText,
@@ -64,7 +69,7 @@ signals:
     void dismissed(int id, bool accepted);
     void notificationActivated(const QString &title, const QString &body);
 
-private:
+  private:
     int m_nextId = 1;
     QHash<int, Answer> m_pending;
 };

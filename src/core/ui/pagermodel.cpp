@@ -1,7 +1,6 @@
 #include "pagermodel.h"
 
 #include <QVariantMap>
-
 #include <algorithm>
 
 PagerModel::PagerModel(QObject *parent) : QObject(parent) {}
@@ -62,9 +61,10 @@ QVariantList PagerModel::buttons() const
     QVariantList list;
     for (const Button &b : buttonList()) {
         static const char *const kinds[] = {"page", "moreBack", "moreForward"};
-        list.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[b.kind])},
-                                {QStringLiteral("page"), b.page},
-                                {QStringLiteral("current"), b.kind == Button::Page && b.page == m_currentPage}});
+        list.append(
+            QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[b.kind])},
+                        {QStringLiteral("page"), b.page},
+                        {QStringLiteral("current"), b.kind == Button::Page && b.page == m_currentPage}});
     }
     return list;
 }

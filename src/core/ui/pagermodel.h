@@ -27,10 +27,15 @@ class PagerModel : public QObject
     Q_PROPERTY(QVariantList pageSizes READ pageSizes WRITE setPageSizes NOTIFY changed)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY changed)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY changed)
-public:
+  public:
     struct Button
     {
-        enum Kind { Page, MoreBack, MoreForward } kind;
+        enum Kind
+        {
+            Page,
+            MoreBack,
+            MoreForward
+        } kind;
         int page;
         bool operator==(const Button &) const = default;
     };
@@ -64,12 +69,12 @@ public:
     Q_INVOKABLE void jump(const QString &text);
     Q_INVOKABLE void choosePageSize(int size);
 
-signals:
+  signals:
     void changed();
     void pageChosen(int page);
     void pageSizeChosen(int size);
 
-private:
+  private:
     /// Moves to @p target held within the pages; wide, so a step past the last int page cannot wrap.
     void goTo(qint64 target);
     void clampToLastPage();

@@ -10,7 +10,7 @@
 class Speaker : public QObject
 {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
     /// False when no speech engine or no Chinese voice is there; the sentence is then dropped.
@@ -18,6 +18,6 @@ public:
     /// Starts saying @p text; finished() follows once it has been said (or could not be).
     virtual void speak(const QString &text) = 0;
 
-signals:
+  signals:
     void finished();
 };

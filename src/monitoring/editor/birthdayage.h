@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QDate>
-
 #include <optional>
 
 /// @brief Age in completed years from a date of birth.
 class BirthdayAge
 {
-public:
+  public:
     BirthdayAge() = delete;
 
     /**

@@ -6,13 +6,12 @@
 #include "editorfield.h"
 #include "editortexts.h"
 #include "notifier.h"
-#include "serviceclient.h"
 #include "operatetype.h"
+#include "serviceclient.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QQmlEngine>
-
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcEditor, "mattress.editor")
@@ -209,7 +208,8 @@ void EditorController::openDialog(int type, const QVariantMap &record)
     const QJsonValue id = QJsonValue::fromVariant(record.value(QStringLiteral("id")));
     CustomerApi(m_context->client())
         .getById(id)
-        .then(m_context->client(), [this, self = QPointer<EditorController>(this), opening](const Envelope &envelope) {
+        .then(m_context->client(),
+              [this, self = QPointer<EditorController>(this), opening](const Envelope &envelope) {
                   if (!self)
                       return;
                   if (opening != m_opening)
@@ -235,7 +235,8 @@ void EditorController::applyBirthday(const QJsonValue &birthday)
 {
     const QString text = birthday.isString() ? birthday.toString() : QString();
     if (text.isEmpty()) {
-        m_record.insert(QStringLiteral("birthday"), birthday.isString() ? birthday : QJsonValue(QJsonValue::Null));
+        m_record.insert(QStringLiteral("birthday"),
+                        birthday.isString() ? birthday : QJsonValue(QJsonValue::Null));
         m_record.insert(QStringLiteral("age"), QString());
         return;
     }
@@ -334,7 +335,8 @@ bool EditorController::onSubmit()
     setState(true, false, true);
     CustomerApi(m_context->client())
         .save(body, insert ? HttpMethodEnum::POST : HttpMethodEnum::PUT)
-        .then(m_context->client(), [this, self = QPointer<EditorController>(this), opening](const Envelope &) {
+        .then(m_context->client(),
+              [this, self = QPointer<EditorController>(this), opening](const Envelope &) {
                   if (!self)
                       return;
                   // The dialog is still on screen while it fades out; a press meanwhile must not
@@ -384,7 +386,8 @@ QVariantMap EditorController::form() const
         switch (field->control) {
         case EditorField::Number:
         case EditorField::Radio:
-            map.insert(key, v.isDouble() ? QVariant(static_cast<qint64>(std::round(v.toDouble()))) : QVariant());
+            map.insert(key,
+                       v.isDouble() ? QVariant(static_cast<qint64>(std::round(v.toDouble()))) : QVariant());
             break;
         default:
             map.insert(key, Customer::displayText(v));
@@ -405,7 +408,8 @@ QVariantList EditorController::fields() const
 QVariantList EditorController::statusOptions() const
 {
     auto option = [](const QString &label, const char *value) {
-        return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), QString::fromLatin1(value)}};
+        return QVariantMap{{QStringLiteral("label"), label},
+                           {QStringLiteral("value"), QString::fromLatin1(value)}};
     };
     return {option(EditorTexts::StatusNormal, "zc"), option(EditorTexts::StatusFair, "yb"),
             option(EditorTexts::StatusSpecial, "ts")};

@@ -10,7 +10,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <memory>
 
@@ -56,7 +55,7 @@ class EditorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(int noonEndDisabledThrough READ noonEndDisabledThrough NOTIFY formChanged)
     Q_PROPERTY(QVariantList statusOptions READ statusOptions CONSTANT)
     Q_PROPERTY(QVariantList sexOptions READ sexOptions CONSTANT)
-public:
+  public:
     explicit EditorController(QObject *parent = nullptr);
     ~EditorController() override;
 
@@ -110,7 +109,7 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-signals:
+  signals:
     void isShowDialogChanged();
     void typeChanged();
     void formChanged();
@@ -121,7 +120,7 @@ signals:
     /// A save ended without success (the dialog stays open).
     void saveFailed();
 
-private:
+  private:
     void setValueAt(const QString &key, const QJsonValue &value);
     void applyBirthday(const QJsonValue &birthday);
     void replaceRecord(const QJsonObject &record);

@@ -12,8 +12,23 @@
  */
 struct EditorField
 {
-    enum Control { Text, Radio, Date, Age, Select, TimeRange, Number };
-    enum Arrows { NoArrow, UpRed, DownBlue, TwoUpRed };
+    enum Control
+    {
+        Text,
+        Radio,
+        Date,
+        Age,
+        Select,
+        TimeRange,
+        Number
+    };
+    enum Arrows
+    {
+        NoArrow,
+        UpRed,
+        DownBlue,
+        TwoUpRed
+    };
 
     QString key;
     QString label;
