@@ -321,20 +321,21 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     QCOMPARE(roleValue(feed, 0, "bedCode").toString(), alarmed.value(QStringLiteral("bedCode")).toString());
 
     // The speech queue: a usable speaker took the sentence and ends it; without one it is dropped.
+    // Where speaking cannot be observed the test says so instead of passing.
     if (!engineStarted) {
         QVERIFY2(queuedWhenShown, "the alarm sentence did not reach the speech queue");
-        qInfo("the speech engine did not start here (speech daemon not answering); not waiting for speech");
-    } else if (speaker->isAvailable()) {
-        QVERIFY2(queuedWhenShown, "the alarm sentence did not reach the speech queue");
-        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 1, WaitMs);
-        QVERIFY(!speech->isSpeaking());
-        if (speaker->lastTimedOut())
-            qInfo("the speech engine never reported the end of the sentence (no audio output?)");
-    } else {
-        qInfo("no usable speech engine here: the sentence is dropped, as without a speaker");
+        QSKIP("the speech engine did not start here (speech daemon not answering): speaking not observed");
+    }
+    if (!speaker->isAvailable()) {
         QVERIFY(!queuedWhenShown);
         QCOMPARE(spoken.count(), 0);
+        QSKIP("no usable speech engine here (the sentence is dropped, as without a speaker): speaking not observed");
     }
+    QVERIFY2(queuedWhenShown, "the alarm sentence did not reach the speech queue");
+    QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 1, WaitMs);
+    QVERIFY(!speech->isSpeaking());
+    if (speaker->lastTimedOut())
+        QSKIP("the speech engine never reported the end of the sentence (no audio output?): speaking not observed");
 }
 
 QTEST_MAIN(TestLiveBoard)

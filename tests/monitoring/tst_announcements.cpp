@@ -282,12 +282,13 @@ void TestAnnouncements::longAlarmIsBoundedWhereShownAndSpoken()
 
     announcer.announceAlarm(customer, message);
     const QString whole = AlarmAnnouncer::sentence(customer, message);
-    const QString shown = whole.left(AlarmText::MaxShown) + QChar(0x2026);
+    // Shown and spoken: the first 500 characters and an ellipsis.
+    const QString shown = whole.left(500) + QChar(0x2026);
     QCOMPARE(speaker.started, QStringList{shown});
     const QModelIndex n = notifications.index(0);
     QCOMPARE(n.data(AlarmNotificationModel::BodyRole).toString(), shown);
     QCOMPARE(n.data(AlarmNotificationModel::TitleRole).toString(),
-             message.left(AlarmText::MaxShown) + QChar(0x2026));
+             message.left(500) + QChar(0x2026));
     notifications.activate(n.data(AlarmNotificationModel::IdRole).toInt());
     QCOMPARE(activated.size(), 1);
     QCOMPARE(activated.first().at(0).toString(), whole);

@@ -731,7 +731,7 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     v.push(frame);
     QTRY_COMPARE_WITH_TIMEOUT(v.shown(QStringLiteral("alarmNotification")).size(), 1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(v.speaker.said.size(), 2, 60000);
-    QVERIFY(v.speaker.said.last().size() <= AlarmText::MaxShown + 1);
+    QVERIFY(v.speaker.said.last().size() <= 500 + 1); // 500 characters and the ellipsis
     QTest::qWait(200);
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY_WITH_TIMEOUT(v.board->alarmModalVisible(), 60000);

@@ -164,8 +164,8 @@ void TestSleepReportMath::stageLabels()
              QStringLiteral("浅睡120分钟\n占比40%"));
     QCOMPARE(slices.at(0).toMap().value(QStringLiteral("label")).toString(),
              QStringLiteral("起夜30分钟\n占比10%"));
-    QCOMPARE(slices.at(0).toMap().value(QStringLiteral("color")).toString(), ReportTexts::SeriesColors.at(0));
-    QCOMPARE(slices.at(4).toMap().value(QStringLiteral("color")).toString(), ReportTexts::SeriesColors.at(4));
+    QCOMPARE(slices.at(0).toMap().value(QStringLiteral("color")).toString(), QStringLiteral("#5470c6"));
+    QCOMPARE(slices.at(4).toMap().value(QStringLiteral("color")).toString(), QStringLiteral("#73c0de"));
 }
 
 void TestSleepReportMath::ringLabelsNeverOverlap_data()
