@@ -9,6 +9,7 @@
 #include "speaker.h"
 #include "speechqueue.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -17,9 +18,11 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <appcontext.h>
+#include <coreparts.h>
 #include <limits>
 #include <localstore.h>
 #include <notifier.h>
+#include <serviceclient.h>
 #include <sessionstore.h>
 #include <storecontainer.h>
 #include <systeminfostore.h>
@@ -144,6 +147,9 @@ class TestBoardController : public QObject
     void feedKeepsAtMostItsPageSize();
     void accountText();
     void oversizedPageAndHugeTotal();
+    void signOutEndsTheSessionWhateverTheServiceSays_data();
+    void signOutEndsTheSessionWhateverTheServiceSays();
+    void boardGoneWhileItsRequestsAreInFlight();
 };
 
 void TestBoardController::startsWithFirstPagesAndChannel()
@@ -256,6 +262,7 @@ void TestBoardController::deleteAsksThenReloads()
 void TestBoardController::pushedAlarmReloadsFeedPageAndAnnounces()
 {
     Board b;
+    QAbstractItemModelTester feedTester(b.board->alarms(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     b.board->start();
     QTRY_VERIFY(b.board->connectionOk());
     QTRY_COMPARE(b.board->cards()->count(), 30);
@@ -422,4 +429,61 @@ void TestBoardController::oversizedPageAndHugeTotal()
 }
 
 QTEST_MAIN(TestBoardController)
+// "退出登录" ends the session on this machine whatever the service answers; while the request is
+// out the board is busy and a second press sends nothing more.
+void TestBoardController::signOutEndsTheSessionWhateverTheServiceSays_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("confirmed") << "ok";
+    QTest::newRow("failure code") << "500";
+    QTest::newRow("session already gone") << "401";
+}
+
+void TestBoardController::signOutEndsTheSessionWhateverTheServiceSays()
+{
+    QFETCH(QString, code);
+    Board b;
+    installCoreParts(b.context.get()); // the account service signs out
+    b.peer.handler = [code](const PeerRequest &) {
+        return QJsonObject{{"code", code}, {"message", "拒绝"}, {"data", QJsonValue::Null}};
+    };
+    b.peer.hold = true;
+    QSignalSpy reload(b.context.get(), &AppContext::reloadRequested);
+    QSignalSpy busy(b.board.get(), &BoardController::logoutBusyChanged);
+
+    b.board->logout();
+    QVERIFY(b.board->logoutBusy());
+    QTRY_COMPARE(b.peer.requests.size(), 1);
+    QCOMPARE(b.peer.requests.first().decodedPath(), QStringLiteral("/rest/system/user/logout"));
+    b.board->logout(); // pressed again while the first is out
+    QVERIFY(b.session.token().has_value());
+
+    b.peer.release(0);
+    QTRY_VERIFY(!b.board->logoutBusy());
+    QCOMPARE(busy.size(), 2);
+    QVERIFY(!b.session.token().has_value());
+    QTRY_COMPARE(reload.size(), 1);
+    QCOMPARE(b.peer.requests.size(), 1);
+}
+
+// The board can go (a reload, a sign-out) while its list and feed requests are out: the answers
+// that come later find nobody to apply to, and nothing breaks.
+void TestBoardController::boardGoneWhileItsRequestsAreInFlight()
+{
+    Board b;
+    b.peer.hold = true;
+    b.board->start();
+    QTRY_VERIFY(b.peer.held.size() >= 2);
+    QPointer<ResidentCardModel> cards = b.board->cards();
+    b.board.reset();
+    QVERIFY(!cards);
+    for (int i = 0; i < int(b.peer.held.size()); ++i)
+        b.peer.release(i);
+    // The replies arrive and are dropped; a request sent afterwards still gets its answer.
+    b.peer.hold = false;
+    QTRY_VERIFY(b.context->client());
+    auto after = b.context->client()->get(QStringLiteral("/bus/customer"));
+    QTRY_VERIFY(after.isFinished());
+}
+
 #include "tst_boardcontroller.moc"
