@@ -329,13 +329,15 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     if (!speaker->isAvailable()) {
         QVERIFY(!queuedWhenShown);
         QCOMPARE(spoken.count(), 0);
-        QSKIP("no usable speech engine here (the sentence is dropped, as without a speaker): speaking not observed");
+        QSKIP("no usable speech engine here (the sentence is dropped, as without a speaker): speaking not "
+              "observed");
     }
     QVERIFY2(queuedWhenShown, "the alarm sentence did not reach the speech queue");
     QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 1, WaitMs);
     QVERIFY(!speech->isSpeaking());
     if (speaker->lastTimedOut())
-        QSKIP("the speech engine never reported the end of the sentence (no audio output?): speaking not observed");
+        QSKIP("the speech engine never reported the end of the sentence (no audio output?): speaking not "
+              "observed");
 }
 
 QTEST_MAIN(TestLiveBoard)

@@ -287,8 +287,7 @@ void TestAnnouncements::longAlarmIsBoundedWhereShownAndSpoken()
     QCOMPARE(speaker.started, QStringList{shown});
     const QModelIndex n = notifications.index(0);
     QCOMPARE(n.data(AlarmNotificationModel::BodyRole).toString(), shown);
-    QCOMPARE(n.data(AlarmNotificationModel::TitleRole).toString(),
-             message.left(500) + QChar(0x2026));
+    QCOMPARE(n.data(AlarmNotificationModel::TitleRole).toString(), message.left(500) + QChar(0x2026));
     notifications.activate(n.data(AlarmNotificationModel::IdRole).toInt());
     QCOMPARE(activated.size(), 1);
     QCOMPARE(activated.first().at(0).toString(), whole);

@@ -262,7 +262,8 @@ void TestBoardController::deleteAsksThenReloads()
 void TestBoardController::pushedAlarmReloadsFeedPageAndAnnounces()
 {
     Board b;
-    QAbstractItemModelTester feedTester(b.board->alarms(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester feedTester(b.board->alarms(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
     b.board->start();
     QTRY_VERIFY(b.board->connectionOk());
     QTRY_COMPARE(b.board->cards()->count(), 30);
