@@ -66,9 +66,10 @@ Item {
         settled = true;
     }
     // The popup layer belongs to the window, which outlives this load: it must not keep an effect
-    // made by an engine that is going.
+    // made by an engine that is going. The next load may already have put its own there (it is
+    // built before this one goes): that one stays.
     Component.onDestruction: {
-        if (overlay)
+        if (overlay && overlay.layer.effect === effect)
             setLayer(overlay, false);
     }
 }
