@@ -227,7 +227,8 @@ void TestEditorController::requiredFieldShowsItsOwnMessage()
     QCOMPARE(load.editor.errors(), (QVariantMap{{key, message}}));
     QVERIFY(!load.editor.onSubmit());
     QCOMPARE(load.editor.errors(), (QVariantMap{{key, message}}));
-    QTest::qWait(50);
+    // Refused before anything was sent.
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QVERIFY(peer.requests.isEmpty());
 }
 
@@ -505,7 +506,7 @@ void TestEditorController::failedFetchCannotBeSaved()
     QVERIFY(load.editor.isShowDialog());
     QVERIFY(!load.editor.canSave());
     QVERIFY(!load.editor.onSubmit());
-    QTest::qWait(50);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
 }
 
@@ -549,7 +550,8 @@ void TestEditorController::repeatedPressesSendOneSave()
         QVERIFY(!load.editor.saving());
         QVERIFY(!load.editor.onSubmit());
     }
-    QTest::qWait(100);
+    // The first save is answered and the refused presses sent nothing.
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
     QCOMPARE(peer.requests.first().method, QByteArray("POST"));
     QCOMPARE(refresh.size(), 1);

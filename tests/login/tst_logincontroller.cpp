@@ -7,6 +7,7 @@
 #include "logincontroller.h"
 #include "notifier.h"
 #include "router.h"
+#include "serviceclient.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -232,7 +233,8 @@ class TestLoginController : public QObject
         run.controller->mount();
         run.fill(service.peer.base(), user, password);
         QVERIFY(!run.controller->submit());
-        QTest::qWait(50);
+        // Refused before anything was sent: nothing is in flight, nothing will arrive.
+        QCOMPARE(run.context->client()->inFlight(), 0);
         QVERIFY(service.peer.requests.isEmpty());
         QVERIFY(!run.controller->loading());
         QCOMPARE(run.info()->baseWsUrl(), QString());
@@ -252,7 +254,7 @@ class TestLoginController : public QObject
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.at(0).at(0).value<Notifier::Kind>(), Notifier::Error);
         QCOMPARE(toasts.at(0).at(1).toString(), QStringLiteral("请设置服务器地址"));
-        QTest::qWait(50);
+        QCOMPARE(run.context->client()->inFlight(), 0);
         QVERIFY(service.peer.requests.isEmpty());
         // Nothing stored either.
         QCOMPARE(run.info()->baseApiUrl(), service.peer.base());
@@ -371,7 +373,8 @@ class TestLoginController : public QObject
         QVERIFY(run.controller->submit());
         QTRY_COMPARE(service.peer.requests.size(), 1);
         QVERIFY(!run.controller->submit());
-        QTest::qWait(100);
+        // The second press sent nothing: only the first request is out.
+        QCOMPARE(run.context->client()->inFlight(), 1);
         QCOMPARE(service.peer.requests.size(), 1);
         QVERIFY(run.controller->loading());
     }

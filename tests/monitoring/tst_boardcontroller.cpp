@@ -247,8 +247,8 @@ void TestBoardController::deleteAsksThenReloads()
     QCOMPARE(confirm.first().at(3).toString(), "确认");
     QCOMPARE(confirm.first().at(4).toString(), "取消");
     notifier->resolve(confirm.first().at(0).toInt(), false);
-    QTest::qWait(100);
-    QCOMPARE(int(b.peer.requests.size()), before); // declining sends nothing
+    QCOMPARE(b.context->client()->inFlight(), 0); // declining sends nothing
+    QCOMPARE(int(b.peer.requests.size()), before);
 
     b.board->confirmDelete(1);
     notifier->resolve(confirm.last().at(0).toInt(), true);
@@ -357,7 +357,7 @@ void TestBoardController::alarmFloodKeepsOneFeedLoadInFlight()
     b.peer.release(1);
     QTRY_VERIFY(!b.board->alarmLoadInFlight());
     QTRY_COMPARE(b.board->alarmPager()->pageCount(), (90 + Burst + 19) / 20);
-    QTest::qWait(100);
+    QCOMPARE(b.context->client()->inFlight(), 0); // no further feed load follows
     QCOMPARE(b.peer.held.size(), size_t(2));
     QCOMPARE(b.listRequests("/bus/customer/getAlarm").size(), feedBefore + 3);
     QCOMPARE(b.board->alarms()->alarm(0).content, "报警21");
