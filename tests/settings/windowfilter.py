@@ -32,13 +32,26 @@ def grab(record, renderer=None):
     proc = subprocess.Popen([client], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         d = display.Display(screen)
-        # The login page's entrance and its background image are done well within this.
-        deadline = time.time() + 6
-        while time.time() < deadline:
+        # Wait until the screen has settled (the page's entrance done, its background picture in):
+        # the picture shows in a corner and two grabs a second apart differ in fewer pixels than a
+        # blinking text cursor makes.
+        time.sleep(2)
+        raw = None
+        deadline = time.time() + 40
+        while True:
             if proc.poll() is not None:
                 sys.exit("client ended early: %s" % proc.stderr.read().decode())
-            time.sleep(0.2)
-        raw = d.screen().root.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xffffffff).data
+            now = d.screen().root.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xffffffff).data
+            # The background picture covers the window's corners once it is in; white before that.
+            corner = (WIDTH * (HEIGHT - 20) + 20) * 4
+            if raw is not None and min(now[corner:corner + 3]) < 200:
+                changed = sum(1 for i in range(0, len(now), 16) if now[i:i + 3] != raw[i:i + 3])
+                if changed < 0.002 * len(now) / 16:
+                    break
+            if time.time() > deadline:
+                sys.exit("the screen never settled")
+            raw = now
+            time.sleep(1)
         d.close()
     finally:
         proc.terminate()
@@ -95,7 +108,8 @@ try:
     # An old record with both on shows the inverted screen, as applying both in turn would.
     compare("both on", plain, grab({"isGrayscale": True, "isInvert": True}), inverted)
     # No shaders in the software renderer: the screen stays as it is, never blank.
-    compare("software renderer", plain, grab({"isGrayscale": True}, renderer="software"), lambda rgb: rgb,
-            tolerance=8, share=0.95)
+    # (Compared with the same renderer's unfiltered screen: the two renderers smooth differently.)
+    compare("software renderer", grab({}, renderer="software"), grab({"isGrayscale": True}, renderer="software"),
+            lambda rgb: rgb)
 finally:
     xvfb.terminate()

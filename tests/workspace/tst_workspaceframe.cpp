@@ -299,6 +299,7 @@ class TestWorkspaceFrame : public QObject
         QTRY_VERIFY(root()->isVisible());
         QCOMPARE(filter->property("drawable").toBool(), false);
         QSignalSpy toasts(context()->notifier(), &Notifier::toastRequested);
+        theme()->setField(QStringLiteral("isDrawer"), true); // the switches live in the open drawer
 
         for (const char *field : {"isGrayscale", "isInvert"}) {
             toasts.clear();

@@ -28,9 +28,6 @@ Item {
     /// Whether the filter is drawn now.
     readonly property bool active: mode !== 0 && drawable && targets.length > 0
 
-    // Said once per switch turned on while this renderer cannot draw it.
-    property bool settled: false
-
     visible: false
 
     Component {
@@ -57,14 +54,12 @@ Item {
 
     onActiveChanged: apply()
     onTargetsChanged: apply()
+    // Said when the operator turns a mode on in the open drawer, not when a start restores it.
     onModeChanged: {
-        if (settled && mode !== 0 && !drawable)
+        if (mode !== 0 && !drawable && theme.themeConfig.isDrawer === true)
             Core.Notifier.warning("当前的绘制方式不支持此模式，重新启动程序后生效")
     }
-    Component.onCompleted: {
-        apply();
-        settled = true;
-    }
+    Component.onCompleted: apply()
     // The popup layer belongs to the window, which outlives this load: it must not keep an effect
     // made by an engine that is going. The next load may already have put its own there (it is
     // built before this one goes): that one stays.
