@@ -319,5 +319,9 @@ void BoardController::logout()
         self->m_logoutBusy = false;
         emit self->logoutBusyChanged();
     };
-    m_logoutAction().then(this, done).onFailed(this, done);
+    // No context object: the sign-out can end after the board is gone (the reload it asks for, or
+    // the load's teardown aborting the request), where Qt 6.4 asserts on a continuation whose
+    // context has been destroyed. The guarded `done` is all that runs, on the thread that ends it,
+    // which is this one.
+    m_logoutAction().then(done).onFailed(done);
 }
