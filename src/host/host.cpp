@@ -70,17 +70,21 @@ bool Host::start(const QString &location)
 
 bool Host::loadInterface()
 {
-    // Loading the main page runs the event loop; whatever asks for a reload meanwhile waits for it.
+    // The new load is built aside while the old one still shows, then swapped in; the old one is
+    // deleted on a later turn of the event loop, so that whoever asked for the reload (a controller
+    // of the old load, inside its own call) returns into objects that still exist. Building runs no
+    // event loop, so nothing of the old load runs in the middle of it.
     m_loading = true;
-    auto *next = new Interface(m_window.get(), m_table, m_storages);
-    connect(next, &Interface::reloadRequested, this, &Host::requestReload);
     Interface *previous = m_interface;
     const QString location = previous ? previous->location() : m_firstLocation;
+    if (previous)
+        previous->retire();
+    auto *next = new Interface(m_window.get(), m_table, m_storages);
+    connect(next, &Interface::reloadRequested, this, &Host::requestReload);
     m_interface = next;
-    // The old graph goes first so that the new one starts from clean stores and an empty window;
-    // the new one returns to the same page (the guard decides whether it may).
-    delete previous;
     const bool ok = next->load(location);
+    if (previous)
+        previous->deleteLater();
     m_loading = false;
     emit reloaded();
     if (m_reloadAfterLoad) {

@@ -7,13 +7,13 @@
 #include "notifier.h"
 #include "resourcetable.h"
 #include "router.h"
+#include "serviceclient.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "tagsviewroutesstore.h"
 #include "themeconfigstore.h"
 #include "workspacerules.h"
 
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,12 +41,22 @@ Interface::Interface(QQuickWindow *window, const ResourceTable &table, const Sto
 Interface::~Interface()
 {
     // The root and the engine go before the objects they show.
+    retire();
+    delete m_engine;
+    delete m_context;
+}
+
+void Interface::retire()
+{
+    // The views go first, so that the requests ended next have nobody left to report to.
     if (m_root) {
         m_root->setParentItem(nullptr);
         delete m_root;
     }
-    delete m_engine;
-    delete m_context;
+    if (m_context) {
+        disconnect(m_context, nullptr, this, nullptr);
+        m_context->client()->abortAll();
+    }
 }
 
 void Interface::start(const QString &location)
@@ -75,8 +85,8 @@ QString Interface::location() const
 
 bool Interface::load(const QString &location, const QString &mainPage)
 {
-    // The main page starts compiling (on the QML loader thread) before the stores are built, so that
-    // a credential read still under way overlaps it instead of delaying the first frame.
+    // The main page is compiled before the stores are built, so that a credential read still under
+    // way (on its own thread) overlaps the compilation instead of delaying the first frame.
     startupPhase("load");
     m_engine = new QQmlEngine;
     m_networkFactory = std::make_unique<AppNetworkAccessManagerFactory>(m_table);
@@ -88,7 +98,23 @@ bool Interface::load(const QString &location, const QString &mainPage)
     // the settings drawer and the watermark included, in the way of the first frame; the window's
     // controller builds them in the time between frames.
     m_engine->setIncubationController(m_window->incubationController());
-    QQmlComponent component(m_engine, QUrl(mainPage), QQmlComponent::PreferSynchronous);
+    // A page of the packed table is compiled from its bytes, here and now: through the engine's
+    // network access it would arrive on a later turn of the event loop, and waiting for it in a
+    // nested loop lets anything (a reload, a timer of the load being replaced) run in the middle of
+    // building this one. Other addresses (a file, the compiled views) load synchronously anyway.
+    const QUrl pageUrl(mainPage);
+    QQmlComponent component(m_engine);
+    if (pageUrl.scheme() == QLatin1String("app")) {
+        const auto page = m_table.lookup(pageUrl.path());
+        if (!page) {
+            m_error = QStringLiteral("main page not found: ") + mainPage;
+            qCCritical(lcInterface).noquote() << m_error;
+            return false;
+        }
+        component.setData(page->bytes, pageUrl);
+    } else {
+        component.loadUrl(pageUrl, QQmlComponent::PreferSynchronous);
+    }
 
     startupPhase("main page requested");
     if (m_storages.credentials)
@@ -105,9 +131,9 @@ bool Interface::load(const QString &location, const QString &mainPage)
 
     startupPhase("stores built");
     if (component.isLoading()) {
-        QEventLoop loop;
-        connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
-        loop.exec();
+        m_error = QStringLiteral("main page did not load synchronously: ") + mainPage;
+        qCCritical(lcInterface).noquote() << m_error;
+        return false;
     }
     if (component.isError()) {
         m_error = component.errorString();

@@ -58,6 +58,10 @@ class Interface : public QObject
     /// @p location is where the first navigation goes (path with query), as a reload keeps the page.
     bool load(const QString &location = QStringLiteral("/"),
               const QString &mainPage = QStringLiteral("app://local/index.qml"));
+    /// Takes this load out of service before the next one is built: its requests end, and its views
+    /// (with their timers, live channel and speech) are destroyed, leaving the window empty. What is
+    /// left (engine, stores) goes with the object, which the host deletes later.
+    void retire();
     /// The current route (path and query) of this load, for the next load to return to.
     QString location() const;
     QString errorString() const { return m_error; }

@@ -224,8 +224,9 @@ class TestMainWindow : public QObject
         QCOMPARE(assets->has(logical), !expected.isEmpty());
     }
 
-    // Requests that come together (two requests seeing an expired session) give one reload; a reload
-    // asked for while a load runs its event loop follows that load instead of deleting it half-built.
+    // Requests that come together (two requests seeing an expired session) give one reload; a load
+    // runs no event loop, so a reload asked for meanwhile comes after it. The load that goes leaves
+    // the window at once and is deleted on a later turn, so its caller returns into live objects.
     void reloadsCoalesceAndNeverReenter()
     {
         LocalStore local(dir.filePath(QStringLiteral("d.json")));
@@ -248,9 +249,25 @@ class TestMainWindow : public QObject
         host.reload();
         QVERIFY(host.interface()->root() != nullptr);
         QTRY_COMPARE(reloaded.size(), 3);
-        QVERIFY(during.isNull());
+        QTRY_VERIFY(during.isNull());
         QVERIFY(host.interface()->root() != nullptr);
         QCOMPARE(host.interface()->root()->parentItem(), host.window()->contentItem());
+
+        QPointer<Interface> previous = host.interface();
+        QPointer<AppContext> previousContext = previous->context();
+        QVERIFY(host.reload());
+        QVERIFY(host.interface() != previous.data());
+        QVERIFY(!previous.isNull());
+        QVERIFY(!previousContext.isNull());
+        QCOMPARE(previous->root(), nullptr);
+        QList<QQuickItem *> roots;
+        for (QQuickItem *child : host.window()->contentItem()->childItems()) {
+            if (child->objectName() == QLatin1String("app"))
+                roots << child;
+        }
+        QCOMPARE(roots, QList<QQuickItem *>{host.interface()->root()});
+        QTRY_VERIFY(previous.isNull());
+        QVERIFY(previousContext.isNull());
     }
 
     // A lock saved as engaged comes back at the next start: nobody is signed in then, so the panel

@@ -42,9 +42,11 @@ def grab(record, renderer=None):
             if proc.poll() is not None:
                 sys.exit("client ended early: %s" % proc.stderr.read().decode())
             now = d.screen().root.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xffffffff).data
-            # The background picture covers the window's corners once it is in; white before that.
+            # The background picture covers the window's corners once it is in; white before that,
+            # and the bare screen's black before the window is mapped at all (a slow start).
             corner = (WIDTH * (HEIGHT - 20) + 20) * 4
-            if raw is not None and min(now[corner:corner + 3]) < 200:
+            pixel = now[corner:corner + 3]
+            if raw is not None and min(pixel) < 200 and max(pixel) > 40:
                 changed = sum(1 for i in range(0, len(now), 16) if now[i:i + 3] != raw[i:i + 3])
                 if changed < 0.002 * len(now) / 16:
                     break
