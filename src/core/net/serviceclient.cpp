@@ -110,7 +110,7 @@ ServiceClient::~ServiceClient()
 QString ServiceClient::baseAddress() const
 {
     if (d->systemInfo) {
-        const QString stored = d->systemInfo->baseApiUrl().trimmed();
+        QString stored = d->systemInfo->baseApiUrl().trimmed();
         if (!stored.isEmpty())
             return stored;
     }
