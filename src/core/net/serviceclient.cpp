@@ -1,12 +1,12 @@
 #include "serviceclient.h"
 
 #include "jsontext.h"
+#include "multipartencoding.h"
 #include "notifier.h"
+#include "queryencoding.h"
 #include "sessionstore.h"
 #include "systeminfostore.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,10 +16,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
-#include <QSequentialIterable>
 #include <QTimer>
 #include <QUrl>
-#include <cmath>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcNet, "mattress.net", QtInfoMsg)
@@ -41,148 +39,6 @@ QString statusText(int status)
 QString timeoutText()
 {
     return QStringLiteral("timeout of %1ms exceeded").arg(ServiceClient::DefaultTimeoutMs);
-}
-
-QString encode(const QString &text)
-{
-    // Leaves exactly the RFC 3986 unreserved characters (ALPHA DIGIT - . _ ~) as they are.
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
-/// Numbers as JavaScript prints them: integral values without a fraction, others shortest round-trip.
-QString numberText(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(static_cast<qint64>(value));
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-bool isNullValue(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Nullptr || value.isNull();
-}
-
-/// Text of a scalar value for a query pair or a multipart part.
-QString scalarText(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numberText(value.toDouble());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.toUTC().toString(Qt::ISODateWithMs);
-    }
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(value.toByteArray());
-    default:
-        return value.toString();
-    }
-}
-
-void appendPairs(QStringList &out, const QString &key, const QVariant &value);
-
-void appendFields(QStringList &out, const QString &prefix, const FieldList &fields)
-{
-    for (const auto &[name, value] : fields)
-        appendPairs(out, prefix.isEmpty() ? name : prefix + QLatin1Char('.') + name, value);
-}
-
-void appendJson(QStringList &out, const QString &key, const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Undefined:
-        return;
-    case QJsonValue::Null:
-        out << encode(key) + QLatin1Char('=');
-        return;
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            appendJson(out, key + QLatin1Char('.') + it.key(), it.value());
-        return;
-    }
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i)
-            appendJson(out, key + QStringLiteral("[%1]").arg(i), array.at(i));
-        return;
-    }
-    case QJsonValue::Double:
-        out << encode(key) + QLatin1Char('=') + encode(numberText(value.toDouble()));
-        return;
-    default:
-        appendPairs(out, key, value.toVariant());
-        return;
-    }
-}
-
-void appendPairs(QStringList &out, const QString &key, const QVariant &value)
-{
-    if (!value.isValid())
-        return; // a field without a value is left out
-    const int type = value.typeId();
-    if (type == qMetaTypeId<FieldList>()) {
-        appendFields(out, key, value.value<FieldList>());
-        return;
-    }
-    if (type == QMetaType::QJsonValue) {
-        appendJson(out, key, value.toJsonValue());
-        return;
-    }
-    if (type == QMetaType::QJsonObject || type == QMetaType::QJsonArray || type == QMetaType::QJsonDocument) {
-        appendJson(out, key, QJsonValue::fromVariant(value));
-        return;
-    }
-    if (isNullValue(value)) {
-        out << encode(key) + QLatin1Char('=');
-        return;
-    }
-    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
-        const QVariantMap map = value.toMap(); // sorted by key
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            appendPairs(out, key + QLatin1Char('.') + it.key(), it.value());
-        return;
-    }
-    if (type == QMetaType::QDateTime && !value.toDateTime().isValid())
-        return; // no ISO form exists for an invalid date
-    const bool textLike = type == QMetaType::QString || type == QMetaType::QByteArray;
-    if (!textLike && value.canConvert<QSequentialIterable>()) {
-        const QSequentialIterable list = value.value<QSequentialIterable>();
-        int index = 0;
-        for (const QVariant &item : list)
-            appendPairs(out, key + QStringLiteral("[%1]").arg(index++), item);
-        return;
-    }
-    out << encode(key) + QLatin1Char('=') + encode(scalarText(value));
-}
-
-/// Text of one multipart field; no value for fields that are left out.
-std::optional<QString> partText(const QVariant &value)
-{
-    if (!value.isValid() || isNullValue(value))
-        return std::nullopt;
-    const int type = value.typeId();
-    if (type == QMetaType::QJsonValue) {
-        const QJsonValue json = value.toJsonValue();
-        if (json.isNull() || json.isUndefined())
-            return std::nullopt;
-        if (json.isString())
-            return json.toString();
-        return jsonText(json);
-    }
-    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QStringList ||
-        type == QMetaType::QJsonObject || type == QMetaType::QJsonArray)
-        return jsonText(QJsonValue::fromVariant(value));
-    return scalarText(value);
 }
 
 /// The caller's value of a header, matched without regard to case.
@@ -254,7 +110,7 @@ ServiceClient::~ServiceClient()
 QString ServiceClient::baseAddress() const
 {
     if (d->systemInfo) {
-        const QString stored = d->systemInfo->baseApiUrl().trimmed();
+        QString stored = d->systemInfo->baseApiUrl().trimmed();
         if (!stored.isEmpty())
             return stored;
     }
@@ -274,9 +130,7 @@ QString ServiceClient::joinUrl(const QString &base, const QString &path)
 
 QString ServiceClient::serializeQuery(const FieldList &query)
 {
-    QStringList pairs;
-    appendFields(pairs, QString(), query);
-    return pairs.join(QLatin1Char('&'));
+    return encodeQuery(query);
 }
 
 QFuture<Envelope> ServiceClient::request(const QString &method, const QString &path, const FieldList &query,
@@ -328,28 +182,14 @@ QFuture<Envelope> ServiceClient::request(const QString &method, const QString &p
     MultipartBody converted;
     if (!multipart && multipartWanted) {
         if (const QJsonValue *json = std::get_if<QJsonValue>(&body); json && json->isObject()) {
-            const QJsonObject object = json->toObject();
-            for (auto it = object.begin(); it != object.end(); ++it)
-                converted.fields.append({it.key(), QVariant::fromValue(it.value())});
+            converted.fields = fieldsFromJsonObject(json->toObject());
             multipart = &converted;
         }
     }
 
     QNetworkReply *reply = nullptr;
     if (multipart) {
-        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        for (const auto &[name, value] : multipart->fields) {
-            const auto text = partText(value);
-            if (!text)
-                continue;
-            QHttpPart part;
-            QString escaped = name;
-            escaped.replace(QLatin1Char('"'), QLatin1String("%22"));
-            part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QStringLiteral("form-data; name=\"%1\"").arg(escaped));
-            part.setBody(text->toUtf8());
-            form->append(part);
-        }
+        QHttpMultiPart *form = buildMultipartForm(multipart->fields);
         req.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray("multipart/form-data; boundary=") + form->boundary());
         reply = d->manager->sendCustomRequest(req, verb, form);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "envelope.h"
+#include "formfields.h"
 
 #include <QFuture>
 #include <QHash>
@@ -18,12 +19,6 @@ class QNetworkReply;
 class SessionStore;
 class SystemInfoStore;
 class Notifier;
-
-/// Ordered fields of a query or a multipart form. A value may itself be a FieldList (nested
-/// object), a QVariantMap, a QVariantList, a QDateTime, a null QVariant (key with empty value) or an
-/// invalid QVariant (left out).
-using FieldList = QList<std::pair<QString, QVariant>>;
-Q_DECLARE_METATYPE(FieldList)
 
 /// A text body sent as it is (already JSON text).
 struct TextBody

@@ -162,13 +162,23 @@ class Router : public QObject
     void registerWorkspaceRoute(const RouteRecord &top);
 
     void runGuard(quint64 generation, const Location &location, int hops);
+    // The guard's decisions, in the order runGuard takes them.
+    void startProgressForTitledPage(const Resolved &to);
+    void redirectToSignIn(quint64 generation, const Resolved &to, int hops);
+    void leaveSignInForBoard(quint64 generation, int hops);
+    void loadUserRoutesThenRetry(quint64 generation, const Resolved &to, int hops);
     void commit(quint64 generation, const Resolved &to);
     void initialLoadFailed(quint64 generation, const Location &again, int hops, bool firstNavigation,
                            bool canceled);
     void abandon(quint64 generation, const QString &path);
 
+    void showLoadingScreenOnFirstLoad();
+    void fetchUserRecord();
     void finishInitialLoad(const QFuture<QVariantMap> &result);
     void applyRoutesFor(const QStringList &roles);
+    void registerAllowedWorkspaceRoutes(const RouteList &tree, const QStringList &roles);
+    void publishMenuTree(const RouteList &tree, const QStringList &roles);
+    void publishTagRoutes(const RouteList &tree, const QStringList &roles);
     void setInitialLoadDone(bool done);
     bool hasToken() const;
     void updateDocumentTitle();
