@@ -3,6 +3,7 @@
 #include "router.h"
 #include "routerpaths.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 #include "sessionstore.h"
 
 #include <QJsonDocument>
@@ -96,18 +97,14 @@ void Router::loadUserRoutesThenRetry(quint64 generation, const Resolved &to, int
     // same location again so that the routes added just now are matched.
     const bool firstNavigation = !m_hasCurrent;
     const Location again{to.path, to.query, {}, {}};
-    initialLoad()
-        .then(this,
-              [this, generation, again, hops](bool) {
-                  // Without a token (cleared meanwhile) the guard sends the operator to the login screen.
-                  runGuard(generation, again, hops + 1);
-              })
-        .onFailed(this,
-                  [this, generation, again, hops, firstNavigation](const ServiceFailure &failure) {
-                      initialLoadFailed(generation, again, hops, firstNavigation, failure.isCanceled());
-                  })
-        .onFailed(this, [this, generation, again, hops, firstNavigation] {
-            initialLoadFailed(generation, again, hops, firstNavigation, false);
+    ServiceFuture::settle(
+        initialLoad(), this,
+        [this, generation, again, hops] {
+            // Without a token (cleared meanwhile) the guard sends the operator to the login screen.
+            runGuard(generation, again, hops + 1);
+        },
+        [this, generation, again, hops, firstNavigation](const ServiceFailure &failure) {
+            initialLoadFailed(generation, again, hops, firstNavigation, failure.isCanceled());
         });
 }
 

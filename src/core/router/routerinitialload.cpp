@@ -6,6 +6,7 @@
 #include "routesliststore.h"
 #include "routetable.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 #include "storecontainer.h"
 #include "tagsviewroutesstore.h"
 
@@ -46,12 +47,11 @@ void Router::showLoadingScreenOnFirstLoad()
 
 void Router::fetchUserRecord()
 {
-    // The continuation takes the future itself, so it also runs when setUserInfo fails.
-    m_account->setUserInfo()
-        .then(this, [this](const QFuture<QVariantMap> &result) { finishInitialLoad(result); })
-        .onCanceled(this, [this] {
-            if (m_initialLoadRunning)
-                finishInitialLoad(QFuture<QVariantMap>());
+    ServiceFuture::settle(
+        m_account->setUserInfo(), this,
+        [this](const QVariantMap &info) { finishInitialLoad(QtFuture::makeReadyFuture(info)); },
+        [this](const ServiceFailure &failure) {
+            finishInitialLoad(QtFuture::makeExceptionalFuture<QVariantMap>(std::make_exception_ptr(failure)));
         });
 }
 
