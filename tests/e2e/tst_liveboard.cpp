@@ -15,6 +15,7 @@
 #include "resourcetable.h"
 #include "router.h"
 #include "sessionstore.h"
+#include "simprocess.h"
 #include "speechqueue.h"
 #include "texttospeechspeaker.h"
 
@@ -24,7 +25,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -79,7 +79,7 @@ class TestLiveBoard : public QObject
 
   private:
     QTemporaryDir dir;
-    QProcess sim;
+    std::unique_ptr<SimProcess> sim;
     QString base;
     QString adminUser;
     QString adminPassword;
@@ -112,49 +112,25 @@ void TestLiveBoard::initTestCase()
 
 void TestLiveBoard::init()
 {
-    sim.setProgram(QStringLiteral(MATTRESS_SIM));
-    sim.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--interval"),
-                      QStringLiteral("0"), QStringLiteral("--residents"), QStringLiteral("64")});
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start();
-    QVERIFY2(sim.waitForStarted(WaitMs), qPrintable(sim.errorString()));
-
-    // The banner: the address first, then the accounts with their passwords when defaults are in use.
-    static const QRegularExpression listening(
-        QStringLiteral("^mattress-sim listening on (127\\.0\\.0\\.1:\\d+)$"));
+    sim = std::make_unique<SimProcess>(QStringLiteral(MATTRESS_SIM));
+    QString error;
+    QVERIFY2(sim->start({QStringLiteral("--interval"), QStringLiteral("0"), QStringLiteral("--residents"),
+                         QStringLiteral("64")},
+                        &error, WaitMs),
+             qPrintable(error));
+    base = sim->base();
+    // After the address the banner names the accounts with their passwords when defaults are in use.
     static const QRegularExpression accounts(QStringLiteral("^\\s*accounts\\s+(\\S+) / (\\S+)"));
-    base.clear();
-    adminUser.clear();
-    QDeadlineTimer deadline(WaitMs);
-    while ((base.isEmpty() || adminUser.isEmpty()) && !deadline.hasExpired()) {
-        if (!sim.canReadLine() && !sim.waitForReadyRead(int(deadline.remainingTime())))
-            break;
-        while (sim.canReadLine()) {
-            const QString line = QString::fromUtf8(sim.readLine()).trimmed();
-            if (const auto m = listening.match(line); m.hasMatch())
-                base = QStringLiteral("http://") + m.captured(1);
-            else if (const auto a = accounts.match(line); a.hasMatch() && adminUser.isEmpty()) {
-                adminUser = a.captured(1);
-                adminPassword = a.captured(2);
-            }
-        }
-    }
-    QVERIFY2(!base.isEmpty(), "the simulator did not print its address");
-    QVERIFY2(!adminUser.isEmpty(), "the simulator did not print the administrator account");
+    const QRegularExpressionMatch account = sim->waitForLine(accounts, WaitMs);
+    QVERIFY2(account.hasMatch(), "the simulator did not print the administrator account");
+    adminUser = account.captured(1);
+    adminPassword = account.captured(2);
 }
 
 void TestLiveBoard::cleanup()
 {
-    if (sim.state() == QProcess::NotRunning)
-        return;
-    sim.terminate();
-    if (!sim.waitForFinished(WaitMs)) {
-        sim.kill();
-        sim.waitForFinished(WaitMs);
-        QFAIL("the simulator did not stop on SIGTERM");
-    }
-    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(sim.exitCode(), 0);
+    const bool stopped = sim->stop(WaitMs);
+    QVERIFY2(stopped, "the simulator did not stop cleanly on SIGTERM");
 }
 
 QString TestLiveBoard::adminToken()
