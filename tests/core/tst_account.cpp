@@ -12,6 +12,7 @@
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "userinfostore.h"
+#include "waitfor.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -46,14 +47,6 @@ struct Load
     SessionStore *session;
     std::unique_ptr<AppContext> context;
 };
-
-template <typename T> bool waitFinished(const QFuture<T> &future, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!future.isFinished() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return future.isFinished();
-}
 
 QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
 {

@@ -10,6 +10,7 @@
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
+#include "waitfor.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -38,14 +39,6 @@ struct Load
     SessionStore session;
     AppContext context{&local, &session, nullptr};
 };
-
-template <typename T> bool waitFinished(const QFuture<T> &future, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!future.isFinished() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return future.isFinished();
-}
 
 template <typename T> std::optional<ServiceFailure> failureOf(QFuture<T> future)
 {

@@ -277,7 +277,7 @@ class TestMainWindow : public QObject
         QVERIFY(outlet);
         QCOMPARE(outlet->isVisible(), !armed);
         if (!armed) {
-            QTest::qWait(1500);
+            QTest::qWait(1500); // longer than the one-second count: the time itself is what is checked
             QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
             QVERIFY(outlet->isVisible());
             return;
@@ -299,7 +299,7 @@ class TestMainWindow : public QObject
             QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(400, toY));
         };
         drag(550, 200);
-        QTest::qWait(400);
+        QTest::qWait(400); // the cover's slide back once let go
         QVERIFY(!panel->isVisible());
         QQuickItem *cover = itemNamed(host.window()->contentItem(), QStringLiteral("lockCover"));
         QVERIFY(cover);
@@ -341,7 +341,7 @@ class TestMainWindow : public QObject
         QVERIFY(scroller);
         const QPointF rowInContent = lockRow->mapToItem(scroller->childItems().first(), QPointF(0, 0));
         scroller->setProperty("contentY", rowInContent.y() - 100);
-        QTest::qWait(50);
+        QTest::qWait(50); // a frame for the scrolled rows to be placed
         const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
         QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));

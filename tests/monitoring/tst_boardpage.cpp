@@ -528,7 +528,7 @@ void TestBoardPage::serviceTextIsShownAsItIs()
                  qPrintable(QStringLiteral("%1 does not show %2").arg(place.objectName, place.text)));
         QVERIFY2((*it)->property("textFormat").toInt() == 0 /* Text.PlainText */, place.objectName);
     }
-    QTest::qWait(200);
+    QTest::qWait(200); // an image load the markup would start is sent within a frame or two
     for (const PeerRequest &r : v.peer.requests)
         QVERIFY2(!r.path.contains("img.png"), "an image named in a service text was fetched");
 }
@@ -560,7 +560,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QSignalSpy confirm(notifier, &Notifier::confirmRequested);
     v.board->confirmDelete(0);
     QTRY_VERIFY(!v.shown(QStringLiteral("messageText")).isEmpty());
-    QTest::qWait(300);
+    QTest::qWait(300); // the box's opening transition
     const int boxId = confirm.first().at(0).toInt();
 
     v.click(v.shown(QStringLiteral("alarmNotification")).at(0));
@@ -571,7 +571,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
                      ? v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString()
                      : QString(),
                  alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
-    QTest::qWait(300);
+    QTest::qWait(300); // the modal's opening transition
 
     // Over the open modal: the second notification replaces its text, and the modal stays.
     v.click(v.shown(QStringLiteral("alarmNotification")).at(1));
@@ -633,15 +633,15 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     // builds (its popup, delegates, glyphs) is not what is measured here.
     v.pushAlarm(2, QStringLiteral("住户2"), chunk);
     QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 1);
-    QTest::qWait(200);
+    QTest::qWait(200); // the notification slides in before it is clicked
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty());
-    QTest::qWait(300);
+    QTest::qWait(300); // the modal's opening transition
     v.board->closeAlarmModal();
     v.board->notifications()->close(
         v.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt());
     QTRY_VERIFY(v.shown(QStringLiteral("alarmNotification")).isEmpty());
-    QTest::qWait(300);
+    QTest::qWait(300); // the notification's closing transition
 
     // The peer shares this thread: its own work (building and sending the frame) is done beforehand.
     const QString frame = LiveBoardView::alarmMessage(1, QStringLiteral("住户1"), message);
@@ -666,7 +666,7 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     QTRY_COMPARE_WITH_TIMEOUT(v.shown(QStringLiteral("alarmNotification")).size(), 1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(v.speaker.said.size(), 2, 60000);
     QVERIFY(v.speaker.said.last().size() <= 500 + 1); // 500 characters and the ellipsis
-    QTest::qWait(200);
+    QTest::qWait(200);                                // the notification slides in before it is clicked
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY_WITH_TIMEOUT(v.board->alarmModalVisible(), 60000);
     QCOMPARE(v.board->alarmModalMessage(), alarmSentence(1, QStringLiteral("住户1"), message));
@@ -741,12 +741,12 @@ void TestBoardPage::survivesResizesAndFeedTogglesUnderReadings()
     bool feed = board.controller()->alarmPanelVisible();
     for (const QSize &size : sizes) {
         board.resize(size.width(), size.height());
-        QTest::qWait(60);
+        QTest::qWait(60); // readings stream in at the new size
         for (int toggle = 0; toggle < 3; ++toggle) {
             board.click(bell);
             feed = !feed;
             QTRY_COMPARE(board.controller()->alarmPanelVisible(), feed);
-            QTest::qWait(25);
+            QTest::qWait(25); // and between the toggles
         }
     }
     stream.stop();

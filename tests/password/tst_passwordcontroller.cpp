@@ -14,6 +14,7 @@
 #include "simprocess.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
+#include "waitfor.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -42,14 +43,6 @@ struct Load
     std::unique_ptr<AppContext> context;
     std::unique_ptr<PasswordController> screen;
 };
-
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return condition();
-}
 
 QJsonObject envelope(const QString &code, const QString &message = QString())
 {

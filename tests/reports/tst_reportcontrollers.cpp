@@ -10,6 +10,7 @@
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "vitaltrendcontroller.h"
+#include "waitfor.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -40,14 +41,6 @@ struct Load
     SleepReportController report;
     VitalTrendController trend;
 };
-
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return condition();
-}
 
 QJsonObject ok(const QJsonValue &data)
 {

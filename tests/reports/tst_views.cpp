@@ -17,6 +17,7 @@
 #include "systeminfostore.h"
 #include "themeparts.h"
 #include "vitaltrendcontroller.h"
+#include "waitfor.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -37,14 +38,6 @@ extern void qml_register_types_Mattress_Reports();
 extern void qml_register_types_Mattress_Password();
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return condition();
-}
 
 QJsonObject ok(const QJsonValue &data)
 {
@@ -405,7 +398,7 @@ void TestViews::editorSavesOncePerOpening()
     QVERIFY(save->isVisible());
     QVERIFY(!save->isEnabled());
     for (int i = 1; i < presses; ++i) {
-        QTest::qWait(80);
+        QTest::qWait(80); // presses spread over the fade-out
         load.click(save);
     }
     QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -634,7 +627,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
     QQuickItem *box = layer->parentItem();
     QList<QQuickItem *> labels;
     QTRY_VERIFY(!(labels = itemsNamed(box, QStringLiteral("timeLabel"))).isEmpty());
-    QTest::qWait(100);
+    QTest::qWait(100); // the axis lays its labels out once more after they appear
     labels = itemsNamed(box, QStringLiteral("timeLabel"));
     shot(load.window, QStringLiteral("trend-axis-%1").arg(points));
     const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));

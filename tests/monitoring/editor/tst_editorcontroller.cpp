@@ -13,6 +13,7 @@
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
+#include "waitfor.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -41,14 +42,6 @@ struct Load
     std::unique_ptr<AppContext> context;
     EditorController editor;
 };
-
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return condition();
-}
 
 QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
 {
