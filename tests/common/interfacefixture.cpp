@@ -68,10 +68,15 @@ void InterfaceFixture::setServer(const QString &apiBase, const QString &wsBase)
                     QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
 }
 
-bool InterfaceFixture::start(const QString &location, const QSize &size)
+bool InterfaceFixture::load(const QString &location)
 {
     m_host = std::make_unique<Host>(ResourceTable::builtIn(), m_storages);
-    if (!m_host->start(location))
+    return m_host->start(location);
+}
+
+bool InterfaceFixture::start(const QString &location, const QSize &size)
+{
+    if (!load(location))
         return false;
     if (size.isValid())
         m_host->window()->resize(size);

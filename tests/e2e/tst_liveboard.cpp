@@ -10,6 +10,7 @@
 #include "boardcontroller.h"
 #include "host.h"
 #include "interface.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "residentcardmodel.h"
 #include "resourcetable.h"
@@ -78,7 +79,6 @@ class TestLiveBoard : public QObject
     Q_OBJECT
 
   private:
-    QTemporaryDir dir;
     std::unique_ptr<SimProcess> sim;
     QString base;
     QString adminUser;
@@ -102,10 +102,8 @@ class TestLiveBoard : public QObject
 
 void TestLiveBoard::initTestCase()
 {
-    QVERIFY(dir.isValid());
+    InterfaceFixture::useBuiltInAssets();
     const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(),
-                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
     QVERIFY2(table.assets().contains(QStringLiteral("BoardPage.qml")), "BoardPage.qml is not packed");
 }
@@ -181,15 +179,11 @@ void TestLiveBoard::typeInto(QQuickWindow *window, QQuickItem *page, const QStri
 void TestLiveBoard::signInBoardPushAndAlarm()
 {
     // The address the operator set up earlier, as the login screen stores it.
-    LocalStore local(dir.filePath(QStringLiteral("local.json")));
-    local.rawSet(QStringLiteral("useSystemInfoStore"),
-                 QString::fromUtf8(QJsonDocument(QJsonObject{{"baseApiUrl", base}}).toJson()));
-    SessionStore session;
-    Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, nullptr});
-    QVERIFY(host.start());
-    QQuickWindow *window = host.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
+    InterfaceFixture ui;
+    ui.setServer(base);
+    QVERIFY(ui.start());
+    QQuickWindow *window = ui.window();
+    Router *router = ui.router();
     QVERIFY(router);
 
     // Opening the board without a session leads to the login screen, which brings the operator back.
@@ -213,7 +207,7 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(submit));
 
     QTRY_COMPARE_WITH_TIMEOUT(router->path(), QStringLiteral("/bus/customer"), WaitMs);
-    QVERIFY(session.token().has_value());
+    QVERIFY(ui.session()->token().has_value());
     QQuickItem *board = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((board = itemNamed(window->contentItem(), QStringLiteral("boardPage"))), WaitMs);
     auto *controller = board->findChild<BoardController *>(QStringLiteral("boardController"));

@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "credentialstore.h"
 #include "host.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "resourcetable.h"
 #include "router.h"
@@ -22,23 +23,14 @@
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-  private:
-    QTemporaryDir dir;
-
   private slots:
-    void initTestCase()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-    }
+    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     void windowRecord()
     {
-        LocalStore local(dir.filePath(QStringLiteral("a.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickWindow *window = host.window();
         QCOMPARE(window->title(), QStringLiteral("客户管理"));
         QCOMPARE(window->size(), QSize(800, 600));
@@ -55,10 +47,10 @@ class TestMainWindow : public QObject
 
     void reloadKeepsProcessStoresAndRebuildsTheRest()
     {
-        LocalStore local(dir.filePath(QStringLiteral("b.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        SessionStore &session = *ui.session();
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         session.setToken(QStringLiteral("tok"));
         host.interface()->context()->stores()->systemInfo()->setBaseApiUrl(
             QStringLiteral("http://127.0.0.1:9"));
@@ -100,20 +92,11 @@ class TestMainWindow : public QObject
         QFETCH(bool, signedIn);
         QFETCH(QString, location);
         QFETCH(QString, fullPath);
-        LocalStore local(dir.filePath(QStringLiteral("start-%1.json").arg(QTest::currentDataTag())));
-        SessionStore session;
-        if (signedIn) {
-            session.setToken(QStringLiteral("tok"));
-            // The user record of this sign-in is cached: the start asks the service for nothing.
-            session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
-                                                                {"username", "值班员"},
-                                                                {"photo", ""},
-                                                                {"time", 1},
-                                                                {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                                {"permissions", QJsonArray{}}});
-        }
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start(location));
+        InterfaceFixture ui;
+        if (signedIn) // the user record of this sign-in is cached: the start asks the service for nothing
+            ui.signIn({QStringLiteral("ROLE_ADMIN")});
+        QVERIFY(ui.load(location));
+        Host &host = *ui.host();
         auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
         QVERIFY(router);
         QTRY_COMPARE(router->fullPath(), fullPath);
@@ -136,19 +119,11 @@ class TestMainWindow : public QObject
         QFETCH(bool, signedIn);
         QFETCH(QString, location);
         QFETCH(QString, pageView);
-        LocalStore local(dir.filePath(QStringLiteral("views-%1.json").arg(QTest::currentDataTag())));
-        SessionStore session;
-        if (signedIn) {
-            session.setToken(QStringLiteral("tok"));
-            session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
-                                                                {"username", "值班员"},
-                                                                {"photo", ""},
-                                                                {"time", 1},
-                                                                {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                                {"permissions", QJsonArray{}}});
-        }
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start(location));
+        InterfaceFixture ui;
+        if (signedIn) // the user record of this sign-in is cached: the start asks the service for nothing
+            ui.signIn({QStringLiteral("ROLE_ADMIN")});
+        QVERIFY(ui.load(location));
+        Host &host = *ui.host();
         QQuickItem *root = host.interface()->root();
         QVERIFY(root);
         const QString folder = QStringLiteral("qrc:/qt/qml/Mattress/Views/");
@@ -177,10 +152,9 @@ class TestMainWindow : public QObject
     // after the load has returned, not before the window can show its first frame.
     void asynchronousPartsAreBuiltAfterTheLoad()
     {
-        LocalStore local(dir.filePath(QStringLiteral("async.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickItem *drawerHost = itemNamed(host.interface()->root(), QStringLiteral("settingsDrawerHost"));
         QVERIFY(drawerHost);
         QVERIFY(drawerHost->property("asynchronous").toBool());
@@ -228,10 +202,9 @@ class TestMainWindow : public QObject
     // asked for while a load runs its event loop follows that load instead of deleting it half-built.
     void reloadsCoalesceAndNeverReenter()
     {
-        LocalStore local(dir.filePath(QStringLiteral("d.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QSignalSpy reloaded(&host, &Host::reloaded);
         emit host.interface()->context()->reloadRequested();
         emit host.interface()->context()->reloadRequested();
@@ -265,13 +238,13 @@ class TestMainWindow : public QObject
     void savedLockComesBackAfterARestart()
     {
         QFETCH(bool, armed);
-        LocalStore local(dir.filePath(QStringLiteral("lock-%1.json").arg(QTest::currentDataTag())));
+        InterfaceFixture ui;
+        LocalStore &local = *ui.local();
         local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
                      armed ? QStringLiteral(R"({"isLockScreen":true,"lockScreenTime":1})")
                            : QStringLiteral(R"({"isLockScreen":false,"lockScreenTime":1})"));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickItem *root = host.interface()->root();
         QQuickItem *outlet = itemNamed(root, QStringLiteral("pageOutlet"));
         QVERIFY(outlet);
@@ -316,12 +289,12 @@ class TestMainWindow : public QObject
     // screen's countdown), and closes with Escape, saving the record with the drawer closed.
     void settingsDrawerArmsTheLock()
     {
-        LocalStore local(dir.filePath(QStringLiteral("drawer.json")));
+        InterfaceFixture ui;
+        LocalStore &local = *ui.local();
         local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
                      QStringLiteral(R"({"isDrawer":true,"lockScreenTime":600})"));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickWindow *window = host.window();
         QQuickItem *root = host.interface()->root();
         // The drawer is built between frames: the operator meets it once it is complete.
@@ -361,10 +334,9 @@ class TestMainWindow : public QObject
     // Closing the only window ends the event loop with status 0.
     void closingTheWindowEndsTheRun()
     {
-        LocalStore local(dir.filePath(QStringLiteral("c.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QTimer::singleShot(100, host.window(), &QWindow::close);
         QTimer watchdog;
         watchdog.setSingleShot(true);
