@@ -115,12 +115,12 @@ QQuickItem *InterfaceFixture::root() const
 
 Router *InterfaceFixture::router() const
 {
-    return context() ? context()->part<Router>(QStringLiteral("router")) : nullptr;
+    return context() ? context()->router() : nullptr;
 }
 
 LoadingScreen *InterfaceFixture::loading() const
 {
-    return context() ? context()->part<LoadingScreen>(QStringLiteral("loading")) : nullptr;
+    return context() ? context()->loading() : nullptr;
 }
 
 ServiceClient *InterfaceFixture::client() const

@@ -96,8 +96,7 @@ class TestMainWindow : public QObject
         if (signedIn) // the user record of this sign-in is cached: the start asks the service for nothing
             ui.signIn({QStringLiteral("ROLE_ADMIN")});
         QVERIFY(ui.load(location));
-        Host &host = *ui.host();
-        auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
+        Router *router = ui.router();
         QVERIFY(router);
         QTRY_COMPARE(router->fullPath(), fullPath);
     }

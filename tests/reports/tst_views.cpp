@@ -5,7 +5,6 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "boardcontroller.h"
-#include "coreparts.h"
 #include "editorcontroller.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -15,7 +14,6 @@
 #include "sleepreportcontroller.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "themeparts.h"
 #include "vitaltrendcontroller.h"
 #include "waitfor.h"
 
@@ -122,13 +120,14 @@ Window {
 /// The board's own boxes: the sign-out confirmation and the notifier's boxes (delete confirmation).
 const char *const BoardHarness = R"(
 import QtQuick
+import Mattress.Core
 import Mattress.Monitoring
 Window {
     color: "#f0f2f5"
     visible: true
     property alias board: board
     property alias logoutBox: logoutBox
-    BoardController { id: board }
+    BoardController { id: board; context: App }
     LogoutConfirmBox { id: logoutBox; controller: board }
     AlertHost {}
 }
@@ -142,8 +141,6 @@ struct ViewLoad
         peer.handler = [](const PeerRequest &r) -> PeerReply { return PeerReply(sampleReply(r.path)); };
         session.setToken(QStringLiteral("t"));
         context.stores()->systemInfo()->setBaseApiUrl(peer.base());
-        installCoreParts(&context);
-        installThemeParts(&context);
         context.attach(&engine);
         QQmlComponent component(&engine, QUrl::fromLocalFile(harness));
         object.reset(component.create());
@@ -264,8 +261,6 @@ void TestViews::viewsOpenAndShowTheirData()
     session.setToken(QStringLiteral("t"));
     AppContext context(&local, &session, nullptr);
     context.stores()->systemInfo()->setBaseApiUrl(peer.base());
-    installCoreParts(&context);
-    installThemeParts(&context);
 
     QQmlEngine engine;
     context.attach(&engine);

@@ -198,7 +198,7 @@ class TestWorkspaceFrame : public QObject
         router()->navigate(QStringLiteral("/home"));
         QTRY_COMPARE(currentPage(), first.data());
 
-        auto *bus = context()->part<WorkspaceBus>(QStringLiteral("workspaceBus"));
+        auto *bus = context()->bus();
         QVERIFY(bus);
         QCOMPARE(bus->publish(QStringLiteral("onTagsViewRefreshRouterView"), QStringLiteral("/home")), 1);
         QTRY_VERIFY(first.isNull());

@@ -13,6 +13,7 @@ Item {
     BoardController {
         id: controller
         objectName: "boardController"
+        context: App
     }
 
     // The icon font, loaded once for every card.

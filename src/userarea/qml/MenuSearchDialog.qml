@@ -33,6 +33,7 @@ T.Popup {
     MenuSearch {
         id: search
         objectName: "menuSearchModel"
+        context: App
     }
 
     contentItem: Item {

@@ -20,6 +20,7 @@ KitDialog {
     ProfileEditor {
         id: editor
         objectName: "profileEditorController"
+        context: App
         onLoaded: dialog.open()
         onSaved: dialog.close()
     }

@@ -22,6 +22,7 @@ Item {
     UserAreaController {
         id: controller
         objectName: "userAreaController"
+        context: App
     }
 
     Row {

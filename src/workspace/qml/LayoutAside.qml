@@ -148,7 +148,7 @@ Item {
                     if (hovered) {
                         Core.Stores.routesList.setColumnsMenuHover(true);
                     } else {
-                        WorkspaceBus.publish("restoreDefault");
+                        Core.WorkspaceBus.publish("restoreDefault");
                         Core.Stores.routesList.setColumnsMenuHover(false);
                     }
                 }
