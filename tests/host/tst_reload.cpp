@@ -33,12 +33,15 @@ class TestReload : public QObject
         QPointer<QQuickItem> firstRoot = ui.root();
 
         QVERIFY(ui.host()->reload());
+        QTRY_COMPARE(reloaded.size(), 1);
         QPointer<AppContext> second = ui.context();
+        QVERIFY(second != first);
         QVERIFY(ui.host()->reload());
-        QCOMPARE(reloaded.size(), 2);
-        QVERIFY(first.isNull());
-        QVERIFY(firstRoot.isNull());
-        QVERIFY(second.isNull());
+        QTRY_COMPARE(reloaded.size(), 2);
+        // The loads before are gone, whenever their deletion runs.
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(firstRoot.isNull());
+        QTRY_VERIFY(second.isNull());
         QVERIFY(ui.context());
         QCOMPARE(ui.root()->parentItem(), ui.window()->contentItem());
         QTRY_COMPARE(ui.router()->path(), QStringLiteral("/login"));
@@ -61,7 +64,7 @@ class TestReload : public QObject
         ui.host()->requestReload();
         QCOMPARE(reloaded.size(), 0); // never inside the caller's own stack
         QTRY_COMPARE(reloaded.size(), 1);
-        QVERIFY(before.isNull());
+        QTRY_VERIFY(before.isNull());
         // Whatever was queued has run by now: no second reload follows.
         QCoreApplication::sendPostedEvents();
         QCOMPARE(reloaded.size(), 1);
@@ -98,7 +101,7 @@ class TestReload : public QObject
         QSignalSpy reloaded(ui.host(), &Host::reloaded);
         emit ui.context()->reloadRequested();
         QTRY_COMPARE(reloaded.size(), 1);
-        QVERIFY(before.isNull());
+        QTRY_VERIFY(before.isNull());
         // The notice would have been raised while the new load started, before its toast list showed.
         QTRY_VERIFY(ui.root()->findChild<QQuickItem *>(QStringLiteral("toastList")));
         QCoreApplication::sendPostedEvents();
