@@ -30,9 +30,8 @@ endfunction()
 function(mattress_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   qt_add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  # The shared test support: loopback service peers, view walkers.
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common")
+  # The shared test support (tests/common): loopback service peers, simulator launcher, view walkers.
+  target_link_libraries(${name} PRIVATE Qt6::Test testsupport ${T_LIBS})
   mattress_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

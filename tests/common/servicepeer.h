@@ -1,105 +1,100 @@
 #pragma once
 
-// A real HTTP peer on loopback that answers with envelopes: records every request as it arrived (path
-// and query still percent-encoded) and answers through a replaceable handler, or holds the answer
-// back so a test can release replies in any order.
+// A real HTTP service on loopback for the client to talk to: records every request as it arrived
+// (headers, body, path and query still percent-encoded), answers each through a replaceable
+// handler, and can hold answers back so a test releases them later, in any order, or never.
 
-#include <QHostAddress>
+#include <QByteArray>
 #include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QHttpServerResponder;
+
 struct PeerRequest
 {
     QByteArray method;
-    QString encodedPath;
-    QString encodedQuery;
+    QString path;        ///< decoded, as the service reads it
+    QString encodedPath; ///< as it arrived
+    QString query;       ///< as it arrived, still percent-encoded
+    QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    QByteArray contentType;
 
-    QString decodedPath() const { return QUrl::fromPercentEncoding(encodedPath.toLatin1()); }
-    /// The value of @p key after decoding, as the service reads it.
-    QString queryValue(const QString &key) const
-    {
-        return QUrlQuery(encodedQuery).queryItemValue(key, QUrl::FullyDecoded);
-    }
-    QStringList queryKeys() const
-    {
-        QStringList keys;
-        for (const auto &item : QUrlQuery(encodedQuery).queryItems())
-            keys << item.first;
-        return keys;
-    }
+    bool hasHeader(const QByteArray &name) const;
+    QByteArray header(const QByteArray &name) const;
+    /// The value of @p key in the query after decoding, as the service reads it.
+    QString queryValue(const QString &key) const;
+    QStringList queryKeys() const;
+    /// Names of the parts of a multipart/form-data body, in order, with their bodies.
+    QList<QPair<QString, QByteArray>> multipartParts() const;
+};
+
+/// What the peer answers: a status, a body and its type. A JSON object converts to a 200 answer.
+struct PeerReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray type = "application/json";
+
+    PeerReply() = default;
+    PeerReply(const QJsonObject &object, int status = 200); // NOLINT: implicit on purpose
+    PeerReply(int status, QByteArray body, QByteArray type = "application/json");
 };
 
 class ServicePeer
 {
   public:
-    using Handler = std::function<QJsonObject(const PeerRequest &)>;
+    using Handler = std::function<PeerReply(const PeerRequest &)>;
 
-    ServicePeer()
-    {
-        m_server.setMissingHandler(
-            [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-                PeerRequest r;
-                r.method = methodName(request.method());
-                r.encodedPath = request.url().path(QUrl::FullyEncoded);
-                r.encodedQuery = request.url().query(QUrl::FullyEncoded);
-                r.body = request.body();
-                r.contentType = request.value("Content-Type");
-                requests.append(r);
-                const QJsonObject reply = handler(r);
-                if (hold) {
-                    held.push_back({std::make_unique<QHttpServerResponder>(std::move(responder)), reply});
-                    return;
-                }
-                send(responder, reply);
-            });
-        m_port = m_server.listen(QHostAddress::LocalHost, 0);
-    }
+    ServicePeer();
+    ~ServicePeer();
+    ServicePeer(const ServicePeer &) = delete;
+    ServicePeer &operator=(const ServicePeer &) = delete;
 
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    QString base() const;
 
-    static QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
-    {
-        return {{"code", "ok"}, {"message", ""}, {"data", data}};
-    }
-    /// Answers the held request number @p index now.
-    void release(int index) { send(*held.at(index).first, held.at(index).second); }
+    /// The service's envelope for a success carrying @p data.
+    static QJsonObject ok(const QJsonValue &data = QJsonValue::Null);
 
-    Handler handler = [](const PeerRequest &) { return ok(); };
+    /// Answers every request with @p object (HTTP 200 unless told otherwise).
+    void answerJson(const QJsonObject &object, int status = 200);
+
+    /// Requests that arrive from now on are recorded and answered only when released.
+    void holdReplies(bool hold = true) { m_hold = hold; }
+    /// How many requests were held so far (released ones included).
+    int heldCount() const { return int(m_held.size()); }
+    /// Sends the answer the handler gave when held request number @p index arrived.
+    void release(int index);
+    /// Answers held request number @p index with @p reply instead.
+    void release(int index, const PeerReply &reply);
+
+    /// Every request answers the service's plain success unless a test sets its own.
+    Handler handler = [](const PeerRequest &) { return PeerReply(ok()); };
     QList<PeerRequest> requests;
-    bool hold = false;
-    std::vector<std::pair<std::unique_ptr<QHttpServerResponder>, QJsonObject>> held;
 
   private:
-    static void send(QHttpServerResponder &responder, const QJsonObject &reply)
+    struct Held
     {
-        responder.write(QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
-    }
-    static QByteArray methodName(QHttpServerRequest::Method m)
-    {
-        switch (m) {
-        case QHttpServerRequest::Method::Get:
-            return "GET";
-        case QHttpServerRequest::Method::Put:
-            return "PUT";
-        case QHttpServerRequest::Method::Delete:
-            return "DELETE";
-        case QHttpServerRequest::Method::Post:
-            return "POST";
-        default:
-            return "OTHER";
-        }
-    }
+        std::unique_ptr<QHttpServerResponder> responder;
+        PeerReply reply;
+        bool answered = false;
+    };
+    static void send(QHttpServerResponder &responder, const PeerReply &reply);
 
     QHttpServer m_server;
     quint16 m_port = 0;
+    bool m_hold = false;
+    std::vector<Held> m_held;
 };

@@ -6,11 +6,12 @@
 #include "localstore.h"
 #include "notifier.h"
 #include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
 #include "userinfostore.h"
+#include "waitfor.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -45,14 +46,6 @@ struct Load
     std::unique_ptr<AppContext> context;
 };
 
-template <typename T> bool waitFinished(const QFuture<T> &future, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!future.isFinished() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return future.isFinished();
-}
-
 QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
 {
     return {{QStringLiteral("code"), QStringLiteral("ok")},
@@ -61,10 +54,10 @@ QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
 }
 
 /// Answers by path; unknown paths get an ok envelope without data.
-void route(TestPeer &peer, const QHash<QString, QJsonObject> &byPath)
+void route(ServicePeer &peer, const QHash<QString, QJsonObject> &byPath)
 {
-    peer.handler = [byPath](const RecordedRequest &r, QHttpServerResponder &responder) {
-        TestPeer::replyJson(responder, byPath.value(r.path, ok()));
+    peer.handler = [byPath](const PeerRequest &r) -> PeerReply {
+        return PeerReply(byPath.value(r.path, ok()));
     };
 }
 
@@ -107,7 +100,7 @@ class TestAccount : public QObject
 
 void TestAccount::loginStoresTheTokenAndTheNextRequestCarriesIt()
 {
-    TestPeer peer;
+    ServicePeer peer;
     route(peer, {{QStringLiteral("/login"), ok(QStringLiteral("token-abc"))}});
     Load load(peer.base());
     const FieldList form{{QStringLiteral("baseUrl"), peer.base()},
@@ -118,7 +111,7 @@ void TestAccount::loginStoresTheTokenAndTheNextRequestCarriesIt()
     QCOMPARE(f.result().data, QJsonValue(QStringLiteral("token-abc")));
     QCOMPARE(load.session->token(), std::optional<QString>(QStringLiteral("token-abc")));
 
-    const RecordedRequest &signIn = peer.requests.first();
+    const PeerRequest &signIn = peer.requests.first();
     QCOMPARE(signIn.method, QByteArray("POST"));
     QCOMPARE(signIn.path, QStringLiteral("/login"));
     QVERIFY(!signIn.hasHeader("lh-token"));
@@ -137,7 +130,7 @@ void TestAccount::loginStoresTheTokenAndTheNextRequestCarriesIt()
 
 void TestAccount::loginFailureLeavesTheTokenAlone()
 {
-    TestPeer peer;
+    ServicePeer peer;
     route(peer, {{QStringLiteral("/login"), QJsonObject{{"code", "500"}, {"message", "密码错误"}}}});
     Load load(peer.base());
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
@@ -179,7 +172,7 @@ void TestAccount::loginRefusesAnUnusableToken()
 {
     QFETCH(QJsonValue, data);
     QFETCH(bool, accepted);
-    TestPeer peer;
+    ServicePeer peer;
     route(peer, {{QStringLiteral("/login"), ok(data)}});
     Load load(peer.base());
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
@@ -225,7 +218,7 @@ void TestAccount::signInCarriesNoEarlierToken()
     QFETCH(int, status);
     QFETCH(QJsonObject, reply);
     QFETCH(bool, succeeds);
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(reply, status);
     Load load(peer.base());
     load.session->setToken(QStringLiteral("stale-token"));
@@ -255,7 +248,7 @@ void TestAccount::passwordCheckKeepsOnlyAUsableToken()
 {
     QFETCH(QJsonValue, data);
     QFETCH(QString, kept);
-    TestPeer peer;
+    ServicePeer peer;
     route(peer, {{QStringLiteral("/login"), ok(data)}});
     Load load(peer.base());
     load.session->setToken(QStringLiteral("current"));
@@ -267,7 +260,7 @@ void TestAccount::passwordCheckKeepsOnlyAUsableToken()
 
 void TestAccount::setUserInfoFromCacheMakesNoRequest()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     const QJsonObject cached{{"userId", 3},
                              {"username", QStringLiteral("缓存用户")},
@@ -281,13 +274,13 @@ void TestAccount::setUserInfoFromCacheMakesNoRequest()
     QVERIFY(f.isFinished()); // served at once
     QCOMPARE(f.result().value(QStringLiteral("username")).toString(), QStringLiteral("缓存用户"));
     QCOMPARE(load.context->stores()->userInfo()->userInfo(), cached.toVariantMap());
-    QTest::qWait(50);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 0);
 }
 
 void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
 {
-    TestPeer peer;
+    ServicePeer peer;
     route(peer, {{QStringLiteral("/rest/system/user/me"), ok(Me)}});
     Load load(peer.base());
     load.session->setToken(QStringLiteral("t"));
@@ -315,14 +308,14 @@ void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
 
     // A second call is served from the cache.
     auto again = load.account()->setUserInfo();
-    QVERIFY(waitFinished(again));
-    QTest::qWait(20);
+    QVERIFY(again.isFinished()); // served at once
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
 }
 
 void TestAccount::missingRolesAndPermissionsAreEmptyLists()
 {
-    TestPeer peer;
+    ServicePeer peer;
     route(peer,
           {{QStringLiteral("/rest/system/user/me"), ok(QJsonObject{{"userId", "u-1"}, {"nickname", "N"}})}});
     Load load(peer.base());
@@ -338,7 +331,7 @@ void TestAccount::missingRolesAndPermissionsAreEmptyLists()
 
 void TestAccount::failedUserInfoCachesNothing()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson({{"message", "boom"}}, 500);
     Load load(peer.base());
     load.session->setToken(QStringLiteral("t"));
@@ -357,7 +350,7 @@ void TestAccount::failedUserInfoCachesNothing()
 
 void TestAccount::logoutClearsAndReloads()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.session->setToken(QStringLiteral("t"));
     load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
@@ -393,12 +386,12 @@ void TestAccount::failedLogoutStillSignsOut()
     QFETCH(QJsonObject, reply);
     QFETCH(int, status);
     QFETCH(bool, reachable);
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(reply, status);
     QString base = peer.base();
     if (!reachable) {
         // A port that was listening a moment ago and is closed now: the connection is refused.
-        auto gone = std::make_unique<TestPeer>();
+        auto gone = std::make_unique<ServicePeer>();
         base = gone->base();
     }
     Load load(base);
@@ -424,12 +417,12 @@ void TestAccount::failedLogoutStillSignsOut()
 
 void TestAccount::updatePasswordSendsUidThenPassword()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     auto f = load.account()->updatePassword({{QStringLiteral("uid"), QStringLiteral("42")},
                                              {QStringLiteral("password"), QStringLiteral("ENC==")}});
     QVERIFY(waitFinished(f));
-    const RecordedRequest &r = peer.requests.first();
+    const PeerRequest &r = peer.requests.first();
     QCOMPARE(r.method, QByteArray("PUT"));
     QCOMPARE(r.path, QStringLiteral("/updatePwd"));
     const auto parts = r.multipartParts();
@@ -444,7 +437,7 @@ void TestAccount::qmlSingletonsAreThisLoadsParts()
     volatile auto registration = &qml_register_types_Mattress_Core;
     Q_UNUSED(registration);
 
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     QQmlEngine engine;
     load.context->attach(&engine);
@@ -488,34 +481,73 @@ void TestAccount::loadingLayersStackAndUnstack()
     QVERIFY(!loading.isVisible());
 }
 
+namespace {
+
+/// Timers that fire only when the test says so, in the order they were set.
+struct ManualTimers
+{
+    QList<QPair<int, std::function<void()>>> pending;
+
+    LoadingScreen::Scheduler scheduler()
+    {
+        return [this](int delayMs, std::function<void()> work) {
+            pending.append({delayMs, std::move(work)});
+        };
+    }
+    /// Fires the oldest timer; returns its delay.
+    int fireNext()
+    {
+        const auto next = pending.takeFirst();
+        next.second();
+        return next.first;
+    }
+};
+
+} // namespace
+
+// done(delay) first lets the current frame finish (a zero timer), then waits the delay; the layer
+// stays up until both have run.
 void TestAccount::loadingDoneWaitsForTheDelay()
 {
+    ManualTimers timers;
     LoadingScreen loading(nullptr);
+    loading.setScheduler(timers.scheduler());
     loading.start();
-    QElapsedTimer timer;
-    timer.start();
     loading.done(200);
-    QTest::qWait(100);
+    QCOMPARE(timers.pending.size(), 1);
     QCOMPARE(loading.layers(), 1);
-    QTRY_COMPARE(loading.layers(), 0);
-    QVERIFY(timer.elapsed() >= 200);
+    QCOMPARE(timers.fireNext(), 0);
+    QCOMPARE(loading.layers(), 1); // the frame has passed, the delay has not
+    QCOMPARE(loading.flag(), LoadingScreen::On);
+    QCOMPARE(timers.pending.size(), 1);
+    QCOMPARE(timers.fireNext(), 200);
+    QCOMPARE(loading.layers(), 0);
+    QCOMPARE(loading.flag(), LoadingScreen::Off);
+    QVERIFY(timers.pending.isEmpty());
 }
 
 void TestAccount::loadingDoneWithoutLayerOnlySetsTheFlag()
 {
+    ManualTimers timers;
     LoadingScreen loading(nullptr);
+    loading.setScheduler(timers.scheduler());
     QSignalSpy layers(&loading, &LoadingScreen::layersChanged);
     loading.done();
-    QTRY_COMPARE(loading.flag(), LoadingScreen::Off);
+    QCOMPARE(timers.fireNext(), 0);
+    QCOMPARE(loading.flag(), LoadingScreen::Off);
     QCOMPARE(loading.layers(), 0);
     QCOMPARE(layers.size(), 0);
     // More done() calls than layers remove nothing that is not there.
     loading.start();
     loading.done();
     loading.done();
-    QTRY_COMPARE(loading.layers(), 0);
-    QTest::qWait(20);
+    QCOMPARE(timers.pending.size(), 2);
+    timers.fireNext();
     QCOMPARE(loading.layers(), 0);
+    timers.fireNext();
+    QCOMPARE(loading.layers(), 0);
+    QVERIFY(timers.pending.isEmpty());
+    QCOMPARE(layers.size(), 2); // up once, down once
 }
 
 QTEST_MAIN(TestAccount)

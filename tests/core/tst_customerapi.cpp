@@ -119,12 +119,12 @@ void TestCustomerApi::requests()
     QCOMPARE(f.peer.requests.size(), 1);
     const PeerRequest r = f.peer.requests.first();
     QCOMPARE(r.method, method);
-    QCOMPARE(r.decodedPath(), path);
+    QCOMPARE(r.path, path);
     QCOMPARE(r.queryKeys(), keys);
     for (int i = 0; i < keys.size(); ++i)
         QCOMPARE(r.queryValue(keys.at(i)), values.at(i));
     // A space travels as %20, never as "+".
-    QVERIFY(!r.encodedQuery.contains('+'));
+    QVERIFY(!r.query.contains('+'));
     QVERIFY(!r.encodedPath.contains(' '));
     if (operation == "saveAlarm")
         QCOMPARE(QJsonDocument::fromJson(r.body).object(),
@@ -160,8 +160,8 @@ void TestCustomerApi::savedRecordKeepsEveryField()
     QCOMPARE(f.peer.requests.size(), 2);
     const PeerRequest put = f.peer.requests.at(1);
     QCOMPARE(put.method, QByteArray("PUT"));
-    QCOMPARE(put.decodedPath(), "/bus/customer");
-    QVERIFY(put.contentType.startsWith("application/json"));
+    QCOMPARE(put.path, "/bus/customer");
+    QVERIFY(put.header("Content-Type").startsWith("application/json"));
     QCOMPARE(QJsonDocument::fromJson(put.body).object(), stored);
 }
 
@@ -173,7 +173,7 @@ void TestCustomerApi::newResidentIsPostedWithEmptyId()
     QVERIFY(finish(f.api().save(record, HttpMethodEnum::POST)));
     const PeerRequest post = f.peer.requests.first();
     QCOMPARE(post.method, QByteArray("POST"));
-    QCOMPARE(post.decodedPath(), "/bus/customer");
+    QCOMPARE(post.path, "/bus/customer");
     QCOMPARE(QJsonDocument::fromJson(post.body).object(), record);
 }
 

@@ -12,11 +12,12 @@
 #include "routerecord.h"
 #include "routesliststore.h"
 #include "routetable.h"
+#include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "tagsviewroutesstore.h"
-#include "testpeer.h"
 #include "themeconfigstore.h"
 
 #include <QDeadlineTimer>
@@ -78,10 +79,15 @@ struct Load
     std::unique_ptr<AppContext> context;
 };
 
-/// Waits until the router has finished the navigation in hand (nothing pending in the event loop).
-void settle(int ms = 50)
+/// Runs whatever the navigation in hand left queued (continuations, zero timers, and what those
+/// queue in turn), so that a check after it sees where the router ends up rather than a passing state.
+/// Requests it would send are counted by the client at once, so nothing here waits on the clock.
+void settle()
 {
-    QTest::qWait(ms);
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 RouteRecord rec(const QString &path, const QString &name, const QVariantMap &meta = {},
@@ -414,7 +420,7 @@ void TestRouter::guard()
     QFETCH(QString, page);
     QFETCH(QString, title);
 
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(me(userRoles)));
     SessionStore session;
     if (token)
@@ -450,7 +456,7 @@ void TestRouter::guard()
 
 void TestRouter::reloadWhileSignedInRunsTheInitialLoadOnceFromTheCache()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(me({Admin})));
     SessionStore session; // outlives the interface loads, as in the program
     session.setToken(QStringLiteral("t"));
@@ -486,7 +492,7 @@ void TestRouter::reloadWhileSignedInRunsTheInitialLoadOnceFromTheCache()
 
 void TestRouter::userWithoutMatchingRolesDoesNotReloadEveryTime()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(me({QStringLiteral("ROLE_NURSE")})));
     SessionStore session;
     session.setToken(QStringLiteral("t"));
@@ -510,7 +516,7 @@ void TestRouter::userWithoutMatchingRolesDoesNotReloadEveryTime()
 
 void TestRouter::initialLoadFailureAtTheFirstNavigationLeadsToLogin()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson({{"message", QStringLiteral("数据库不可用")}}, 500);
     SessionStore session;
     session.setToken(QStringLiteral("t"));
@@ -532,7 +538,7 @@ void TestRouter::initialLoadFailureAtTheFirstNavigationLeadsToLogin()
 
 void TestRouter::initialLoadFailureLaterKeepsThePreviousPage()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson({{"message", "x"}}, 503);
     SessionStore session;
     Load load(&session, peer.base());
@@ -554,7 +560,7 @@ void TestRouter::initialLoadFailureLaterKeepsThePreviousPage()
 
 void TestRouter::overtakenNavigationIsAbandoned()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.holdReplies();
     SessionStore session;
     session.setToken(QStringLiteral("t"));
@@ -566,10 +572,11 @@ void TestRouter::overtakenNavigationIsAbandoned()
     QTRY_COMPARE(peer.requests.size(), 1); // the initial load waits for the user record
     router->navigate(QStringLiteral("/bus/customer"));
     settle();
-    QCOMPARE(peer.requests.size(), 1); // one run serves both navigations
+    QCOMPARE(load.context->client()->inFlight(), 1); // one run serves both navigations
+    QCOMPARE(peer.requests.size(), 1);
     QCOMPARE(navigated.size(), 0);
 
-    TestPeer::replyJson(*peer.held.front(), ok(me({Admin})));
+    peer.release(0, ok(me({Admin})));
     QTRY_COMPARE(navigated.size(), 1);
     settle();
     QCOMPARE(navigated.size(), 1);
@@ -580,7 +587,7 @@ void TestRouter::overtakenNavigationIsAbandoned()
 
 void TestRouter::reloadDuringTheInitialLoadKeepsTheSession()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.holdReplies();
     SessionStore session;
     session.setToken(QStringLiteral("t"));
@@ -595,9 +602,9 @@ void TestRouter::reloadDuringTheInitialLoadKeepsTheSession()
 
 void TestRouter::loginScreenFlow()
 {
-    TestPeer peer;
-    peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
-        TestPeer::replyJson(responder, r.path == u"/login" ? ok(QStringLiteral("tok")) : ok(me({Customer})));
+    ServicePeer peer;
+    peer.handler = [](const PeerRequest &r) -> PeerReply {
+        return PeerReply(r.path == u"/login" ? ok(QStringLiteral("tok")) : ok(me({Customer})));
     };
     SessionStore session;
     Load load(&session, peer.base());
@@ -625,7 +632,7 @@ void TestRouter::loginScreenFlow()
 
 void TestRouter::sessionClearedRunsTheInitialLoadAgain()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(me({Admin})));
     SessionStore session;
     session.setToken(QStringLiteral("t"));

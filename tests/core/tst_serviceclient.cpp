@@ -4,11 +4,13 @@
 #include "appcontext.h"
 #include "localstore.h"
 #include "notifier.h"
+#include "rawpeer.h"
 #include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
+#include "waitfor.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -37,14 +39,6 @@ struct Load
     SessionStore session;
     AppContext context{&local, &session, nullptr};
 };
-
-template <typename T> bool waitFinished(const QFuture<T> &future, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!future.isFinished() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return future.isFinished();
-}
 
 template <typename T> std::optional<ServiceFailure> failureOf(QFuture<T> future)
 {
@@ -178,8 +172,8 @@ void TestServiceClient::serializeQuery()
 
 void TestServiceClient::baseAddressDefaultsAndFollowsTheStore()
 {
-    TestPeer first;
-    TestPeer second;
+    ServicePeer first;
+    ServicePeer second;
     QVERIFY(first.isListening() && second.isListening());
     Load load;
     QCOMPARE(load.client()->baseAddress(), QStringLiteral(MATTRESS_DEFAULT_SERVER));
@@ -199,12 +193,12 @@ void TestServiceClient::baseAddressDefaultsAndFollowsTheStore()
 
 void TestServiceClient::headersWithoutToken()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     auto f = load.client()->get(QStringLiteral("/rest/system/user/me"));
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.size(), 1);
-    const RecordedRequest &r = peer.requests.first();
+    const PeerRequest &r = peer.requests.first();
     QCOMPARE(r.method, QByteArray("GET"));
     QVERIFY(!r.hasHeader("lh-token"));
     QCOMPARE(r.header("client-type"), QByteArray("customer"));
@@ -214,12 +208,12 @@ void TestServiceClient::headersWithoutToken()
 
 void TestServiceClient::headersWithToken()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.session.setToken(QStringLiteral("tok-123"));
     auto f = load.client()->post(QStringLiteral("/x"), QJsonValue(QJsonObject{{"a", 1}}));
     QVERIFY(waitFinished(f));
-    const RecordedRequest &r = peer.requests.first();
+    const PeerRequest &r = peer.requests.first();
     QCOMPARE(r.header("lh-token"), QByteArray("tok-123"));
     QCOMPARE(r.header("client-type"), QByteArray("customer"));
     QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
@@ -227,7 +221,7 @@ void TestServiceClient::headersWithToken()
 
 void TestServiceClient::trailingSlashGivesNoDoubleSlash()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base() + QLatin1Char('/'));
     auto f = load.client()->get(QStringLiteral("/bus/customer/page"));
     QVERIFY(waitFinished(f));
@@ -236,7 +230,7 @@ void TestServiceClient::trailingSlashGivesNoDoubleSlash()
 
 void TestServiceClient::queryOnTheWire()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     const FieldList query = fields({{"search_name", QString()},
                                     {"pageNum", 1},
@@ -246,24 +240,24 @@ void TestServiceClient::queryOnTheWire()
                                     {"ids", QVariantList{3, 4}}});
     auto f = load.client()->get(QStringLiteral("/bus/customer/page"), query);
     QVERIFY(waitFinished(f));
-    QCOMPARE(peer.requests.first().rawQuery,
+    QCOMPARE(peer.requests.first().query,
              QStringLiteral("search_name=&pageNum=1&pageSize=30&a.b=1&name=%E7%8E%8B%20%E4%BA%94%26"
                             "&ids%5B0%5D=3&ids%5B1%5D=4"));
 }
 
 void TestServiceClient::queryAppendsToAPathWithQuery()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     auto f = load.client()->get(QStringLiteral("/list?x=1"), fields({{"a", 2}}));
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.first().path, QStringLiteral("/list"));
-    QCOMPARE(peer.requests.first().rawQuery, QStringLiteral("x=1&a=2"));
+    QCOMPARE(peer.requests.first().query, QStringLiteral("x=1&a=2"));
 }
 
 void TestServiceClient::multipartPartsInFieldOrder()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     const FieldList form = fields({{"baseUrl", peer.base()},
                                    {"username", QStringLiteral("管理员")},
@@ -273,7 +267,7 @@ void TestServiceClient::multipartPartsInFieldOrder()
     auto f = load.client()->post(QStringLiteral("/login"), MultipartBody{form},
                                  {{QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data")}});
     QVERIFY(waitFinished(f));
-    const RecordedRequest &r = peer.requests.first();
+    const PeerRequest &r = peer.requests.first();
     QCOMPARE(r.method, QByteArray("POST"));
     QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
     const auto parts = r.multipartParts();
@@ -288,7 +282,7 @@ void TestServiceClient::multipartPartsInFieldOrder()
 
 void TestServiceClient::jsonAndTextBodies()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     auto a =
         load.client()->put(QStringLiteral("/a"), QJsonValue(QJsonObject{{"name", QStringLiteral("李四")}}));
@@ -451,13 +445,13 @@ void TestServiceClient::envelopeBranches()
         QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("提示"));
         QCOMPARE(alerts.first().at(2).toString(), alert);
     }
-    QTest::qWait(20);
-    QCOMPARE(reloads.size(), 0); // never without the operator's answer
+    QCoreApplication::sendPostedEvents(); // nothing queued to run later either
+    QCOMPARE(reloads.size(), 0);          // never without the operator's answer
 }
 
 void TestServiceClient::signOutAlertReloadsOnlyWhenConfirmed()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(envelope(401));
     Load load(peer.base());
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
@@ -478,7 +472,7 @@ void TestServiceClient::signOutAlertReloadsOnlyWhenConfirmed()
 
 void TestServiceClient::concurrentSignOutsShowOneAlert()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(envelope(401, QStringLiteral("已登出")));
     Load load(peer.base());
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
@@ -610,7 +604,7 @@ void TestServiceClient::refusedConnectionIsNetworkError()
 {
     QString base;
     {
-        auto peer = std::make_unique<TestPeer>();
+        auto peer = std::make_unique<ServicePeer>();
         QVERIFY(peer->isListening());
         base = peer->base();
     } // closed: nobody listens on that port any more
@@ -630,7 +624,7 @@ void TestServiceClient::refusedConnectionIsNetworkError()
 
 void TestServiceClient::abortAllIsSilent()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.holdReplies();
     Load load(peer.base());
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
@@ -643,7 +637,7 @@ void TestServiceClient::abortAllIsSilent()
     QVERIFY(a.isFinished() && b.isFinished());
     QVERIFY(failureOf(a) && failureOf(b));
     QCOMPARE(load.client()->inFlight(), 0);
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(); // nothing queued to run later either
     QCOMPARE(toasts.size(), 0);
     QCOMPARE(alerts.size(), 0);
 }

@@ -10,11 +10,13 @@
 #include "boardcontroller.h"
 #include "host.h"
 #include "interface.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "residentcardmodel.h"
 #include "resourcetable.h"
 #include "router.h"
 #include "sessionstore.h"
+#include "simprocess.h"
 #include "speechqueue.h"
 #include "texttospeechspeaker.h"
 
@@ -24,7 +26,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -78,8 +79,7 @@ class TestLiveBoard : public QObject
     Q_OBJECT
 
   private:
-    QTemporaryDir dir;
-    QProcess sim;
+    std::unique_ptr<SimProcess> sim;
     QString base;
     QString adminUser;
     QString adminPassword;
@@ -102,59 +102,33 @@ class TestLiveBoard : public QObject
 
 void TestLiveBoard::initTestCase()
 {
-    QVERIFY(dir.isValid());
+    InterfaceFixture::useBuiltInAssets();
     const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(),
-                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
     QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
     QVERIFY2(table.assets().contains(QStringLiteral("BoardPage.qml")), "BoardPage.qml is not packed");
 }
 
 void TestLiveBoard::init()
 {
-    sim.setProgram(QStringLiteral(MATTRESS_SIM));
-    sim.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--interval"),
-                      QStringLiteral("0"), QStringLiteral("--residents"), QStringLiteral("64")});
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start();
-    QVERIFY2(sim.waitForStarted(WaitMs), qPrintable(sim.errorString()));
-
-    // The banner: the address first, then the accounts with their passwords when defaults are in use.
-    static const QRegularExpression listening(
-        QStringLiteral("^mattress-sim listening on (127\\.0\\.0\\.1:\\d+)$"));
+    sim = std::make_unique<SimProcess>(QStringLiteral(MATTRESS_SIM));
+    QString error;
+    QVERIFY2(sim->start({QStringLiteral("--interval"), QStringLiteral("0"), QStringLiteral("--residents"),
+                         QStringLiteral("64")},
+                        &error, WaitMs),
+             qPrintable(error));
+    base = sim->base();
+    // After the address the banner names the accounts with their passwords when defaults are in use.
     static const QRegularExpression accounts(QStringLiteral("^\\s*accounts\\s+(\\S+) / (\\S+)"));
-    base.clear();
-    adminUser.clear();
-    QDeadlineTimer deadline(WaitMs);
-    while ((base.isEmpty() || adminUser.isEmpty()) && !deadline.hasExpired()) {
-        if (!sim.canReadLine() && !sim.waitForReadyRead(int(deadline.remainingTime())))
-            break;
-        while (sim.canReadLine()) {
-            const QString line = QString::fromUtf8(sim.readLine()).trimmed();
-            if (const auto m = listening.match(line); m.hasMatch())
-                base = QStringLiteral("http://") + m.captured(1);
-            else if (const auto a = accounts.match(line); a.hasMatch() && adminUser.isEmpty()) {
-                adminUser = a.captured(1);
-                adminPassword = a.captured(2);
-            }
-        }
-    }
-    QVERIFY2(!base.isEmpty(), "the simulator did not print its address");
-    QVERIFY2(!adminUser.isEmpty(), "the simulator did not print the administrator account");
+    const QRegularExpressionMatch account = sim->waitForLine(accounts, WaitMs);
+    QVERIFY2(account.hasMatch(), "the simulator did not print the administrator account");
+    adminUser = account.captured(1);
+    adminPassword = account.captured(2);
 }
 
 void TestLiveBoard::cleanup()
 {
-    if (sim.state() == QProcess::NotRunning)
-        return;
-    sim.terminate();
-    if (!sim.waitForFinished(WaitMs)) {
-        sim.kill();
-        sim.waitForFinished(WaitMs);
-        QFAIL("the simulator did not stop on SIGTERM");
-    }
-    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(sim.exitCode(), 0);
+    const bool stopped = sim->stop(WaitMs);
+    QVERIFY2(stopped, "the simulator did not stop cleanly on SIGTERM");
 }
 
 QString TestLiveBoard::adminToken()
@@ -205,15 +179,11 @@ void TestLiveBoard::typeInto(QQuickWindow *window, QQuickItem *page, const QStri
 void TestLiveBoard::signInBoardPushAndAlarm()
 {
     // The address the operator set up earlier, as the login screen stores it.
-    LocalStore local(dir.filePath(QStringLiteral("local.json")));
-    local.rawSet(QStringLiteral("useSystemInfoStore"),
-                 QString::fromUtf8(QJsonDocument(QJsonObject{{"baseApiUrl", base}}).toJson()));
-    SessionStore session;
-    Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, nullptr});
-    QVERIFY(host.start());
-    QQuickWindow *window = host.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto *router = host.interface()->context()->router();
+    InterfaceFixture ui;
+    ui.setServer(base);
+    QVERIFY(ui.start());
+    QQuickWindow *window = ui.window();
+    Router *router = ui.router();
     QVERIFY(router);
 
     // Opening the board without a session leads to the login screen, which brings the operator back.
@@ -237,7 +207,7 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(submit));
 
     QTRY_COMPARE_WITH_TIMEOUT(router->path(), QStringLiteral("/bus/customer"), WaitMs);
-    QVERIFY(session.token().has_value());
+    QVERIFY(ui.session()->token().has_value());
     QQuickItem *board = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((board = itemNamed(window->contentItem(), QStringLiteral("boardPage"))), WaitMs);
     auto *controller = board->findChild<BoardController *>(QStringLiteral("boardController"));

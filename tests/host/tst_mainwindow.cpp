@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "credentialstore.h"
 #include "host.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "resourcetable.h"
 #include "router.h"
@@ -22,23 +23,14 @@
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-  private:
-    QTemporaryDir dir;
-
   private slots:
-    void initTestCase()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-    }
+    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     void windowRecord()
     {
-        LocalStore local(dir.filePath(QStringLiteral("a.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickWindow *window = host.window();
         QCOMPARE(window->title(), QStringLiteral("客户管理"));
         QCOMPARE(window->size(), QSize(800, 600));
@@ -55,10 +47,10 @@ class TestMainWindow : public QObject
 
     void reloadKeepsProcessStoresAndRebuildsTheRest()
     {
-        LocalStore local(dir.filePath(QStringLiteral("b.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        SessionStore &session = *ui.session();
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         session.setToken(QStringLiteral("tok"));
         host.interface()->context()->stores()->systemInfo()->setBaseApiUrl(
             QStringLiteral("http://127.0.0.1:9"));
@@ -100,21 +92,11 @@ class TestMainWindow : public QObject
         QFETCH(bool, signedIn);
         QFETCH(QString, location);
         QFETCH(QString, fullPath);
-        LocalStore local(dir.filePath(QStringLiteral("start-%1.json").arg(QTest::currentDataTag())));
-        SessionStore session;
-        if (signedIn) {
-            session.setToken(QStringLiteral("tok"));
-            // The user record of this sign-in is cached: the start asks the service for nothing.
-            session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
-                                                                {"username", "值班员"},
-                                                                {"photo", ""},
-                                                                {"time", 1},
-                                                                {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                                {"permissions", QJsonArray{}}});
-        }
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start(location));
-        auto *router = host.interface()->context()->router();
+        InterfaceFixture ui;
+        if (signedIn) // the user record of this sign-in is cached: the start asks the service for nothing
+            ui.signIn({QStringLiteral("ROLE_ADMIN")});
+        QVERIFY(ui.load(location));
+        Router *router = ui.router();
         QVERIFY(router);
         QTRY_COMPARE(router->fullPath(), fullPath);
     }
@@ -136,19 +118,11 @@ class TestMainWindow : public QObject
         QFETCH(bool, signedIn);
         QFETCH(QString, location);
         QFETCH(QString, pageView);
-        LocalStore local(dir.filePath(QStringLiteral("views-%1.json").arg(QTest::currentDataTag())));
-        SessionStore session;
-        if (signedIn) {
-            session.setToken(QStringLiteral("tok"));
-            session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
-                                                                {"username", "值班员"},
-                                                                {"photo", ""},
-                                                                {"time", 1},
-                                                                {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                                {"permissions", QJsonArray{}}});
-        }
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start(location));
+        InterfaceFixture ui;
+        if (signedIn) // the user record of this sign-in is cached: the start asks the service for nothing
+            ui.signIn({QStringLiteral("ROLE_ADMIN")});
+        QVERIFY(ui.load(location));
+        Host &host = *ui.host();
         QQuickItem *root = host.interface()->root();
         QVERIFY(root);
         const QString folder = QStringLiteral("qrc:/qt/qml/Mattress/Views/");
@@ -177,10 +151,9 @@ class TestMainWindow : public QObject
     // after the load has returned, not before the window can show its first frame.
     void asynchronousPartsAreBuiltAfterTheLoad()
     {
-        LocalStore local(dir.filePath(QStringLiteral("async.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickItem *drawerHost = itemNamed(host.interface()->root(), QStringLiteral("settingsDrawerHost"));
         QVERIFY(drawerHost);
         QVERIFY(drawerHost->property("asynchronous").toBool());
@@ -229,10 +202,9 @@ class TestMainWindow : public QObject
     // the window at once and is deleted on a later turn, so its caller returns into live objects.
     void reloadsCoalesceAndNeverReenter()
     {
-        LocalStore local(dir.filePath(QStringLiteral("d.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QSignalSpy reloaded(&host, &Host::reloaded);
         emit host.interface()->context()->reloadRequested();
         emit host.interface()->context()->reloadRequested();
@@ -282,19 +254,19 @@ class TestMainWindow : public QObject
     void savedLockComesBackAfterARestart()
     {
         QFETCH(bool, armed);
-        LocalStore local(dir.filePath(QStringLiteral("lock-%1.json").arg(QTest::currentDataTag())));
+        InterfaceFixture ui;
+        LocalStore &local = *ui.local();
         local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
                      armed ? QStringLiteral(R"({"isLockScreen":true,"lockScreenTime":1})")
                            : QStringLiteral(R"({"isLockScreen":false,"lockScreenTime":1})"));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickItem *root = host.interface()->root();
         QQuickItem *outlet = itemNamed(root, QStringLiteral("pageOutlet"));
         QVERIFY(outlet);
         QCOMPARE(outlet->isVisible(), !armed);
         if (!armed) {
-            QTest::qWait(1500);
+            QTest::qWait(1500); // longer than the one-second count: the time itself is what is checked
             QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
             QVERIFY(outlet->isVisible());
             return;
@@ -316,7 +288,7 @@ class TestMainWindow : public QObject
             QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(400, toY));
         };
         drag(550, 200);
-        QTest::qWait(400);
+        QTest::qWait(400); // the cover's slide back once let go
         QVERIFY(!panel->isVisible());
         QQuickItem *cover = itemNamed(host.window()->contentItem(), QStringLiteral("lockCover"));
         QVERIFY(cover);
@@ -333,12 +305,12 @@ class TestMainWindow : public QObject
     // screen's countdown), and closes with Escape, saving the record with the drawer closed.
     void settingsDrawerArmsTheLock()
     {
-        LocalStore local(dir.filePath(QStringLiteral("drawer.json")));
+        InterfaceFixture ui;
+        LocalStore &local = *ui.local();
         local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
                      QStringLiteral(R"({"isDrawer":true,"lockScreenTime":600})"));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QQuickWindow *window = host.window();
         QQuickItem *root = host.interface()->root();
         // The drawer is built between frames: the operator meets it once it is complete.
@@ -358,7 +330,7 @@ class TestMainWindow : public QObject
         QVERIFY(scroller);
         const QPointF rowInContent = lockRow->mapToItem(scroller->childItems().first(), QPointF(0, 0));
         scroller->setProperty("contentY", rowInContent.y() - 100);
-        QTest::qWait(50);
+        QTest::qWait(50); // a frame for the scrolled rows to be placed
         const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
         QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
@@ -378,10 +350,9 @@ class TestMainWindow : public QObject
     // Closing the only window ends the event loop with status 0.
     void closingTheWindowEndsTheRun()
     {
-        LocalStore local(dir.filePath(QStringLiteral("c.json")));
-        SessionStore session;
-        Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
-        QVERIFY(host.start());
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        Host &host = *ui.host();
         QTimer::singleShot(100, host.window(), &QWindow::close);
         QTimer watchdog;
         watchdog.setSingleShot(true);

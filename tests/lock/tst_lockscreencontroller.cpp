@@ -5,10 +5,11 @@
 #include "appcontext.h"
 #include "localstore.h"
 #include "lockscreencontroller.h"
+#include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
 #include "themeconfigstore.h"
 
 #include <QJsonDocument>
@@ -59,9 +60,9 @@ QJsonObject envelope(const QJsonValue &data)
 }
 
 /// The sign-in peer: one user, "nurse" with "secret"; a new token for every successful sign-in.
-void answerSignIns(TestPeer &peer)
+void answerSignIns(ServicePeer &peer)
 {
-    peer.handler = [](const RecordedRequest &request, QHttpServerResponder &responder) {
+    peer.handler = [](const PeerRequest &request) -> PeerReply {
         QString name;
         QString password;
         for (const auto &part : request.multipartParts()) {
@@ -72,15 +73,13 @@ void answerSignIns(TestPeer &peer)
         }
         if (request.path == QLatin1String("/login") && name == QLatin1String("nurse") &&
             password == QLatin1String("secret")) {
-            TestPeer::replyJson(responder, envelope(QStringLiteral("fresh-token")));
-            return;
+            return PeerReply(envelope(QStringLiteral("fresh-token")));
         }
-        TestPeer::replyJson(responder, {{QStringLiteral("message"), QStringLiteral("用户名或密码错误")}},
-                            400);
+        return PeerReply({{QStringLiteral("message"), QStringLiteral("用户名或密码错误")}}, 400);
     };
 }
 
-QString part(const RecordedRequest &request, const char *name)
+QString part(const PeerRequest &request, const char *name)
 {
     for (const auto &p : request.multipartParts()) {
         if (p.first == QLatin1String(name))
@@ -119,7 +118,7 @@ void TestLockScreenController::countdownHidesThenLocks_data()
 void TestLockScreenController::countdownHidesThenLocks()
 {
     QFETCH(int, armedWith);
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.arm(armedWith);
     LockScreenController lock(load.context.get());
@@ -149,7 +148,7 @@ void TestLockScreenController::countdownHidesThenLocks()
 
 void TestLockScreenController::disarmedRecordNeverLocks()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.theme()->setLockScreenTime(1);
     LockScreenController lock(load.context.get());
@@ -162,7 +161,7 @@ void TestLockScreenController::disarmedRecordNeverLocks()
 
 void TestLockScreenController::clockTexts()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     LockScreenController lock(load.context.get());
     lock.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(9, 5, 7)); });
@@ -173,7 +172,7 @@ void TestLockScreenController::clockTexts()
 
 void TestLockScreenController::uncoverOnlyOnceLocked()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.arm(1);
     LockScreenController lock(load.context.get());
@@ -196,7 +195,7 @@ void TestLockScreenController::unlockWithTheSignedInOperatorsPassword()
 {
     QFETCH(QString, password);
     QFETCH(bool, unlocks);
-    TestPeer peer;
+    ServicePeer peer;
     answerSignIns(peer);
     Load load(peer.base());
     load.signIn(QStringLiteral("nurse"), QStringLiteral("old-token"));
@@ -238,7 +237,7 @@ void TestLockScreenController::unlockWithTheSignedInOperatorsPassword()
 
 void TestLockScreenController::emptyFieldsSendNothing()
 {
-    TestPeer peer;
+    ServicePeer peer;
     answerSignIns(peer);
     Load load(peer.base());
     load.arm(1);
@@ -248,7 +247,7 @@ void TestLockScreenController::emptyFieldsSendNothing()
     QCOMPARE(lock.errorText(), QStringLiteral("请输入用户名"));
     QVERIFY(!lock.unlock(QStringLiteral("nurse"), QString()));
     QCOMPARE(lock.errorText(), QStringLiteral("请输入密码"));
-    QTest::qWait(50);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QVERIFY(peer.requests.isEmpty());
 }
 
@@ -256,7 +255,7 @@ void TestLockScreenController::afterARestartUnlockingSignsIn()
 {
     // A restart while locked: nobody is signed in, so the panel asks for the name as well, and
     // unlocking is a sign-in that rebuilds the interface for that operator.
-    TestPeer peer;
+    ServicePeer peer;
     answerSignIns(peer);
     Load load(peer.base());
     load.arm(1);
@@ -285,7 +284,7 @@ void TestLockScreenController::afterARestartUnlockingSignsIn()
 
 void TestLockScreenController::secondPressWhileCheckingIsIgnored()
 {
-    TestPeer peer;
+    ServicePeer peer;
     answerSignIns(peer);
     peer.holdReplies();
     Load load(peer.base());

@@ -7,10 +7,10 @@
 #include "notifier.h"
 #include "router.h"
 #include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -43,26 +43,25 @@ struct Service
 {
     Service()
     {
-        peer.handler = [this](const RecordedRequest &r, QHttpServerResponder &responder) {
+        peer.handler = [this](const PeerRequest &r) -> PeerReply {
             if (r.path == QLatin1String("/login"))
-                TestPeer::replyJson(responder, refuseSignIn
-                                                   ? envelope(QJsonValue::Null, QStringLiteral("fail"))
-                                                   : envelope(QStringLiteral("tok-login")));
+                return PeerReply(refuseSignIn ? envelope(QJsonValue::Null, QStringLiteral("fail"))
+                                              : envelope(QStringLiteral("tok-login")));
             else if (r.path == QLatin1String("/rest/system/user/me") && !failUserRecord)
-                TestPeer::replyJson(responder, envelope(me()));
+                return PeerReply(envelope(me()));
             else
-                TestPeer::reply(responder, 500, "{}");
+                return PeerReply(500, "{}");
         };
     }
     int count(const QString &path) const
     {
         int n = 0;
-        for (const RecordedRequest &r : peer.requests)
+        for (const PeerRequest &r : peer.requests)
             n += r.path == path ? 1 : 0;
         return n;
     }
 
-    TestPeer peer;
+    ServicePeer peer;
     bool refuseSignIn = false;
     bool failUserRecord = false;
 };
@@ -301,7 +300,7 @@ class TestLoginController : public QObject
 
         // The form went out as three parts in the order baseUrl, username, password.
         QCOMPARE(service.count(QStringLiteral("/login")), 1);
-        const RecordedRequest &signIn = service.peer.requests.first();
+        const PeerRequest &signIn = service.peer.requests.first();
         QCOMPARE(signIn.method, QByteArray("POST"));
         const auto parts = signIn.multipartParts();
         QCOMPARE(parts.size(), 3);

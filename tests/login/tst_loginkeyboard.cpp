@@ -4,8 +4,8 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
-#include "host.h"
 #include "interface.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "resourcetable.h"
 #include "router.h"
@@ -24,13 +24,10 @@ class TestLoginKeyboard : public QObject
     Q_OBJECT
 
   private:
-    QTemporaryDir dir;
-    std::unique_ptr<LocalStore> local;
-    std::unique_ptr<SessionStore> session;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<InterfaceFixture> ui;
     QQuickItem *page = nullptr;
 
-    QQuickWindow *window() const { return host->window(); }
+    QQuickWindow *window() const { return ui->window(); }
     QObject *controller() const { return page->findChild<QObject *>(QStringLiteral("loginController")); }
     /// The stop of @p stops named @p name; null when there is none.
     static QQuickItem *stopNamed(const QList<FocusStop> &stops, const QString &name)
@@ -43,21 +40,12 @@ class TestLoginKeyboard : public QObject
     }
 
   private slots:
-    void initTestCase()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-    }
+    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     void init()
     {
-        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("local.json")));
-        session = std::make_unique<SessionStore>();
-        host = std::make_unique<Host>(ResourceTable::builtIn(),
-                                      Interface::Storages{local.get(), session.get(), nullptr});
-        QVERIFY(host->start());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        ui = std::make_unique<InterfaceFixture>();
+        QVERIFY(ui->start());
         window()->requestActivate();
         QTRY_VERIFY((page = itemNamed(window()->contentItem(), QStringLiteral("loginPage"))));
         QTRY_VERIFY(page->isVisible() && page->width() > 0);
@@ -66,9 +54,7 @@ class TestLoginKeyboard : public QObject
     void cleanup()
     {
         page = nullptr;
-        host.reset();
-        session.reset();
-        local.reset();
+        ui.reset();
     }
 
     // Every control in reading order, each named for a screen reader; the buttons draw their ring.
@@ -168,7 +154,7 @@ class TestLoginKeyboard : public QObject
     // of both fields work from the keyboard, and Enter in the last field submits.
     void passwordScreenFromTheKeyboard()
     {
-        auto *router = host->interface()->context()->router();
+        Router *router = ui->router();
         QVERIFY(router);
         router->navigate(QStringLiteral("/updatePwd"));
         QQuickItem *screen = nullptr;
@@ -218,7 +204,7 @@ class TestLoginKeyboard : public QObject
     // A busy button takes no press, but Tab still leads past it.
     void busyButtonLetsTabPass()
     {
-        QQmlEngine *engine = host->interface()->engine();
+        QQmlEngine *engine = ui->engine();
         QQmlComponent component(engine);
         component.setData(
             QByteArrayLiteral(

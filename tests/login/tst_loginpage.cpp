@@ -1,14 +1,15 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
-#include "host.h"
 #include "interface.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "resourcetable.h"
+#include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -57,14 +58,11 @@ class TestLoginPage : public QObject
     Q_OBJECT
 
   private:
-    QTemporaryDir dir;
-    std::unique_ptr<LocalStore> local;
-    std::unique_ptr<SessionStore> session;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<TestPeer> peer;
+    std::unique_ptr<ServicePeer> peer;
+    std::unique_ptr<InterfaceFixture> ui;
     QQuickItem *page = nullptr;
 
-    QQuickWindow *window() const { return host->window(); }
+    QQuickWindow *window() const { return ui->window(); }
     QQuickItem *field(const QString &name) const { return itemNamed(page, name); }
     QQuickItem *input(const QString &fieldName) const
     {
@@ -75,25 +73,20 @@ class TestLoginPage : public QObject
   private slots:
     void initTestCase()
     {
+        InterfaceFixture::useBuiltInAssets();
         const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
         QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
     }
 
     void init()
     {
-        peer = std::make_unique<TestPeer>();
+        peer = std::make_unique<ServicePeer>();
         QVERIFY(peer->isListening());
-        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("local.json")));
-        session = std::make_unique<SessionStore>();
-        host = std::make_unique<Host>(ResourceTable::builtIn(),
-                                      Interface::Storages{local.get(), session.get(), nullptr});
-        QVERIFY(host->start());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        host->interface()->context()->stores()->systemInfo()->setBaseApiUrl(peer->base());
+        ui = std::make_unique<InterfaceFixture>();
+        QVERIFY(ui->start());
+        ui->context()->stores()->systemInfo()->setBaseApiUrl(peer->base());
 
-        QQmlEngine *engine = host->interface()->engine();
+        QQmlEngine *engine = ui->engine();
         // The compiled view, as the interface loads it.
         const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
         const QUrl url = assets->url(QStringLiteral("LoginPage.qml"));
@@ -111,16 +104,14 @@ class TestLoginPage : public QObject
         QVERIFY(field(QStringLiteral("usernameField")));
         QVERIFY(field(QStringLiteral("passwordField")));
         QVERIFY(field(QStringLiteral("submitButton")));
-        QTest::qWait(50);
+        QTest::qWait(50); // a frame for the page placed over the interface to be laid out
     }
 
     void cleanup()
     {
         delete page;
         page = nullptr;
-        host.reset();
-        session.reset();
-        local.reset();
+        ui.reset();
         peer.reset();
     }
 
@@ -136,7 +127,8 @@ class TestLoginPage : public QObject
         // Under the field, not over it.
         QQuickItem *message = itemNamed(passwordField, QStringLiteral("validationMessage"));
         QVERIFY(message->mapToItem(passwordField, QPointF(0, 0)).y() >= passwordField->height());
-        QTest::qWait(100);
+        // Refused before anything was sent.
+        QCOMPARE(ui->client()->inFlight(), 0);
         QVERIFY(peer->requests.isEmpty());
     }
 
@@ -174,7 +166,7 @@ class TestLoginPage : public QObject
         QTRY_VERIFY(!controller->property("dialogVisible").toBool());
         QCOMPARE(controller->property("baseUrl").toString(), QStringLiteral("https://10.1.2.3:8443/care"));
         // Nothing is stored until the operator signs in.
-        QCOMPARE(host->interface()->context()->stores()->systemInfo()->baseApiUrl(), peer->base());
+        QCOMPARE(ui->context()->stores()->systemInfo()->baseApiUrl(), peer->base());
     }
 
     void enterInThePasswordFieldSignsIn()

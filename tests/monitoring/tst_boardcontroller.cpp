@@ -92,7 +92,7 @@ struct Board
         const int num = r.queryValue("pageNum").toInt();
         const int size = r.queryValue("pageSize").toInt();
         QJsonArray records;
-        if (r.decodedPath() == "/bus/customer" && r.method == "GET") {
+        if (r.path == "/bus/customer" && r.method == "GET") {
             const qint64 first = qint64(num - 1) * size;
             const qint64 end =
                 overfill > 0 ? first + overfill : std::min<qint64>(residents, qint64(num) * size);
@@ -106,7 +106,7 @@ struct Board
             return ServicePeer::ok(
                 QJsonObject{{"records", records}, {"total", total >= 0 ? total : residents}});
         }
-        if (r.decodedPath() == "/bus/customer/getAlarm") {
+        if (r.path == "/bus/customer/getAlarm") {
             for (int i = (num - 1) * size; i < std::min(alarms, num * size); ++i)
                 records.append(QJsonObject{{"roomCode", "1"},
                                            {"bedCode", "2"},
@@ -122,8 +122,8 @@ struct Board
     {
         QStringList out;
         for (const PeerRequest &r : peer.requests)
-            if (r.decodedPath() == path && r.method == "GET")
-                out << r.encodedQuery;
+            if (r.path == path && r.method == "GET")
+                out << r.query;
         return out;
     }
     QString firstName() const { return board->cards()->customer(0).name(); }
@@ -162,9 +162,9 @@ void TestBoardController::startsWithFirstPagesAndChannel()
     QCOMPARE(b.board->total(), 75);
     QCOMPARE(b.board->pager()->pageCount(), 3);
     QCOMPARE(b.board->pager()->pageSize(), 30);
-    QCOMPARE(b.peer.requests.at(0).encodedQuery, "search_name=&pageNum=1&pageSize=30");
-    QCOMPARE(b.peer.requests.at(1).decodedPath(), "/bus/customer/getAlarm");
-    QCOMPARE(b.peer.requests.at(1).encodedQuery, "pageNum=1&pageSize=20");
+    QCOMPARE(b.peer.requests.at(0).query, "search_name=&pageNum=1&pageSize=30");
+    QCOMPARE(b.peer.requests.at(1).path, "/bus/customer/getAlarm");
+    QCOMPARE(b.peer.requests.at(1).query, "pageNum=1&pageSize=20");
     QTRY_COMPARE(b.board->alarms()->count(), 20);
     QTRY_VERIFY(b.board->connectionOk());
     QCOMPARE(b.subscribers.size(), 1);
@@ -177,10 +177,10 @@ void TestBoardController::onlyTheLatestListReplyIsApplied()
     Board b;
     b.board->start();
     QTRY_COMPARE(b.board->cards()->count(), 30);
-    b.peer.hold = true;
+    b.peer.holdReplies();
     b.board->pager()->choosePage(2);
     b.board->pager()->choosePage(3);
-    QTRY_COMPARE(b.peer.held.size(), size_t(2));
+    QTRY_COMPARE(b.peer.heldCount(), 2);
     // The later request's reply comes first, the earlier one last.
     b.peer.release(1);
     QTRY_COMPARE(b.firstName(), QStringLiteral("住户61"));
@@ -254,7 +254,7 @@ void TestBoardController::deleteAsksThenReloads()
     QTRY_COMPARE(toast.size(), 1);
     QCOMPARE(toast.first().at(1).toString(), "删除成功");
     QCOMPARE(b.peer.requests.at(before).method, QByteArray("DELETE"));
-    QCOMPARE(b.peer.requests.at(before).decodedPath(), "/bus/customer/2");
+    QCOMPARE(b.peer.requests.at(before).path, "/bus/customer/2");
     QTRY_COMPARE(b.listRequests("/bus/customer").size(), 2);
 }
 
@@ -331,7 +331,7 @@ void TestBoardController::alarmFloodKeepsOneFeedLoadInFlight()
     QTRY_VERIFY(!b.board->alarmLoadInFlight());
     QCOMPARE(b.listRequests("/bus/customer/getAlarm").size(), feedBefore + 1);
 
-    b.peer.hold = true;
+    b.peer.holdReplies();
     QStringList expected;
     for (int i = 1; i <= Burst; ++i) {
         b.subscribers.first()->sendTextMessage(
@@ -344,20 +344,20 @@ void TestBoardController::alarmFloodKeepsOneFeedLoadInFlight()
     // Every sentence is kept: one being said, the rest waiting in order.
     QCOMPARE(b.speaker.said, QStringList{expected.first()});
     QCOMPARE(b.board->speech()->pending(), Burst - 1);
-    QTRY_COMPARE(b.peer.held.size(), size_t(1));
+    QTRY_COMPARE(b.peer.heldCount(), 1);
     QVERIFY(b.board->alarmLoadInFlight());
     QCOMPARE(b.listRequests("/bus/customer/getAlarm").size(), feedBefore + 2);
 
     // The service recorded the burst; the waiting reload follows the first and is the last.
     b.alarms = 90 + Burst;
     b.peer.release(0);
-    QTRY_COMPARE(b.peer.held.size(), size_t(2));
+    QTRY_COMPARE(b.peer.heldCount(), 2);
     QCOMPARE(b.listRequests("/bus/customer/getAlarm").last(), "pageNum=2&pageSize=20");
     b.peer.release(1);
     QTRY_VERIFY(!b.board->alarmLoadInFlight());
     QTRY_COMPARE(b.board->alarmPager()->pageCount(), (90 + Burst + 19) / 20);
     QCOMPARE(b.context->client()->inFlight(), 0); // no further feed load follows
-    QCOMPARE(b.peer.held.size(), size_t(2));
+    QCOMPARE(b.peer.heldCount(), 2);
     QCOMPARE(b.listRequests("/bus/customer/getAlarm").size(), feedBefore + 3);
     QCOMPARE(b.board->alarms()->alarm(0).content, "报警21");
 
@@ -373,7 +373,7 @@ void TestBoardController::feedKeepsAtMostItsPageSize()
     Board b;
     const QString huge(1024 * 1024, QChar(u'长'));
     b.peer.handler = [&b, &huge](const PeerRequest &r) {
-        if (r.decodedPath() != "/bus/customer/getAlarm")
+        if (r.path != "/bus/customer/getAlarm")
             return b.answer(r);
         QJsonArray records;
         for (int i = 1; i <= 1000; ++i)
@@ -446,14 +446,14 @@ void TestBoardController::signOutEndsTheSessionWhateverTheServiceSays()
     b.peer.handler = [code](const PeerRequest &) {
         return QJsonObject{{"code", code}, {"message", "拒绝"}, {"data", QJsonValue::Null}};
     };
-    b.peer.hold = true;
+    b.peer.holdReplies();
     QSignalSpy reload(b.context.get(), &AppContext::reloadRequested);
     QSignalSpy busy(b.board.get(), &BoardController::logoutBusyChanged);
 
     b.board->logout();
     QVERIFY(b.board->logoutBusy());
     QTRY_COMPARE(b.peer.requests.size(), 1);
-    QCOMPARE(b.peer.requests.first().decodedPath(), QStringLiteral("/rest/system/user/logout"));
+    QCOMPARE(b.peer.requests.first().path, QStringLiteral("/rest/system/user/logout"));
     b.board->logout(); // pressed again while the first is out
     QVERIFY(b.session.token().has_value());
 
@@ -470,16 +470,16 @@ void TestBoardController::signOutEndsTheSessionWhateverTheServiceSays()
 void TestBoardController::boardGoneWhileItsRequestsAreInFlight()
 {
     Board b;
-    b.peer.hold = true;
+    b.peer.holdReplies();
     b.board->start();
-    QTRY_VERIFY(b.peer.held.size() >= 2);
+    QTRY_VERIFY(b.peer.heldCount() >= 2);
     QPointer<ResidentCardModel> cards = b.board->cards();
     b.board.reset();
     QVERIFY(!cards);
-    for (int i = 0; i < int(b.peer.held.size()); ++i)
+    for (int i = 0; i < int(b.peer.heldCount()); ++i)
         b.peer.release(i);
     // The replies arrive and are dropped; a request sent afterwards still gets its answer.
-    b.peer.hold = false;
+    b.peer.holdReplies(false);
     QTRY_VERIFY(b.context->client());
     auto after = b.context->client()->get(QStringLiteral("/bus/customer"));
     QTRY_VERIFY(after.isFinished());

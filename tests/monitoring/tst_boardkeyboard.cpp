@@ -5,8 +5,8 @@
 #include "../common/viewitems.h"
 #include "assets.h"
 #include "boardcontroller.h"
-#include "host.h"
 #include "interface.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "pagermodel.h"
 #include "residentcardmodel.h"
@@ -57,21 +57,19 @@ struct Board
     ServicePeer peer;
     QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
     QList<QPointer<QWebSocket>> subscribers;
-    std::unique_ptr<LocalStore> local;
-    SessionStore session;
-    std::unique_ptr<Host> host;
+    InterfaceFixture ui;
     int count = 0;
     int total = 0;
 
     /// @p residentCount cards on the page shown, of @p listTotal (the same when negative).
-    void start(const QString &storeFile, int residentCount, int listTotal = -1)
+    void start(int residentCount, int listTotal = -1)
     {
         count = residentCount;
         total = listTotal < 0 ? residentCount : listTotal;
         peer.handler = [this](const PeerRequest &r) {
-            if (r.decodedPath() == "/bus/customer")
+            if (r.path == "/bus/customer")
                 return ServicePeer::ok(QJsonObject{{"records", residents(count)}, {"total", total}});
-            if (r.decodedPath() == "/rest/system/user/me")
+            if (r.path == "/rest/system/user/me")
                 return ServicePeer::ok(QJsonObject{{"userId", 1},
                                                    {"username", "值班员"},
                                                    {"nickname", "值班员"},
@@ -83,21 +81,11 @@ struct Board
         QVERIFY(live.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&live, &QWebSocketServer::newConnection, &live,
                          [this] { subscribers << live.nextPendingConnection(); });
-        local = std::make_unique<LocalStore>(storeFile);
-        local->rawSet(
-            QStringLiteral("useSystemInfoStore"),
-            QString::fromUtf8(
-                QJsonDocument(
-                    QJsonObject{{"baseApiUrl", peer.base()},
-                                {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
-                    .toJson()));
-        session.setToken(QStringLiteral("token-1"));
-        Interface::Storages storages{local.get(), &session, nullptr,
-                                     [this]() -> Speaker * { return &speaker; }};
-        host = std::make_unique<Host>(ResourceTable::builtIn(), storages);
-        QVERIFY(host->start());
-        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
-        host->window()->requestActivate();
+        ui.setServer(peer.base(), QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
+        ui.setToken(QStringLiteral("token-1"));
+        ui.setSpeaker([this]() -> Speaker * { return &speaker; });
+        QVERIFY(ui.start());
+        ui.window()->requestActivate();
         QTRY_VERIFY(controller());
         QTRY_COMPARE(int(controller()->cards()->count()), count);
         QTRY_COMPARE(int(itemsNamed(page(), QStringLiteral("residentCard")).size()), count);
@@ -107,10 +95,10 @@ struct Board
         QTRY_VERIFY(!overlay->isVisible());
         QTRY_VERIFY(controller()->accountText().contains(QStringLiteral("值班员")));
     }
-    QQuickWindow *window() const { return host->window(); }
+    QQuickWindow *window() const { return ui.window(); }
     QQuickItem *page() const
     {
-        QQuickItem *root = host->interface() ? host->interface()->root() : nullptr;
+        QQuickItem *root = ui.root();
         return root ? root->findChild<QQuickItem *>(QStringLiteral("boardPage")) : nullptr;
     }
     BoardController *controller() const
@@ -166,23 +154,15 @@ QStringList namesOutside(const QList<FocusStop> &stops, QQuickItem *page)
 class TestBoardKeyboard : public QObject
 {
     Q_OBJECT
-  private:
-    QTemporaryDir dir;
-
   private slots:
-    void initTestCase()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-    }
+    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     // Header, every card's four buttons card by card, the pager and the feed toggle, in reading
     // order; every stop is named and every button draws its ring while it has the focus.
     void tabWalksTheBoardInReadingOrder()
     {
         Board board;
-        board.start(dir.filePath(QStringLiteral("walk.json")), 3);
+        board.start(3);
         if (QTest::currentTestFailed())
             return;
         const QString account = board.controller()->accountText();
@@ -235,7 +215,7 @@ class TestBoardKeyboard : public QObject
         QFETCH(int, key);
         QFETCH(QString, button);
         Board board;
-        board.start(dir.filePath(QStringLiteral("keys.json")), 2);
+        board.start(2);
         if (QTest::currentTestFailed())
             return;
         const QList<FocusStop> stops = walkWithTab(board.window());
@@ -268,7 +248,7 @@ class TestBoardKeyboard : public QObject
             QTest::keyClick(board.window(), Qt::Key_Up);
             // Escape here closes the calendar, not the dialog.
             QTest::keyClick(board.window(), Qt::Key_Escape);
-            QTest::qWait(50);
+            QTest::qWait(50); // the calendar's closing transition
             QVERIFY(editor->property("isShowDialog").toBool());
             QVERIFY(editor->property("form").toMap().value(QStringLiteral("birthday")).toString().isEmpty());
             QTest::keyClick(board.window(), Qt::Key(key));
@@ -290,7 +270,7 @@ class TestBoardKeyboard : public QObject
     void accountMenuFromTheKeyboard()
     {
         Board board;
-        board.start(dir.filePath(QStringLiteral("menu.json")), 1);
+        board.start(1);
         if (QTest::currentTestFailed())
             return;
         QQuickItem *accountButton = itemNamed(board.page(), QStringLiteral("accountButton"));
@@ -330,7 +310,7 @@ class TestBoardKeyboard : public QObject
     {
         Board board;
         // More residents than one page holds; each page brings two cards.
-        board.start(dir.filePath(QStringLiteral("pager.json")), 2, 70);
+        board.start(2, 70);
         if (QTest::currentTestFailed())
             return;
         PagerModel *pager = board.controller()->pager();

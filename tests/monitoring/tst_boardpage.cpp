@@ -12,6 +12,7 @@
 #include "boardcontroller.h"
 #include "host.h"
 #include "interface.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "residentcardmodel.h"
@@ -60,11 +61,11 @@ struct LiveBoardView
     ServicePeer peer;
     QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
     QList<QWebSocket *> subscribers;
-    std::unique_ptr<LocalStore> local;
-    SessionStore session;
     QuietSpeaker speaker;
-    std::unique_ptr<Host> host;
+    InterfaceFixture ui;
     QJsonArray residents;
+    /// The list's total as the service reports it (the number of residents when negative).
+    int total = -1;
     QJsonArray feed;
     BoardController *board = nullptr;
 
@@ -79,11 +80,12 @@ struct LiveBoardView
                                          {"bedAlarmStatus", 0},
                                          {"networkStatus", "online"}});
         peer.handler = [this](const PeerRequest &r) {
-            if (r.decodedPath() == "/bus/customer")
-                return ServicePeer::ok(QJsonObject{{"records", residents}, {"total", residents.size()}});
-            if (r.decodedPath() == "/bus/customer/getAlarm")
+            if (r.path == "/bus/customer")
+                return ServicePeer::ok(QJsonObject{{"records", residents},
+                                                   {"total", total < 0 ? int(residents.size()) : total}});
+            if (r.path == "/bus/customer/getAlarm")
                 return ServicePeer::ok(QJsonObject{{"records", feed}, {"total", feed.size()}});
-            if (r.decodedPath() == "/rest/system/user/me")
+            if (r.path == "/rest/system/user/me")
                 return ServicePeer::ok(QJsonObject{{"userId", 1},
                                                    {"username", "值班员"},
                                                    {"nickname", "值班员"},
@@ -100,31 +102,20 @@ struct LiveBoardView
     }
 
     /// Starts the client and waits for its board, first page and live channel.
-    void start(const QString &storeFile)
+    void start()
     {
-        local = std::make_unique<LocalStore>(storeFile);
-        local->rawSet(
-            QStringLiteral("useSystemInfoStore"),
-            QString::fromUtf8(
-                QJsonDocument(
-                    QJsonObject{{"baseApiUrl", peer.base()},
-                                {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
-                    .toJson()));
-        session.setToken(QStringLiteral("token-1"));
-        host = std::make_unique<Host>(
-            ResourceTable::builtIn(),
-            Interface::Storages{local.get(), &session, nullptr, [this] { return &speaker; }});
-        QVERIFY(host->start());
-        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
-        QTRY_VERIFY(host->interface()->root() && host->interface()->root()->findChild<BoardController *>(
-                                                     QStringLiteral("boardController")));
-        board = host->interface()->root()->findChild<BoardController *>(QStringLiteral("boardController"));
+        ui.setServer(peer.base(), QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
+        ui.setToken(QStringLiteral("token-1"));
+        ui.setSpeaker([this] { return &speaker; });
+        QVERIFY(ui.start());
+        QTRY_VERIFY(ui.root() && ui.root()->findChild<BoardController *>(QStringLiteral("boardController")));
+        board = ui.root()->findChild<BoardController *>(QStringLiteral("boardController"));
         QTRY_COMPARE(board->cards()->count(), int(residents.size()));
         QTRY_VERIFY(board->connectionOk());
         QTRY_VERIFY(!subscribers.isEmpty());
     }
 
-    QQuickItem *scene() const { return host->window()->contentItem(); }
+    QQuickItem *scene() const { return ui.window()->contentItem(); }
 
     static QString alarmMessage(int id, const QString &name, const QString &message)
     {
@@ -159,11 +150,8 @@ struct LiveBoardView
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
-    void click(QQuickItem *item) const
-    {
-        QTest::mouseClick(host->window(), Qt::LeftButton, {}, centreOf(item));
-    }
-    void hover(QQuickItem *item) const { QTest::mouseMove(host->window(), centreOf(item)); }
+    void click(QQuickItem *item) const { QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(item)); }
+    void hover(QQuickItem *item) const { QTest::mouseMove(ui.window(), centreOf(item)); }
 };
 
 /// Milliseconds of CPU time this thread has used; the wall clock where that cannot be read.
@@ -201,9 +189,6 @@ class TestBoardPage : public QObject
     void cardTextsStayInTheirBoxes();
     void boardLayout();
     void staleFiguresShowTheirAge();
-
-  private:
-    QTemporaryDir dir;
 };
 
 namespace {
@@ -223,19 +208,17 @@ struct LiveBoard
     ServicePeer peer;
     QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
     QList<QPointer<QWebSocket>> subscribers;
-    std::unique_ptr<LocalStore> local;
-    SessionStore session;
-    std::unique_ptr<Host> host;
+    InterfaceFixture ui;
     /// The records of the resident list's pages.
     std::function<QJsonArray()> records = [] { return QJsonArray(); };
     int total = 0;
 
-    void start(const QString &storeFile, int staleAfterSeconds = 60)
+    void start(int staleAfterSeconds = 60)
     {
         peer.handler = [this](const PeerRequest &r) {
-            if (r.decodedPath() == "/bus/customer")
+            if (r.path == "/bus/customer")
                 return ServicePeer::ok(QJsonObject{{"records", records()}, {"total", total}});
-            if (r.decodedPath() == "/rest/system/user/me")
+            if (r.path == "/rest/system/user/me")
                 return ServicePeer::ok(QJsonObject{{"userId", 1},
                                                    {"username", "值班员"},
                                                    {"nickname", "值班员"},
@@ -247,21 +230,11 @@ struct LiveBoard
         QVERIFY(live.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&live, &QWebSocketServer::newConnection, &live,
                          [this] { subscribers << live.nextPendingConnection(); });
-        local = std::make_unique<LocalStore>(storeFile);
-        local->rawSet(
-            QStringLiteral("useSystemInfoStore"),
-            QString::fromUtf8(
-                QJsonDocument(
-                    QJsonObject{{"baseApiUrl", peer.base()},
-                                {"baseWsUrl", QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
-                    .toJson()));
-        session.setToken(QStringLiteral("token-1"));
-        Interface::Storages storages{local.get(), &session, nullptr,
-                                     [this]() -> Speaker * { return &speaker; }};
-        storages.staleAfterSeconds = staleAfterSeconds;
-        host = std::make_unique<Host>(ResourceTable::builtIn(), storages);
-        QVERIFY(host->start());
-        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+        ui.setServer(peer.base(), QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
+        ui.setToken(QStringLiteral("token-1"));
+        ui.setSpeaker([this]() -> Speaker * { return &speaker; });
+        ui.setStaleAfterSeconds(staleAfterSeconds);
+        QVERIFY(ui.start());
         QTRY_VERIFY(controller());
         QTRY_COMPARE(int(controller()->cards()->count()), int(records().size()));
         QTRY_COMPARE(cards().size(), records().size());
@@ -272,10 +245,10 @@ struct LiveBoard
         QVERIFY(overlay);
         QTRY_VERIFY(!overlay->isVisible());
     }
-    QQuickWindow *window() const { return host->window(); }
+    QQuickWindow *window() const { return ui.window(); }
     QQuickItem *page() const
     {
-        QQuickItem *root = host->interface() ? host->interface()->root() : nullptr;
+        QQuickItem *root = ui.root();
         return root ? root->findChild<QQuickItem *>(QStringLiteral("boardPage")) : nullptr;
     }
     BoardController *controller() const
@@ -391,97 +364,59 @@ void TestBoardPage::initTestCase()
 
 void TestBoardPage::liveBoard()
 {
-    ServicePeer peer;
-    peer.handler = [](const PeerRequest &r) {
-        if (r.decodedPath() == "/bus/customer") {
-            QJsonArray records;
-            for (int i = 1; i <= 30; ++i)
-                records.append(QJsonObject{{"id", i},
-                                           {"name", QStringLiteral("住户%1").arg(i)},
-                                           {"sex", 1},
-                                           {"roomCode", "101"},
-                                           {"bedCode", QString::number(i)},
-                                           {"bedAlarmStatus", 0},
-                                           {"networkStatus", "online"}});
-            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", 64}});
-        }
-        if (r.decodedPath() == "/rest/system/user/me")
-            return ServicePeer::ok(QJsonObject{{"userId", 1},
-                                               {"nickname", "值班员"},
-                                               {"photo", ""},
-                                               {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                               {"permissions", QJsonArray{}}});
-        if (r.decodedPath() == "/bus/customer/getAlarm")
-            return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
-        return ServicePeer::ok();
-    };
-    QWebSocketServer live(QStringLiteral("live"), QWebSocketServer::NonSecureMode);
-    QVERIFY(live.listen(QHostAddress::LocalHost, 0));
-    QList<QWebSocket *> subscribers;
-    connect(&live, &QWebSocketServer::newConnection, this,
-            [&] { subscribers << live.nextPendingConnection(); });
+    LiveBoardView v;
+    v.residents = residents(30);
+    v.total = 64;
+    v.start();
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *page = v.ui.root()->findChild<QQuickItem *>(QStringLiteral("boardPage"));
+    QVERIFY(page);
+    // The loading veil takes clicks until it has faded out.
+    QQuickItem *overlay = itemNamed(page, QStringLiteral("loadingOverlay"));
+    QVERIFY(overlay);
+    QTRY_VERIFY(!overlay->isVisible());
 
-    LocalStore local(dir.filePath(QStringLiteral("local.json")));
-    // The server address as the login screen leaves it, so the interface's first requests reach the peer.
-    local.rawSet(QStringLiteral("useSystemInfoStore"),
-                 QString::fromUtf8(
-                     QJsonDocument(QJsonObject{{"baseApiUrl", peer.base()},
-                                               {"baseWsUrl",
-                                                QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort())}})
-                         .toJson()));
-    SessionStore session;
-    session.setToken(QStringLiteral("token-1"));
-    Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, nullptr});
-    QVERIFY(host.start());
-    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
-    AppContext *context = host.interface()->context();
-    context->stores()->systemInfo()->setBaseApiUrl(peer.base());
-    context->stores()->systemInfo()->setBaseWsUrl(QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
-    QVariantMap user = context->stores()->userInfo()->userInfo();
-    user.insert(QStringLiteral("username"), QStringLiteral("值班员"));
-    context->stores()->userInfo()->setUserInfo(user);
+    QTRY_VERIFY(showsText(page, QStringLiteral("共 64 条")));
+    QTRY_COMPARE(itemsNamed(page, QStringLiteral("band")).size(), 30);
+    QTRY_VERIFY(showsText(page, QStringLiteral("账号：值班员")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("实时通道已连接")));
 
-    QQmlEngine *engine = host.interface()->engine();
-    // The compiled view, as the interface loads it.
-    const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
-    QQmlComponent component(engine, assets->url(QStringLiteral("BoardPage.qml")));
-    QTRY_VERIFY(!component.isLoading());
-    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create(engine->rootContext())));
-    QVERIFY2(page, qPrintable(component.errorString()));
-    QQmlEngine::setObjectOwnership(page.get(), QQmlEngine::CppOwnership);
-    page->setParentItem(host.window()->contentItem());
-    page->setSize(host.window()->size());
-    page->setZ(500);
-
-    QTRY_VERIFY(showsText(page.get(), QStringLiteral("共 64 条")));
-    QTRY_COMPARE(itemsNamed(page.get(), QStringLiteral("band")).size(), 30);
-    QVERIFY(showsText(page.get(), QStringLiteral("账号：值班员")));
-    // The interface's own first page may be a board too; every subscriber gets every push.
-    QTRY_VERIFY(!subscribers.isEmpty());
-    const auto push = [&subscribers](const QString &text) {
-        for (QWebSocket *s : subscribers)
-            s->sendTextMessage(text);
-    };
-    QTRY_VERIFY(showsText(page.get(), QStringLiteral("实时通道已连接")));
-
-    push(QStringLiteral(R"({"customer":{"id":"3","bedAlarmStatus":2},"networkStatus":"online"})"));
-    QTRY_COMPARE(itemsNamed(page.get(), QStringLiteral("band")).at(2)->property("color").value<QColor>(),
+    v.push(QStringLiteral(R"({"customer":{"id":"3","bedAlarmStatus":2},"networkStatus":"online"})"));
+    QTRY_COMPARE(itemsNamed(page, QStringLiteral("band")).at(2)->property("color").value<QColor>(),
                  QColor("#ef6c00"));
 
-    const qsizetype before = peer.requests.size();
-    push(QStringLiteral(
-        R"({"customer":{"id":5,"name":"住户5","roomCode":"101","bedCode":"5"},"isAlarm":true,"message":"离床超时"})"));
+    // An alarm is spoken, shown in a corner notification and reloads the feed.
+    const qsizetype before = v.peer.requests.size();
+    v.pushAlarm(5, QStringLiteral("住户5"), QStringLiteral("离床超时"));
+    const QString sentence = alarmSentence(5, QStringLiteral("住户5"), QStringLiteral("离床超时"));
     // The notifications are drawn above every dialog, in the window's popup layer.
-    QTRY_VERIFY(showsText(host.window()->contentItem(), QStringLiteral("101房 5床 住户5 离床超时")));
-    QTRY_VERIFY(peer.requests.size() > before);
-    QVERIFY(std::any_of(peer.requests.begin() + before, peer.requests.end(),
-                        [](const PeerRequest &r) { return r.decodedPath() == "/bus/customer/getAlarm"; }));
+    QTRY_VERIFY(showsText(v.scene(), sentence));
+    QTRY_COMPARE(v.speaker.said, QStringList{sentence});
+    QTRY_VERIFY(std::any_of(v.peer.requests.begin() + before, v.peer.requests.end(),
+                            [](const PeerRequest &r) { return r.path == "/bus/customer/getAlarm"; }));
+
+    // A click on the notification opens the alarm modal with the sentence.
+    QVERIFY(!v.board->alarmModalVisible());
+    QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 1);
+    v.click(v.shown(QStringLiteral("alarmNotification")).first());
+    QTRY_VERIFY(v.board->alarmModalVisible());
+    QCOMPARE(v.board->alarmModalMessage(), sentence);
+    QTRY_COMPARE(v.shown(QStringLiteral("alarmModalText")).size(), 1);
+    QCOMPARE(v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString(), sentence);
+
+    // Alarms one after another are spoken in the order they came, each once.
+    v.pushAlarm(6, QStringLiteral("住户6"), QStringLiteral("心率过高"));
+    v.pushAlarm(7, QStringLiteral("住户7"), QStringLiteral("呼吸过低"));
+    QTRY_COMPARE(v.speaker.said.size(), 3);
+    QCOMPARE(v.speaker.said,
+             (QStringList{sentence, alarmSentence(6, QStringLiteral("住户6"), QStringLiteral("心率过高")),
+                          alarmSentence(7, QStringLiteral("住户7"), QStringLiteral("呼吸过低"))}));
 
     // The live channel going down is shown at once.
-    for (QWebSocket *s : subscribers)
+    for (QWebSocket *s : std::as_const(v.subscribers))
         s->close();
-    QTRY_VERIFY(showsText(page.get(), QStringLiteral("实时通道已连接")) == false);
+    QTRY_VERIFY(!showsText(page, QStringLiteral("实时通道已连接")));
 }
 
 // Every sign-out reloads the interface; a speech engine per load would start a thread each time and
@@ -490,7 +425,7 @@ void TestBoardPage::reloadsShareOneSpeechEngine()
 {
     ServicePeer peer;
     peer.handler = [](const PeerRequest &r) {
-        if (r.decodedPath() == "/rest/system/user/me")
+        if (r.path == "/rest/system/user/me")
             return ServicePeer::ok(QJsonObject{{"userId", 1},
                                                {"nickname", "值班员"},
                                                {"photo", ""},
@@ -498,25 +433,22 @@ void TestBoardPage::reloadsShareOneSpeechEngine()
                                                {"permissions", QJsonArray{}}});
         return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
     };
-    LocalStore local(dir.filePath(QStringLiteral("reload.json")));
-    local.rawSet(QStringLiteral("useSystemInfoStore"),
-                 QString::fromUtf8(QJsonDocument(QJsonObject{{"baseApiUrl", peer.base()}}).toJson()));
-    SessionStore session;
-    session.setToken(QStringLiteral("token-1"));
+    InterfaceFixture ui;
+    ui.setServer(peer.base());
+    ui.setToken(QStringLiteral("token-1"));
 
+    // The process's speech output, as the host's owner makes it: once, on first use.
     std::unique_ptr<TextToSpeechSpeaker> speaker;
     int asked = 0;
-    Interface::Storages storages{&local, &session, nullptr, [&]() -> Speaker * {
-                                     ++asked;
-                                     if (!speaker)
-                                         speaker = std::make_unique<TextToSpeechSpeaker>();
-                                     return speaker.get();
-                                 }};
-    Host host(ResourceTable::builtIn(), storages);
-    QVERIFY(host.start());
-    const auto board = [&host]() -> QObject * {
-        QQuickItem *root = host.interface() ? host.interface()->root() : nullptr;
-        return root ? root->findChild<QObject *>(QStringLiteral("boardController")) : nullptr;
+    ui.setSpeaker([&]() -> Speaker * {
+        ++asked;
+        if (!speaker)
+            speaker = std::make_unique<TextToSpeechSpeaker>();
+        return speaker.get();
+    });
+    QVERIFY(ui.start());
+    const auto board = [&ui]() -> QObject * {
+        return ui.root() ? ui.root()->findChild<QObject *>(QStringLiteral("boardController")) : nullptr;
     };
     const auto threads = [] {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -526,15 +458,17 @@ void TestBoardPage::reloadsShareOneSpeechEngine()
     QTRY_COMPARE(asked, 1);
     // The engine thread is counted from here on; a busy machine can take a while to start it.
     QTRY_VERIFY_WITH_TIMEOUT(speaker->isReady(), 60000);
-    host.reload();
+    QVERIFY(ui.host()->reload());
     QTRY_VERIFY(board());
     QTRY_COMPARE(asked, 2);
     const auto afterOne = threads();
     for (int i = 0; i < 9; ++i) {
-        host.reload();
+        QVERIFY(ui.host()->reload());
         QTRY_VERIFY(board());
     }
+    // Every load asked for the process's speech output; none made an engine of its own.
     QTRY_COMPARE(asked, 11);
+    QVERIFY(speaker->isReady());
     // Threads that Qt's own parts let go of a little later are given time; a leak never settles.
     QTRY_VERIFY_WITH_TIMEOUT(threads() <= afterOne, 10000);
 }
@@ -553,11 +487,11 @@ void TestBoardPage::serviceTextIsShownAsItIs()
                               {"customerName", name},
                               {"content", message},
                               {"createTime", "2024-05-01 08:00:00"}});
-    v.start(dir.filePath(QStringLiteral("plain.json")));
+    v.start();
     if (QTest::currentTestFailed())
         return;
     v.board->setAlarmPanelVisible(true);
-    Notifier *notifier = v.host->interface()->context()->notifier();
+    Notifier *notifier = v.ui.context()->notifier();
 
     v.pushAlarm(1, name, message);
     const QString sentence = alarmSentence(1, name, message);
@@ -594,9 +528,9 @@ void TestBoardPage::serviceTextIsShownAsItIs()
                  qPrintable(QStringLiteral("%1 does not show %2").arg(place.objectName, place.text)));
         QVERIFY2((*it)->property("textFormat").toInt() == 0 /* Text.PlainText */, place.objectName);
     }
-    QTest::qWait(200);
+    QTest::qWait(200); // an image load the markup would start is sent within a frame or two
     for (const PeerRequest &r : v.peer.requests)
-        QVERIFY2(!r.decodedPath().contains("img.png"), "an image named in a service text was fetched");
+        QVERIFY2(!r.path.contains("img.png"), "an image named in a service text was fetched");
 }
 
 // The corner notifications stay above every dialog and its dimmed layer: a click on one opens the
@@ -604,10 +538,10 @@ void TestBoardPage::serviceTextIsShownAsItIs()
 void TestBoardPage::notificationsStayAboveDialogs()
 {
     LiveBoardView v;
-    v.start(dir.filePath(QStringLiteral("above.json")));
+    v.start();
     if (QTest::currentTestFailed())
         return;
-    Notifier *notifier = v.host->interface()->context()->notifier();
+    Notifier *notifier = v.ui.context()->notifier();
     QSignalSpy activated(notifier, &Notifier::notificationActivated);
     AlarmNotificationModel *notes = v.board->notifications();
     const auto hovered = [notes](int row) {
@@ -626,7 +560,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QSignalSpy confirm(notifier, &Notifier::confirmRequested);
     v.board->confirmDelete(0);
     QTRY_VERIFY(!v.shown(QStringLiteral("messageText")).isEmpty());
-    QTest::qWait(300);
+    QTest::qWait(300); // the box's opening transition
     const int boxId = confirm.first().at(0).toInt();
 
     v.click(v.shown(QStringLiteral("alarmNotification")).at(0));
@@ -637,7 +571,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
                      ? v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString()
                      : QString(),
                  alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
-    QTest::qWait(300);
+    QTest::qWait(300); // the modal's opening transition
 
     // Over the open modal: the second notification replaces its text, and the modal stays.
     v.click(v.shown(QStringLiteral("alarmNotification")).at(1));
@@ -654,7 +588,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
     v.hover(v.shown(QStringLiteral("alarmNotification")).at(1));
     QTRY_VERIFY(hovered(1));
     QTRY_VERIFY(!hovered(0));
-    QTest::mouseMove(v.host->window(), QPoint(5, 5));
+    QTest::mouseMove(v.ui.window(), QPoint(5, 5));
     QTRY_VERIFY(!hovered(1));
 
     // Nothing underneath took those clicks: every box is still open.
@@ -677,7 +611,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
     v.click(notice);
     QTRY_COMPARE(activated.size(), 1);
     QCOMPARE(activated.first().at(0).toString(), "系统通知");
-    QTest::mouseMove(v.host->window(), QPoint(5, 5));
+    QTest::mouseMove(v.ui.window(), QPoint(5, 5));
     QTRY_VERIFY(!notice->property("paused").toBool());
     QVERIFY(v.board->alarmModalVisible());
     QVERIFY(notifier->isPending(boxId));
@@ -691,7 +625,7 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     LiveBoardView v;
     const QString chunk = QStringLiteral("心率过高 heart rate high ");
     const QString message = chunk.repeated(1024 * 1024 / chunk.toUtf8().size());
-    v.start(dir.filePath(QStringLiteral("long.json")));
+    v.start();
     if (QTest::currentTestFailed())
         return;
     v.board->setAlarmPanelVisible(true);
@@ -699,15 +633,15 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     // builds (its popup, delegates, glyphs) is not what is measured here.
     v.pushAlarm(2, QStringLiteral("住户2"), chunk);
     QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 1);
-    QTest::qWait(200);
+    QTest::qWait(200); // the notification slides in before it is clicked
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty());
-    QTest::qWait(300);
+    QTest::qWait(300); // the modal's opening transition
     v.board->closeAlarmModal();
     v.board->notifications()->close(
         v.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt());
     QTRY_VERIFY(v.shown(QStringLiteral("alarmNotification")).isEmpty());
-    QTest::qWait(300);
+    QTest::qWait(300); // the notification's closing transition
 
     // The peer shares this thread: its own work (building and sending the frame) is done beforehand.
     const QString frame = LiveBoardView::alarmMessage(1, QStringLiteral("住户1"), message);
@@ -732,7 +666,7 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     QTRY_COMPARE_WITH_TIMEOUT(v.shown(QStringLiteral("alarmNotification")).size(), 1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(v.speaker.said.size(), 2, 60000);
     QVERIFY(v.speaker.said.last().size() <= 500 + 1); // 500 characters and the ellipsis
-    QTest::qWait(200);
+    QTest::qWait(200);                                // the notification slides in before it is clicked
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY_WITH_TIMEOUT(v.board->alarmModalVisible(), 60000);
     QCOMPARE(v.board->alarmModalMessage(), alarmSentence(1, QStringLiteral("住户1"), message));
@@ -750,7 +684,7 @@ void TestBoardPage::floodCollapsesIntoOneEntry()
 {
     constexpr int Burst = 40;
     LiveBoardView v;
-    v.start(dir.filePath(QStringLiteral("flood.json")));
+    v.start();
     if (QTest::currentTestFailed())
         return;
     for (int i = 1; i <= Burst; ++i)
@@ -766,7 +700,7 @@ void TestBoardPage::floodCollapsesIntoOneEntry()
     // Everything drawn stays inside the window.
     QQuickItem *more = v.shown(QStringLiteral("alarmNotificationsMore")).value(0);
     QVERIFY(more);
-    QVERIFY(more->mapToScene(QPointF(0, more->height())).y() <= v.host->window()->height());
+    QVERIFY(more->mapToScene(QPointF(0, more->height())).y() <= v.ui.window()->height());
 
     v.click(more);
     QTRY_VERIFY(v.board->alarmModalVisible());
@@ -785,7 +719,7 @@ void TestBoardPage::survivesResizesAndFeedTogglesUnderReadings()
     LiveBoard board;
     board.records = [] { return residents(30); };
     board.total = 64;
-    board.start(dir.filePath(QStringLiteral("stress.json")));
+    board.start();
     if (QTest::currentTestFailed())
         return;
 
@@ -807,12 +741,12 @@ void TestBoardPage::survivesResizesAndFeedTogglesUnderReadings()
     bool feed = board.controller()->alarmPanelVisible();
     for (const QSize &size : sizes) {
         board.resize(size.width(), size.height());
-        QTest::qWait(60);
+        QTest::qWait(60); // readings stream in at the new size
         for (int toggle = 0; toggle < 3; ++toggle) {
             board.click(bell);
             feed = !feed;
             QTRY_COMPARE(board.controller()->alarmPanelVisible(), feed);
-            QTest::qWait(25);
+            QTest::qWait(25); // and between the toggles
         }
     }
     stream.stop();
@@ -834,7 +768,7 @@ void TestBoardPage::readingKeepsEveryItemOfTheCard()
     LiveBoard board;
     board.records = [] { return residents(12); };
     board.total = 12;
-    board.start(dir.filePath(QStringLiteral("identity.json")));
+    board.start();
     if (QTest::currentTestFailed())
         return;
     QQuickItem *card = board.cards().at(2);
@@ -906,7 +840,7 @@ void TestBoardPage::cardTextsStayInTheirBoxes()
         return page;
     };
     board.total = 12;
-    board.start(dir.filePath(QStringLiteral("texts.json")));
+    board.start();
     if (QTest::currentTestFailed())
         return;
     board.resize(1920, 1080);
@@ -960,7 +894,7 @@ void TestBoardPage::boardLayout()
     LiveBoard board;
     board.records = [] { return residents(8); };
     board.total = 8;
-    board.start(dir.filePath(QStringLiteral("layout.json")));
+    board.start();
     if (QTest::currentTestFailed())
         return;
     QQuickItem *page = board.page();
@@ -1002,7 +936,7 @@ void TestBoardPage::boardLayout()
         if (s)
             s->close();
     QTRY_VERIFY(!board.controller()->connectionOk());
-    QTest::qWait(50);
+    QTest::qWait(50); // a frame for the banner's new text to be laid out
     QCOMPARE(banner->height(), height);
     QCOMPARE(cards.at(0)->mapToScene(QPointF(0, 0)), firstCard);
 }
@@ -1014,7 +948,7 @@ void TestBoardPage::staleFiguresShowTheirAge()
     LiveBoard board;
     board.records = [] { return residents(4); };
     board.total = 4;
-    board.start(dir.filePath(QStringLiteral("stale.json")), 45);
+    board.start(45);
     if (QTest::currentTestFailed())
         return;
     ResidentCardModel *model = board.controller()->cards();

@@ -2,6 +2,7 @@
 #include "boardcontroller.h"
 #include "livechannel.h"
 #include "servicepeer.h"
+#include "simprocess.h"
 #include "speaker.h"
 
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -272,7 +272,8 @@ void TestLiveChannel::reconnectsAfterLossAndSaysSo()
     QTRY_COMPARE(channel.state(), LiveChannel::Reconnecting);
     const QDateTime lost = channel.lostSince();
     QVERIFY(lost.isValid());
-    // Refused attempts keep backing off and keep the time of the loss.
+    // Refused attempts keep backing off and keep the time of the loss: a few of them are let happen
+    // (the fast timing retries within tens of milliseconds).
     QTest::qWait(300);
     QCOMPARE(channel.state(), LiveChannel::Reconnecting);
     QCOMPARE(channel.lostSince(), lost);
@@ -297,9 +298,9 @@ void TestLiveChannel::noReconnectionWhileSignedOut()
     token.reset();
     peer.sockets.first()->close();
     QTRY_COMPARE(channel.state(), LiveChannel::Closed);
-    QTest::qWait(300);
-    QCOMPARE(peer.sockets.size(), 1);
+    // No retry is pending, so no later attempt can come.
     QCOMPARE(channel.pendingRetryMs(), -1);
+    QCOMPARE(peer.sockets.size(), 1);
 }
 
 void TestLiveChannel::halfOpenConnectionIsDetected()
@@ -378,8 +379,7 @@ void TestLiveChannel::refusedHandshake()
     if (sessionGone) {
         QTRY_COMPARE(refused.size(), 1);
         QCOMPARE(channel.state(), LiveChannel::Closed);
-        QCOMPARE(channel.pendingRetryMs(), -1);
-        QTest::qWait(400);
+        QCOMPARE(channel.pendingRetryMs(), -1); // so no later attempt can come
         QCOMPARE(peer.sockets.size(), 1);
         QCOMPARE(refused.size(), 1);
     } else {
@@ -448,7 +448,7 @@ void TestLiveChannel::refusedSessionSignsTheBoardOut()
     QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("您已被登出，请重新登录！"));
     QVERIFY(!session.token().has_value());
     QCOMPARE(board.channel()->state(), LiveChannel::Closed);
-    QTest::qWait(300);
+    QCOMPARE(board.channel()->pendingRetryMs(), -1); // so no later attempt can come
     QCOMPARE(live.sockets.size(), 1);
     QCOMPARE(alerts.size(), 1);
     context.notifier()->resolve(alerts.first().at(0).toInt(), true);
@@ -467,7 +467,8 @@ void TestLiveChannel::closingStopsForGood()
     QSignalSpy gone(peer.sockets.first(), &QWebSocket::disconnected);
     delete channel; // the board going away
     QTRY_COMPARE(gone.size(), 1);
-    QTest::qWait(300);
+    // The channel and its timers are gone with it: nothing is left to connect again.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(peer.sockets.size(), 1);
 }
 
@@ -476,14 +477,10 @@ void TestLiveChannel::reconnectsAgainstTheSimulator()
 #ifndef MATTRESS_SIM
     QSKIP("the simulator is not part of this build");
 #else
-    QProcess sim;
-    sim.start(QStringLiteral(MATTRESS_SIM),
-              {"--listen", "127.0.0.1:0", "--interval", "0", "--drop-ws-after", "1"});
-    QVERIFY(sim.waitForStarted());
-    QVERIFY(sim.waitForReadyRead(10000));
-    const QString line = QString::fromUtf8(sim.readLine()).trimmed();
-    const QString hostPort = line.section(' ', -1);
-    QVERIFY2(line.startsWith("mattress-sim listening on"), qPrintable(line));
+    SimProcess sim(QStringLiteral(MATTRESS_SIM));
+    QString error;
+    QVERIFY2(sim.start({"--interval", "0", "--drop-ws-after", "1"}, &error), qPrintable(error));
+    const QString hostPort = sim.hostPort();
 
     // Sign in for a token, as the login screen would.
     QNetworkAccessManager http;
@@ -512,8 +509,7 @@ void TestLiveChannel::reconnectsAgainstTheSimulator()
     QTRY_COMPARE_WITH_TIMEOUT(reconnected.size(), 2, 10000);
     QVERIFY(states.contains(LiveChannel::Reconnecting));
     QTRY_COMPARE(channel.state(), LiveChannel::Connected);
-    sim.kill();
-    sim.waitForFinished();
+    QVERIFY(sim.stop());
 #endif
 }
 

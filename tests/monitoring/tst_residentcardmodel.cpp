@@ -312,8 +312,8 @@ void TestResidentCardModel::burstCoalescesIntoOneChangePerCard()
              Roles({ResidentCardModel::RecordRole, ResidentCardModel::HeartTextRole}));
     QCOMPARE(rolesOf(changed.at(1)),
              Roles({ResidentCardModel::RecordRole, ResidentCardModel::BreathTextRole}));
-    // Nothing more follows once the frame has been told.
-    QTest::qWait(3 * ResidentCardModel::FrameMs);
+    // Nothing more follows once the frame has been told: the end of the next frame has nothing to send.
+    model.flush();
     QCOMPARE(changed.size(), 2);
 }
 
@@ -328,7 +328,7 @@ void TestResidentCardModel::resetDropsPendingChanges()
     // The new page has one row: a change held for row 1 of the old page must not be sent.
     model.setRecords(QJsonArray{json(R"({"id":5,"bedAlarmStatus":0})")});
     QVERIFY(!model.hasPendingChanges());
-    QTest::qWait(3 * ResidentCardModel::FrameMs);
+    model.flush(); // what the end of the frame would do
     QCOMPARE(changed.size(), 0);
 }
 

@@ -8,13 +8,14 @@
 #include "passwordcontroller.h"
 #include "router.h"
 #include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
+#include "simprocess.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
+#include "waitfor.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,14 +42,6 @@ struct Load
     std::unique_ptr<PasswordController> screen;
 };
 
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return condition();
-}
-
 QJsonObject envelope(const QString &code, const QString &message = QString())
 {
     return {{QStringLiteral("code"), code},
@@ -56,54 +49,35 @@ QJsonObject envelope(const QString &code, const QString &message = QString())
             {QStringLiteral("data"), QJsonValue::Null}};
 }
 
-/// A mattress-sim process on a free loopback port.
+/// A mattress-sim process on a free loopback port, without automatic pushes.
 class Simulator
 {
   public:
     bool start(const QStringList &extra)
     {
 #ifdef MATTRESS_SIM
-        m_process.setProgram(QStringLiteral(MATTRESS_SIM));
-        m_process.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                           QStringLiteral("--interval"), QStringLiteral("0")} +
-                               extra);
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return false;
-        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        QString seen;
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            m_process.waitForReadyRead(100);
-            seen += QString::fromUtf8(m_process.readAllStandardOutput());
-            const auto match = listening.match(seen);
-            if (match.hasMatch()) {
-                m_port = match.captured(1).toUShort();
-                return m_port != 0;
-            }
-        }
+        QString error;
+        const bool started =
+            m_process.start(QStringList{QStringLiteral("--interval"), QStringLiteral("0")} + extra, &error);
+        if (!started)
+            qWarning().noquote() << error;
+        return started;
 #else
         Q_UNUSED(extra)
-#endif
         return false;
-    }
-    ~Simulator()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+#endif
     }
     QString base() const
     {
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+        return m_process.base();
     }
 
   private:
-    QProcess m_process;
-    quint16 m_port = 0;
+#ifdef MATTRESS_SIM
+    SimProcess m_process{QStringLiteral(MATTRESS_SIM)};
+#else
+    SimProcess m_process{QString()};
+#endif
 };
 
 } // namespace
@@ -154,7 +128,7 @@ void TestPasswordController::rulesShowTheirMessages()
     QFETCH(QString, confirm);
     QFETCH(QString, newError);
     QFETCH(QString, confirmError);
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.screen->setNewPassword(newPassword);
     load.screen->setConfirmPassword(confirm);
@@ -162,13 +136,13 @@ void TestPasswordController::rulesShowTheirMessages()
     QCOMPARE(load.screen->newPasswordError(), newError);
     QCOMPARE(load.screen->confirmPasswordError(), confirmError);
     QVERIFY(!load.screen->loading());
-    QTest::qWait(50);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QVERIFY(peer.requests.isEmpty());
 }
 
 void TestPasswordController::sendsUidThenEncryptedPassword()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(envelope(QStringLiteral("ok")));
     Load load(peer.base());
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
@@ -185,7 +159,7 @@ void TestPasswordController::sendsUidThenEncryptedPassword()
     QVERIFY(waitFor([&] { return load.router()->path() == QStringLiteral("/login"); }));
 
     QCOMPARE(peer.requests.size(), 1);
-    const RecordedRequest &sent = peer.requests.first();
+    const PeerRequest &sent = peer.requests.first();
     QCOMPARE(sent.method, QByteArray("PUT"));
     QCOMPARE(sent.path, QStringLiteral("/updatePwd"));
     const auto parts = sent.multipartParts();
@@ -207,7 +181,7 @@ void TestPasswordController::sendsUidThenEncryptedPassword()
 
 void TestPasswordController::withoutUidOnlyThePasswordIsSent()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(envelope(QStringLiteral("ok")));
     Load load(peer.base());
     QSignalSpy changed(load.screen.get(), &PasswordController::changed);
@@ -222,7 +196,7 @@ void TestPasswordController::withoutUidOnlyThePasswordIsSent()
 
 void TestPasswordController::passwordTooLongIsNotSent()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
     const QString tooLong(246, QLatin1Char('x'));
@@ -232,21 +206,21 @@ void TestPasswordController::passwordTooLongIsNotSent()
     QVERIFY(!load.screen->loading());
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Error);
-    QTest::qWait(50);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QVERIFY(peer.requests.isEmpty());
 }
 
 void TestPasswordController::secondPressWhileSendingIsIgnored()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.holdReplies();
     Load load(peer.base());
     load.screen->setNewPassword(QStringLiteral("p"));
     load.screen->setConfirmPassword(QStringLiteral("p"));
     QVERIFY(load.screen->submit());
     QVERIFY(!load.screen->submit());
-    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
-    QTest::qWait(100);
+    QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
+    QCOMPARE(load.context->client()->inFlight(), 1); // the first, held by the service
     QCOMPARE(peer.requests.size(), 1);
 }
 
@@ -266,11 +240,14 @@ void TestPasswordController::failureCodeLeadsToLoginOnlyInHttpErrors()
     QFETCH(int, status);
     QFETCH(QJsonValue, code);
     QFETCH(bool, toLogin);
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(
         {{QStringLiteral("code"), code}, {QStringLiteral("message"), QStringLiteral("用户不存在")}}, status);
     Load load(peer.base());
     QSignalSpy failed(load.screen.get(), &PasswordController::failed);
+    QSignalSpy leaving(load.router(), &Router::routeAboutToChange);
+    QSignalSpy navigated(load.router(), &Router::navigated);
+    QSignalSpy abandoned(load.router(), &Router::navigationAbandoned);
     load.screen->setNewPassword(QStringLiteral("p"));
     load.screen->setConfirmPassword(QStringLiteral("p"));
     QVERIFY(load.screen->submit());
@@ -278,8 +255,14 @@ void TestPasswordController::failureCodeLeadsToLoginOnlyInHttpErrors()
     QVERIFY(!load.screen->loading());
     if (toLogin) {
         QVERIFY(waitFor([&] { return load.router()->path() == QStringLiteral("/login"); }));
+        QCOMPARE(navigated.size(), 1);
     } else {
-        QTest::qWait(100);
+        // No navigation was started, so none can still be on its way.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(leaving.size(), 0);
+        QCOMPARE(navigated.size(), 0);
+        QCOMPARE(abandoned.size(), 0);
+        QCOMPARE(load.context->client()->inFlight(), 0);
         QVERIFY(!load.router()->hasCurrent());
     }
 }

@@ -3,12 +3,14 @@
 #include "appcontext.h"
 #include "localstore.h"
 #include "notifier.h"
+#include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "sleepreportcontroller.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
 #include "vitaltrendcontroller.h"
+#include "waitfor.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -40,14 +42,6 @@ struct Load
     VitalTrendController trend;
 };
 
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return condition();
-}
-
 QJsonObject ok(const QJsonValue &data)
 {
     return {{QStringLiteral("code"), QStringLiteral("ok")},
@@ -75,9 +69,9 @@ QString detail(const SleepReportController &report, int line)
     return report.details().at(line).toMap().value(QStringLiteral("value")).toString();
 }
 
-QString queryValue(const RecordedRequest &request, const QString &key)
+QString queryValue(const PeerRequest &request, const QString &key)
 {
-    return QUrlQuery(request.rawQuery).queryItemValue(key, QUrl::FullyDecoded);
+    return QUrlQuery(request.query).queryItemValue(key, QUrl::FullyDecoded);
 }
 
 QJsonObject series(const QStringList &times, const QList<double> &xl, const QList<double> &hx)
@@ -117,7 +111,7 @@ class TestReportControllers : public QObject
 
 void TestReportControllers::reportOpensOnTheFirstSession()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(QJsonArray{session(7, "2025-03-15 22:01:00", 92, 475)}));
     Load load(peer.base());
     load.report.openDialog(
@@ -143,7 +137,7 @@ void TestReportControllers::reportOpensOnTheFirstSession()
 
 void TestReportControllers::pickerChangesNothingUntilQuery()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(
         QJsonArray{session(1, "2025-03-14 22:00:00", 85, 400), session(2, "2025-03-15 21:30:00", 60, 1500)}));
     Load load(peer.base());
@@ -168,7 +162,7 @@ void TestReportControllers::pickerChangesNothingUntilQuery()
 
 void TestReportControllers::emptyListWarnsAndStaysClosed()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(QJsonArray{}));
     Load load(peer.base());
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
@@ -187,7 +181,7 @@ void TestReportControllers::emptyListWarnsAndStaysClosed()
 
 void TestReportControllers::reopeningShowsOnlyTheNewResident()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(QJsonArray{session(1, "A-start", 95, 100), session(2, "A-second", 50, 100)}));
     Load load(peer.base());
     load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
@@ -234,7 +228,7 @@ void TestReportControllers::defaultPeriod()
 
 void TestReportControllers::trendOpensAtOnceAndFillsOnReply()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.holdReplies();
     Load load(peer.base());
     load.trend.setBegin(QStringLiteral("2020-01-01 00:00:00"));
@@ -243,15 +237,15 @@ void TestReportControllers::trendOpensAtOnceAndFillsOnReply()
     QVERIFY(load.trend.times().isEmpty());
     QCOMPARE(load.trend.begin(), QStringLiteral("2025-03-14 00:00:00"));
     QCOMPARE(load.trend.end(), QStringLiteral("2025-03-16 14:05:09"));
-    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
-    const RecordedRequest &sent = peer.requests.first();
+    QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
+    const PeerRequest &sent = peer.requests.first();
     QCOMPARE(sent.path, QStringLiteral("/bus/customer/getSleep04Data"));
     QCOMPARE(queryValue(sent, QStringLiteral("deviceCode")), QStringLiteral("D 7"));
     QCOMPARE(queryValue(sent, QStringLiteral("begin")), QStringLiteral("2025-03-14 00:00:00"));
     QCOMPARE(queryValue(sent, QStringLiteral("end")), QStringLiteral("2025-03-16 14:05:09"));
 
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
-    TestPeer::replyJson(*peer.held.front(), ok(series({QStringLiteral("03-15 01:00")}, {72}, {16})));
+    peer.release(0, ok(series({QStringLiteral("03-15 01:00")}, {72}, {16})));
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("03-15 01:00")});
     QCOMPARE(load.trend.heart(), QVariantList{72.0});
@@ -262,7 +256,7 @@ void TestReportControllers::trendOpensAtOnceAndFillsOnReply()
 
 void TestReportControllers::emptyReplyEmptiesTheChartAndWarns()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(series({QStringLiteral("t1"), QStringLiteral("t2")}, {70, 80}, {15, 18})));
     Load load(peer.base());
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
@@ -295,21 +289,22 @@ void TestReportControllers::emptyReplyEmptiesTheChartAndWarns()
 
 void TestReportControllers::clearedPeriodSendsNothing()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(series({}, {}, {})));
     Load load(peer.base());
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     QVERIFY(waitFor([&] { return peer.requests.size() == 1; }));
+    QTRY_COMPARE(load.context->client()->inFlight(), 0); // the opening's answer is in
     load.trend.setBegin(QString());
     load.trend.setEnd(QString());
     QVERIFY(!load.trend.queryVitals());
-    QTest::qWait(100);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
 
     // A changed period is sent by the query only.
     load.trend.setBegin(QStringLiteral("2025-03-10 08:00:00"));
     load.trend.setEnd(QStringLiteral("2025-03-11 08:00:00"));
-    QTest::qWait(50);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
     QVERIFY(load.trend.queryVitals());
     QVERIFY(waitFor([&] { return peer.requests.size() == 2; }));
@@ -322,36 +317,38 @@ void TestReportControllers::clearedPeriodSendsNothing()
 
 void TestReportControllers::replyOfAnEarlierOpeningIsDropped()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.holdReplies();
     Load load(peer.base());
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("B")}});
-    QVERIFY(waitFor([&] { return peer.held.size() == 2; }));
+    QVERIFY(waitFor([&] { return peer.heldCount() == 2; }));
     // B's reply first, then A's late one: A's bars must not land in B's dialog.
     const qsizetype bIndex =
         queryValue(peer.requests.at(0), QStringLiteral("deviceCode")) == QStringLiteral("B") ? 0 : 1;
-    TestPeer::replyJson(*peer.held.at(bIndex), ok(series({QStringLiteral("b")}, {60}, {12})));
+    peer.release(bIndex, ok(series({QStringLiteral("b")}, {60}, {12})));
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
-    TestPeer::replyJson(*peer.held.at(1 - bIndex), ok(series({QStringLiteral("a")}, {99}, {30})));
-    QTest::qWait(200);
+    peer.release(1 - bIndex, ok(series({QStringLiteral("a")}, {99}, {30})));
+    // The answer has reached the client and whatever it queued has run.
+    QTRY_COMPARE(load.context->client()->inFlight(), 0);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("b")});
 
     // Within one opening, replies apply in the order they arrive.
     load.trend.queryVitals();
     load.trend.queryVitals();
-    QVERIFY(waitFor([&] { return peer.held.size() == 4; }));
-    TestPeer::replyJson(*peer.held.at(3), ok(series({QStringLiteral("second")}, {1}, {1})));
+    QVERIFY(waitFor([&] { return peer.heldCount() == 4; }));
+    peer.release(3, ok(series({QStringLiteral("second")}, {1}, {1})));
     QVERIFY(waitFor([&] { return applied.size() == 2; }));
-    TestPeer::replyJson(*peer.held.at(2), ok(series({QStringLiteral("first")}, {2}, {2})));
+    peer.release(2, ok(series({QStringLiteral("first")}, {2}, {2})));
     QVERIFY(waitFor([&] { return applied.size() == 3; }));
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("first")});
 }
 
 void TestReportControllers::failedQueryKeepsTheChart()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(series({QStringLiteral("t1")}, {70}, {15})));
     Load load(peer.base());
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
@@ -361,7 +358,9 @@ void TestReportControllers::failedQueryKeepsTheChart()
         {{QStringLiteral("code"), QStringLiteral("500")}, {QStringLiteral("message"), QStringLiteral("x")}});
     QVERIFY(load.trend.queryVitals());
     QVERIFY(waitFor([&] { return peer.requests.size() == 2; }));
-    QTest::qWait(200);
+    // The answer has reached the client and whatever it queued has run.
+    QTRY_COMPARE(load.context->client()->inFlight(), 0);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("t1")});
     QVERIFY(load.trend.isShowDialog());
 }
@@ -381,7 +380,7 @@ void TestReportControllers::hiddenSeriesLeavesTheTooltipAndAxis()
 
 void TestReportControllers::reopeningShowsEverySeriesAgain()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson(ok(series({QStringLiteral("t1")}, {70}, {15})));
     Load load(peer.base());
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});

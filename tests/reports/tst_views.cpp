@@ -8,12 +8,14 @@
 #include "editorcontroller.h"
 #include "localstore.h"
 #include "notifier.h"
+#include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "sleepreportcontroller.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
 #include "vitaltrendcontroller.h"
+#include "waitfor.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -34,14 +36,6 @@ extern void qml_register_types_Mattress_Reports();
 extern void qml_register_types_Mattress_Password();
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return condition();
-}
 
 QJsonObject ok(const QJsonValue &data)
 {
@@ -144,9 +138,7 @@ struct ViewLoad
 {
     explicit ViewLoad(const QString &harness)
     {
-        peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
-            TestPeer::replyJson(responder, sampleReply(r.path));
-        };
+        peer.handler = [](const PeerRequest &r) -> PeerReply { return PeerReply(sampleReply(r.path)); };
         session.setToken(QStringLiteral("t"));
         context.stores()->systemInfo()->setBaseApiUrl(peer.base());
         context.attach(&engine);
@@ -173,12 +165,12 @@ struct ViewLoad
     }
     qsizetype requestsTo(const QString &path, const QByteArray &method = QByteArray()) const
     {
-        return std::count_if(peer.requests.begin(), peer.requests.end(), [&](const RecordedRequest &r) {
+        return std::count_if(peer.requests.begin(), peer.requests.end(), [&](const PeerRequest &r) {
             return r.path == path && (method.isEmpty() || r.method == method);
         });
     }
 
-    TestPeer peer;
+    ServicePeer peer;
     QTemporaryDir dir;
     LocalStore local{dir.filePath(QStringLiteral("local.json"))};
     SessionStore session;
@@ -243,7 +235,7 @@ void TestViews::initTestCase()
 void TestViews::shot(QQuickWindow *window, const QString &name)
 {
     const QString dir = qEnvironmentVariable("MATTRESS_VIEW_SHOTS");
-    QTest::qWait(400);
+    QTest::qWait(400); // the opening animations end before the picture is taken
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     if (!dir.isEmpty())
@@ -261,10 +253,8 @@ void TestViews::viewsOpenAndShowTheirData_data()
 void TestViews::viewsOpenAndShowTheirData()
 {
     QFETCH(QSize, size);
-    TestPeer peer;
-    peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
-        TestPeer::replyJson(responder, sampleReply(r.path));
-    };
+    ServicePeer peer;
+    peer.handler = [](const PeerRequest &r) -> PeerReply { return PeerReply(sampleReply(r.path)); };
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;
@@ -403,11 +393,11 @@ void TestViews::editorSavesOncePerOpening()
     QVERIFY(save->isVisible());
     QVERIFY(!save->isEnabled());
     for (int i = 1; i < presses; ++i) {
-        QTest::qWait(80);
+        QTest::qWait(80); // presses spread over the fade-out
         load.click(save);
     }
     QTRY_VERIFY(!dialog->property("visible").toBool());
-    QTest::qWait(100);
+    QCOMPARE(load.context.client()->inFlight(), 0); // nothing else is on its way
     QCOMPARE(load.requestsTo(QStringLiteral("/bus/customer"), "POST"), 1);
 
     QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
@@ -468,12 +458,11 @@ void TestViews::logoutBoxStartsFreshAfterAFailure()
 {
     ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
     // The service has already dropped the session: sign-out answers 10000.
-    load.peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
+    load.peer.handler = [](const PeerRequest &r) -> PeerReply {
         if (r.path == QLatin1String("/rest/system/user/logout"))
-            TestPeer::replyJson(responder,
-                                {{"code", 10000}, {"message", "登录已过期"}, {"data", QJsonValue::Null}});
+            return PeerReply({{"code", 10000}, {"message", "登录已过期"}, {"data", QJsonValue::Null}});
         else
-            TestPeer::replyJson(responder, sampleReply(r.path));
+            return PeerReply(sampleReply(r.path));
     };
     QVERIFY2(load.window, qPrintable(load.error));
     load.window->resize(800, 600);
@@ -512,13 +501,12 @@ void TestViews::deleteConfirmationWarnsAndShowsTheNameAsText()
 {
     ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
     const QString name = QStringLiteral("<b>x</b><img src=\"a.png\">");
-    load.peer.handler = [name](const RecordedRequest &r, QHttpServerResponder &responder) {
+    load.peer.handler = [name](const PeerRequest &r) -> PeerReply {
         if (r.path == QLatin1String("/bus/customer") && r.method == "GET")
-            TestPeer::replyJson(
-                responder, ok(QJsonObject{{"records", QJsonArray{QJsonObject{{"id", 9}, {"name", name}}}},
-                                          {"total", 1}}));
+            return PeerReply(ok(
+                QJsonObject{{"records", QJsonArray{QJsonObject{{"id", 9}, {"name", name}}}}, {"total", 1}}));
         else
-            TestPeer::replyJson(responder, sampleReply(r.path));
+            return PeerReply(sampleReply(r.path));
     };
     QVERIFY2(load.window, qPrintable(load.error));
     load.window->resize(800, 600);
@@ -608,7 +596,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
     QFETCH(QString, format);
     ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
     QStringList times;
-    load.peer.handler = [&times, points, format](const RecordedRequest &, QHttpServerResponder &responder) {
+    load.peer.handler = [&times, points, format](const PeerRequest &) -> PeerReply {
         QJsonArray t, x, h;
         const QDateTime from(QDate(2025, 3, 14), QTime(0, 0));
         for (int i = 0; i < points; ++i) {
@@ -617,7 +605,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
             x.append(60 + i % 20);
             h.append(14 + i % 6);
         }
-        TestPeer::replyJson(responder, ok(QJsonObject{{"time", t}, {"xl", x}, {"hx", h}}));
+        return PeerReply(ok(QJsonObject{{"time", t}, {"xl", x}, {"hx", h}}));
     };
     QVERIFY2(load.window, qPrintable(load.error));
     load.window->resize(size);
@@ -634,7 +622,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
     QQuickItem *box = layer->parentItem();
     QList<QQuickItem *> labels;
     QTRY_VERIFY(!(labels = itemsNamed(box, QStringLiteral("timeLabel"))).isEmpty());
-    QTest::qWait(100);
+    QTest::qWait(100); // the axis lays its labels out once more after they appear
     labels = itemsNamed(box, QStringLiteral("timeLabel"));
     shot(load.window, QStringLiteral("trend-axis-%1").arg(points));
     const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
@@ -666,10 +654,9 @@ void TestViews::stageLabelsNeverOverlap()
 {
     ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
     // Two tiny stages next to each other, and one more beside the largest.
-    load.peer.handler = [](const RecordedRequest &r, QHttpServerResponder &responder) {
+    load.peer.handler = [](const PeerRequest &r) -> PeerReply {
         if (!r.path.endsWith(QLatin1String("getSleep05Data"))) {
-            TestPeer::replyJson(responder, sampleReply(r.path));
-            return;
+            return PeerReply(sampleReply(r.path));
         }
         const QJsonObject session{{"id", 1},
                                   {"startTime", "2025-03-13 22:00:00"},
@@ -682,7 +669,7 @@ void TestViews::stageLabelsNeverOverlap()
                                   {"qdsmsc", 300},
                                   {"zdsmsc", 3},
                                   {"sdsmsc", 150}};
-        TestPeer::replyJson(responder, ok(QJsonArray{session}));
+        return PeerReply(ok(QJsonArray{session}));
     };
     QVERIFY2(load.window, qPrintable(load.error));
     QFETCH(QSize, size);

@@ -1,6 +1,5 @@
 #include "simpeer.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHttpMultiPart>
@@ -20,61 +19,25 @@ SimPeer::~SimPeer()
 
 bool SimPeer::start(const QStringList &arguments, QString *error)
 {
-    m_process = std::make_unique<QProcess>();
-    m_process->setProgram(QStringLiteral(MATTRESS_SIM_BINARY));
-    m_process->setArguments(
-        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                    QStringLiteral("--admin-password"), QString::fromLatin1(AdminPassword),
-                    QStringLiteral("--operator-password"), QString::fromLatin1(OperatorPassword)} +
-        arguments);
-    m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    m_process->start();
-    if (!m_process->waitForStarted(10000)) {
-        *error = QStringLiteral("cannot start %1: %2").arg(m_process->program(), m_process->errorString());
+    m_process = std::make_unique<SimProcess>(QStringLiteral(MATTRESS_SIM_BINARY));
+    if (!m_process->start(QStringList{QStringLiteral("--admin-password"), QString::fromLatin1(AdminPassword),
+                                      QStringLiteral("--operator-password"),
+                                      QString::fromLatin1(OperatorPassword)} +
+                              arguments,
+                          error, 15000))
         return false;
-    }
-    static const QRegularExpression listening(
-        QStringLiteral("^mattress-sim listening on 127\\.0\\.0\\.1:(\\d+)$"));
-    QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired()) {
-        if (!m_process->canReadLine() && !m_process->waitForReadyRead(int(deadline.remainingTime()))) {
-            if (m_process->state() != QProcess::Running)
-                break;
-            continue;
-        }
-        while (m_process->canReadLine()) {
-            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
-            m_startOutput += line + QLatin1Char('\n');
-            const auto match = listening.match(line);
-            if (match.hasMatch()) {
-                m_port = quint16(match.captured(1).toUInt());
-                return true;
-            }
-        }
-    }
-    *error = QStringLiteral("no port printed; stdout: %1 stderr: %2")
-                 .arg(m_startOutput, QString::fromUtf8(m_process->readAllStandardError()));
-    return false;
+    m_port = m_process->port();
+    return true;
 }
 
 bool SimPeer::stop()
 {
-    if (!m_process || m_process->state() == QProcess::NotRunning)
-        return true;
-    m_process->terminate();
-    if (!m_process->waitForFinished(10000)) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
-        return false;
-    }
-    return m_process->exitStatus() == QProcess::NormalExit;
+    return !m_process || m_process->stop();
 }
 
 QString SimPeer::output()
 {
-    if (m_process)
-        m_startOutput += QString::fromUtf8(m_process->readAllStandardOutput());
-    return m_startOutput;
+    return m_process ? m_process->output() : QString();
 }
 
 QUrl SimPeer::url(const QString &pathAndQuery) const

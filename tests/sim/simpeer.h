@@ -1,12 +1,13 @@
 #pragma once
 
+#include "simprocess.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPair>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -75,9 +76,8 @@ class SimPeer
   private:
     HttpResult finish(class QNetworkReply *reply);
 
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<SimProcess> m_process;
     QNetworkAccessManager m_network;
     quint16 m_port = 0;
-    QString m_startOutput;
     QByteArray m_adminToken;
 };

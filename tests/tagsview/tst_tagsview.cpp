@@ -5,7 +5,7 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
-#include "host.h"
+#include "interfacefixture.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "resourcetable.h"
@@ -26,37 +26,25 @@ class TestTagsView : public QObject
 {
     Q_OBJECT
   private:
-    QTemporaryDir dir;
-    std::unique_ptr<LocalStore> local;
-    std::unique_ptr<SessionStore> session;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<InterfaceFixture> ui;
 
-    AppContext *context() const { return host->interface()->context(); }
-    Router *router() const { return context()->router(); }
-    QQuickItem *root() const { return host->interface()->root(); }
+    AppContext *context() const { return ui->context(); }
+    Router *router() const { return ui->router(); }
+    QQuickItem *root() const { return ui->root(); }
+    QQuickWindow *window() const { return ui->window(); }
 
     void start(const QString &location, const QString &tagsStyle = QStringLiteral("tags-style-five"),
                bool cacheTags = false)
     {
-        session->setToken(QStringLiteral("tok"));
-        session->set(QStringLiteral("userInfo"),
-                     QJsonObject{{"userId", 1},
-                                 {"username", "值班员"},
-                                 {"photo", ""},
-                                 {"time", 1},
-                                 {"roles", QJsonArray{"ROLE_ADMIN", "ROLE_CUSTOMER"}},
-                                 {"permissions", QJsonArray{}}});
-        local->rawSet(QStringLiteral("mattress.themeConfig"),
-                      QStringLiteral("{\"tagsStyle\":\"%1\",\"isCacheTagsView\":%2}")
-                          .arg(tagsStyle, cacheTags ? QStringLiteral("true") : QStringLiteral("false")));
-        host = std::make_unique<Host>(ResourceTable::builtIn(),
-                                      Interface::Storages{local.get(), session.get(), nullptr});
-        QVERIFY(host->start(location));
-        host->window()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+        ui->signIn();
+        ui->local()->rawSet(
+            QStringLiteral("mattress.themeConfig"),
+            QStringLiteral("{\"tagsStyle\":\"%1\",\"isCacheTagsView\":%2}")
+                .arg(tagsStyle, cacheTags ? QStringLiteral("true") : QStringLiteral("false")));
+        QVERIFY(ui->start(location, QSize(1280, 800)));
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutTagsViewBar")));
         // The start-up loading screen covers the window until the content area has opened.
-        QTRY_COMPARE(context()->loading()->layers(), 0);
+        QTRY_COMPARE(ui->loading()->layers(), 0);
     }
     QQuickItem *bar() const { return itemNamed(root(), QStringLiteral("layoutTagsViewBar")); }
     QList<QQuickItem *> tags() const
@@ -87,24 +75,9 @@ class TestTagsView : public QObject
     }
 
   private slots:
-    void initTestCase()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-    }
-    void init()
-    {
-        local = std::make_unique<LocalStore>(
-            dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
-        session = std::make_unique<SessionStore>();
-    }
-    void cleanup()
-    {
-        host.reset();
-        session.reset();
-        local.reset();
-    }
+    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
+    void init() { ui = std::make_unique<InterfaceFixture>(); }
+    void cleanup() { ui.reset(); }
 
     // Every style shows a tag per opened page, titles as plain text, and closes a tag by its close
     // icon or by a middle click, leaving the current page shown.
@@ -135,7 +108,7 @@ class TestTagsView : public QObject
 
         // Affix tags carry no close icon and ignore a middle click.
         QVERIFY(!itemNamed(tags().at(0), QStringLiteral("tagClose"))->isVisible());
-        QTest::mouseClick(host->window(), Qt::MiddleButton, {}, centreOf(tags().at(0)));
+        QTest::mouseClick(window(), Qt::MiddleButton, {}, centreOf(tags().at(0)));
         QCOMPARE(tags().size(), 3);
 
         router()->navigate(QStringLiteral("/home"));
@@ -144,9 +117,9 @@ class TestTagsView : public QObject
         // Style one shows the close icon on the active tag only.
         QCOMPARE(closeIcon->isVisible(), style != QLatin1String("tags-style-one"));
         if (middleClick || !closeIcon->isVisible())
-            QTest::mouseClick(host->window(), Qt::MiddleButton, {}, centreOf(tags().at(2)));
+            QTest::mouseClick(window(), Qt::MiddleButton, {}, centreOf(tags().at(2)));
         else
-            QTest::mouseClick(host->window(), Qt::LeftButton, {}, centreOf(closeIcon));
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(closeIcon));
         QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理"}));
         QCOMPARE(router()->path(), QStringLiteral("/home"));
     }
@@ -157,7 +130,7 @@ class TestTagsView : public QObject
     {
         start(QStringLiteral("/system/device"));
         QTRY_COMPARE(titles().size(), 3);
-        QTest::mouseClick(host->window(), Qt::LeftButton, {}, centreOf(tags().at(0)));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(tags().at(0)));
         QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
         QTRY_VERIFY(tags().at(0)->property("active").toBool());
         QPointer<QObject> before;
@@ -167,28 +140,27 @@ class TestTagsView : public QObject
         QVERIFY(refresh);
         // The fifth style hides the refresh icon: the context menu does the same.
         QVERIFY(!refresh->isVisible());
-        QTest::mouseClick(host->window(), Qt::RightButton, {}, centreOf(tags().at(0)));
+        QTest::mouseClick(window(), Qt::RightButton, {}, centreOf(tags().at(0)));
         QStringList entries;
         const auto shown = [this] {
-            const auto items = itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"));
+            const auto items = itemsNamed(window()->contentItem(), QStringLiteral("contextMenuItem"));
             return !items.isEmpty() && items.first()->isVisible();
         };
         QTRY_VERIFY(shown());
         QTest::qWait(300); // grows from its top centre
         // At the pointer, 5 px below it (the window is wide enough).
         const QPoint pointer = centreOf(tags().at(0));
-        const QPointF menuTopLeft =
-            itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem"))
-                .first()
-                ->mapToScene(QPointF(0, 0));
+        const QPointF menuTopLeft = itemsNamed(window()->contentItem(), QStringLiteral("contextMenuItem"))
+                                        .first()
+                                        ->mapToScene(QPointF(0, 0));
         QCOMPARE(qRound(menuTopLeft.x()), pointer.x());
         QVERIFY(menuTopLeft.y() > pointer.y() + 5);
-        for (QQuickItem *e : itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")))
+        for (QQuickItem *e : itemsNamed(window()->contentItem(), QStringLiteral("contextMenuItem")))
             entries << e->property("text").toString();
         QCOMPARE(entries, (QStringList{"刷新", "关闭其它", "全部关闭", "当前页全屏"}));
         QTest::mouseClick(
-            host->window(), Qt::LeftButton, {},
-            centreOf(itemsNamed(host->window()->contentItem(), QStringLiteral("contextMenuItem")).first()));
+            window(), Qt::LeftButton, {},
+            centreOf(itemsNamed(window()->contentItem(), QStringLiteral("contextMenuItem")).first()));
         QTRY_VERIFY(currentPage() && currentPage() != before.data());
         QCOMPARE(router()->path(), QStringLiteral("/home"));
     }
@@ -213,7 +185,7 @@ class TestTagsView : public QObject
                                      {"query", QJsonObject{{"a", QString::number(i)}}},
                                      {"meta", meta}});
         }
-        session->set(QStringLiteral("tagsViewList"), saved);
+        ui->session()->set(QStringLiteral("tagsViewList"), saved);
         start(QStringLiteral("/home"), QStringLiteral("tags-style-one"), true);
         QQuickItem *row = itemNamed(bar(), QStringLiteral("tagsRow"));
         QVERIFY(row);
@@ -227,9 +199,9 @@ class TestTagsView : public QObject
         QTRY_COMPARE(row->property("contentX").toReal(), end());
 
         const QPointF at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
-        QWheelEvent wheel(at, host->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+        QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(host->window(), &wheel);
+        QCoreApplication::sendEvent(window(), &wheel);
         QTRY_COMPARE(row->property("contentX").toReal(), end() - 30);
 
         // Back to the first tag: the row returns to its start.

@@ -5,6 +5,7 @@
 #include "appcontext.h"
 #include "keepalivenamesstore.h"
 #include "localstore.h"
+#include "navigationprogress.h"
 #include "notifier.h"
 #include "router.h"
 #include "sessionstore.h"
@@ -100,11 +101,13 @@ class TestTagsViewController : public QObject
         bar = std::make_unique<TagsViewController>(context.get());
         bar->componentComplete();
     }
-    /// Navigates like the operator and lets the bar record it.
+    /// Navigates like the operator and lets the bar record it: a navigation, reached or abandoned,
+    /// ends by stopping the progress bar, and the bar has recorded it by then.
     void go(const QVariant &target)
     {
         router()->navigate(target);
-        QTest::qWait(20);
+        QTRY_VERIFY(!router()->progressState()->isStarted());
+        QCoreApplication::sendPostedEvents();
     }
     QVariantMap tagOf(const QString &url) const
     {
@@ -196,8 +199,10 @@ class TestTagsViewController : public QObject
         QTRY_COMPARE(router()->fullPath(), QStringLiteral("/system/device?a=1"));
 
         go("/home");
+        QSignalSpy leaving(router(), &Router::routeAboutToChange);
         bar->close(tagOf("/system/device-1"));
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(leaving.size(), 0); // closing another tag goes nowhere
         QCOMPARE(router()->fullPath(), QStringLiteral("/home"));
         QCOMPARE(urlsOf(bar->tags()), (QStringList{"/home", "/device"}));
         QCOMPARE(saved(), (QStringList{"/home", "/device"}));

@@ -6,11 +6,12 @@
 #include "menusearch.h"
 #include "notifier.h"
 #include "profileeditor.h"
+#include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "tagsviewroutesstore.h"
-#include "testpeer.h"
 #include "themeconfigstore.h"
 #include "userapi.h"
 #include "userareacontroller.h"
@@ -100,7 +101,7 @@ void TestUserArea::searchMatches()
 {
     QFETCH(QString, query);
     QFETCH(QStringList, paths);
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.context->stores()->tagsViewRoutes()->setTagsViewRoutes(
         {route(QStringLiteral("/home"), QStringLiteral("首页")),
@@ -118,7 +119,7 @@ void TestUserArea::searchMatches()
 
 void TestUserArea::searchCandidatesTakenOnce()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     auto *store = load.context->stores()->tagsViewRoutes();
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页"))});
@@ -135,9 +136,9 @@ void TestUserArea::searchCandidatesTakenOnce()
 
 void TestUserArea::profileRoundTripKeepsEveryField()
 {
-    TestPeer peer;
-    peer.handler = [](const RecordedRequest &request, QHttpServerResponder &responder) {
-        TestPeer::replyJson(responder, request.method == "GET" ? ok(Account) : ok());
+    ServicePeer peer;
+    peer.handler = [](const PeerRequest &request) -> PeerReply {
+        return PeerReply(request.method == "GET" ? ok(Account) : ok());
     };
     Load load(peer.base());
     load.session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
@@ -153,7 +154,7 @@ void TestUserArea::profileRoundTripKeepsEveryField()
     editor.setField(QStringLiteral("remark"), QString(200, QLatin1Char('x')));
     QVERIFY(editor.save());
     QTRY_COMPARE(saved.size(), 1);
-    const RecordedRequest &put = peer.requests.at(1);
+    const PeerRequest &put = peer.requests.at(1);
     QCOMPARE(put.method, QByteArray("PUT"));
     QCOMPARE(put.path, QStringLiteral("/rest/system/user"));
     QJsonObject expected = Account;
@@ -165,7 +166,7 @@ void TestUserArea::profileRoundTripKeepsEveryField()
 
 void TestUserArea::profileNeedsAUserName()
 {
-    TestPeer peer;
+    ServicePeer peer;
     QJsonObject nameless = Account;
     nameless.insert(QStringLiteral("username"), QString());
     peer.answerJson(ok(nameless));
@@ -176,13 +177,13 @@ void TestUserArea::profileNeedsAUserName()
     QTRY_COMPARE(loaded.size(), 1);
     QVERIFY(!editor.save());
     QCOMPARE(editor.usernameError(), QStringLiteral("请输入用户名"));
-    QTest::qWait(50);
+    QCOMPARE(load.context->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
 }
 
 void TestUserArea::failedLoadKeepsTheEditorClosed()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson({{QStringLiteral("message"), QStringLiteral("不存在")}}, 500);
     Load load(peer.base());
     ProfileEditor editor(load.context.get());
@@ -194,12 +195,12 @@ void TestUserArea::failedLoadKeepsTheEditorClosed()
 
 void TestUserArea::failedSaveKeepsTheInput()
 {
-    TestPeer peer;
-    peer.handler = [](const RecordedRequest &request, QHttpServerResponder &responder) {
+    ServicePeer peer;
+    peer.handler = [](const PeerRequest &request) -> PeerReply {
         if (request.method == "GET")
-            TestPeer::replyJson(responder, ok(Account));
+            return PeerReply(ok(Account));
         else
-            TestPeer::replyJson(responder, {{QStringLiteral("message"), QStringLiteral("保存失败")}}, 500);
+            return PeerReply({{QStringLiteral("message"), QStringLiteral("保存失败")}}, 500);
     };
     Load load(peer.base());
     ProfileEditor editor(load.context.get());
@@ -223,7 +224,7 @@ void TestUserArea::accountIdCannotLeaveItsPath()
 
 void TestUserArea::sizeChoiceIsSavedAndReloads()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
                       QStringLiteral(R"({"globalComponentSize":"small"})"));
@@ -241,7 +242,7 @@ void TestUserArea::sizeChoiceIsSavedAndReloads()
 
 void TestUserArea::displayNameFallsBack()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     UserAreaController area(load.context.get());
     area.componentComplete();

@@ -1,7 +1,7 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
-#include "host.h"
+#include "interfacefixture.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "resourcetable.h"
@@ -23,18 +23,15 @@ class TestViewHelpers : public QObject
 {
     Q_OBJECT
   private:
-    QTemporaryDir dir;
-    std::unique_ptr<LocalStore> local;
-    std::unique_ptr<SessionStore> session;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<InterfaceFixture> ui;
     QList<QQuickItem *> made;
 
-    AppContext *context() const { return host->interface()->context(); }
+    AppContext *context() const { return ui->context(); }
 
     /// Builds @p body (QML using the packed types) into the window, above the interface.
     QQuickItem *build(const QByteArray &body)
     {
-        QQmlEngine *engine = host->interface()->engine();
+        QQmlEngine *engine = ui->engine();
         QQmlComponent component(engine);
         component.setData("import QtQuick\nimport Mattress.Workspace\nimport Mattress.Views\n" + body,
                           QUrl(QStringLiteral("app://local/helpertest.qml")));
@@ -51,28 +48,19 @@ class TestViewHelpers : public QObject
         if (!item)
             return nullptr;
         QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-        item->setParentItem(host->window()->contentItem());
+        item->setParentItem(ui->window()->contentItem());
         item->setZ(2000);
         made << item;
         return item;
     }
 
   private slots:
-    void initTestCase()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-    }
+    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     void init()
     {
-        local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("local.json")));
-        session = std::make_unique<SessionStore>();
-        host = std::make_unique<Host>(ResourceTable::builtIn(),
-                                      Interface::Storages{local.get(), session.get(), nullptr});
-        QVERIFY(host->start(QStringLiteral("/login")));
-        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+        ui = std::make_unique<InterfaceFixture>();
+        QVERIFY(ui->start(QStringLiteral("/login")));
         context()->stores()->userInfo()->setUserInfo(
             {{"userId", 1}, {"permissions", QStringList{"A", "B"}}, {"roles", QStringList{"ROLE_ADMIN"}}});
     }
@@ -81,9 +69,7 @@ class TestViewHelpers : public QObject
     {
         qDeleteAll(made);
         made.clear();
-        host.reset();
-        session.reset();
-        local.reset();
+        ui.reset();
     }
 
     // Each check is decided when the element is made, against the user's permissions A and B; a
@@ -129,11 +115,9 @@ class TestViewHelpers : public QObject
         QQuickItem *waves = itemNamed(surface, QStringLiteral("waves"));
         QVERIFY(waves);
         QVERIFY(surface->clip());
-        QTest::mousePress(host->window(), Qt::LeftButton, {}, surface->mapToScene(QPointF(50, 30)).toPoint());
-        QTest::mouseRelease(host->window(), Qt::LeftButton, {},
-                            surface->mapToScene(QPointF(50, 30)).toPoint());
-        QTest::mouseClick(host->window(), Qt::LeftButton, {},
-                          surface->mapToScene(QPointF(150, 30)).toPoint());
+        QTest::mousePress(ui->window(), Qt::LeftButton, {}, surface->mapToScene(QPointF(50, 30)).toPoint());
+        QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, surface->mapToScene(QPointF(50, 30)).toPoint());
+        QTest::mouseClick(ui->window(), Qt::LeftButton, {}, surface->mapToScene(QPointF(150, 30)).toPoint());
         QList<QQuickItem *> ripples = itemsNamed(surface, QStringLiteral("ripple"));
         QCOMPARE(ripples.size(), 2);
         QCOMPARE(ripples.first()->width(), 20.0);
@@ -149,7 +133,7 @@ class TestViewHelpers : public QObject
                                    " Item { width: parent.width; height: 40; KitDragHandle { objectName: "
                                    "\"handle\"; dialog: parent.parent } } }");
         QVERIFY(dialog);
-        QQuickWindow *window = host->window();
+        QQuickWindow *window = ui->window();
         const QPoint press = dialog->mapToScene(QPointF(150, 20)).toPoint();
         QTest::mousePress(window, Qt::LeftButton, {}, press);
         for (int step = 1; step <= 10; ++step)
@@ -185,7 +169,7 @@ class TestViewHelpers : public QObject
                  QStringLiteral("glyph"));
         // The blue picture is drawn in the icon colour: red where it is opaque.
         const QPointF centre = picture->mapToScene(QPointF(10, 10));
-        QTRY_VERIFY(host->window()->grabWindow().pixelColor(centre.toPoint()) == QColor(255, 0, 0));
+        QTRY_VERIFY(ui->window()->grabWindow().pixelColor(centre.toPoint()) == QColor(255, 0, 0));
     }
 
     // A picture named by its path in the packed table is read from the table, although the icon's

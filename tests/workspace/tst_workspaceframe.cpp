@@ -2,6 +2,7 @@
 #include "appcontext.h"
 #include "assets.h"
 #include "host.h"
+#include "interfacefixture.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -23,54 +24,33 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-
-/// A signed-in session whose user record is cached, so a start asks the service for nothing.
-void signIn(SessionStore &session, const QStringList &roles = {"ROLE_ADMIN", "ROLE_CUSTOMER"})
-{
-    session.setToken(QStringLiteral("tok"));
-    session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
-                                                        {"username", "值班员"},
-                                                        {"photo", ""},
-                                                        {"time", 1},
-                                                        {"roles", QJsonArray::fromStringList(roles)},
-                                                        {"permissions", QJsonArray{}}});
-}
-
-} // namespace
-
 /// The workspace frame in a real interface load (packed views, real router and stores).
 class TestWorkspaceFrame : public QObject
 {
     Q_OBJECT
   private:
-    QTemporaryDir dir;
-    std::unique_ptr<LocalStore> local;
-    std::unique_ptr<SessionStore> session;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<InterfaceFixture> ui;
 
-    AppContext *context() const { return host->interface()->context(); }
-    Router *router() const { return context()->router(); }
-    LoadingScreen *loading() const { return context()->loading(); }
-    QQuickItem *root() const { return host->interface()->root(); }
+    AppContext *context() const { return ui->context(); }
+    Router *router() const { return ui->router(); }
+    LoadingScreen *loading() const { return ui->loading(); }
+    QQuickItem *root() const { return ui->root(); }
+    QQuickWindow *window() const { return ui->window(); }
+    LocalStore *local() const { return ui->local(); }
     ThemeConfigStore *theme() const { return context()->stores()->themeConfig(); }
 
     void start(const QString &location, bool signedIn = true, const QSize &size = QSize(800, 600))
     {
         if (signedIn)
-            signIn(*session);
-        host = std::make_unique<Host>(ResourceTable::builtIn(),
-                                      Interface::Storages{local.get(), session.get(), nullptr});
-        QVERIFY(host->start(location));
-        host->window()->resize(size);
-        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+            ui->signIn();
+        QVERIFY(ui->start(location, size));
     }
 
     /// The local store holds the appearance record @p record before the start.
     void saveRecord(const QJsonObject &record)
     {
-        local->rawSet(QStringLiteral("mattress.themeConfig"),
-                      QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+        local()->rawSet(QStringLiteral("mattress.themeConfig"),
+                        QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
     }
     QQuickItem *pageHost() const { return itemNamed(root(), QStringLiteral("layoutParentView")); }
     QObject *currentPage() const
@@ -89,26 +69,9 @@ class TestWorkspaceFrame : public QObject
     }
 
   private slots:
-    void initTestCase()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-    }
-
-    void init()
-    {
-        local = std::make_unique<LocalStore>(
-            dir.filePath(QStringLiteral("%1.json").arg(QTest::currentTestFunction())));
-        session = std::make_unique<SessionStore>();
-    }
-
-    void cleanup()
-    {
-        host.reset();
-        session.reset();
-        local.reset();
-    }
+    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
+    void init() { ui = std::make_unique<InterfaceFixture>(); }
+    void cleanup() { ui.reset(); }
 
     // A start (or a sign-in) whose first page is an error page ends the loading screen that the
     // initial load put up; the page is the error page with its own texts.
@@ -149,7 +112,7 @@ class TestWorkspaceFrame : public QObject
         start(QStringLiteral("/bus/customer"), false);
         QTRY_COMPARE(router()->name(), QStringLiteral("login"));
         QTRY_COMPARE(loading()->layers(), 0);
-        signIn(*session);
+        ui->signIn();
         router()->navigate(redirect);
         loading()->start();
         QCOMPARE(loading()->layers(), 1);
@@ -175,10 +138,10 @@ class TestWorkspaceFrame : public QObject
         QFETCH(QString, layout);
         QFETCH(bool, overlay);
         saveRecord({{"layout", "classic"}, {"isCollapse", true}});
-        local->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
+        local()->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
         start(QStringLiteral("/home"), true, QSize(1280, 800));
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutClassic")));
-        host->window()->resize(width, 700);
+        window()->resize(width, 700);
         const QString expected = width < 1000 ? QStringLiteral("defaults") : layout;
         QTRY_COMPARE(theme()->layout(), expected);
         QTRY_VERIFY(itemNamed(root(), expected == "classic" ? QStringLiteral("layoutClassic")
@@ -191,7 +154,7 @@ class TestWorkspaceFrame : public QObject
         if (width < 1000)
             QVERIFY(!theme()->isCollapse());
         // Wide again: the layout last chosen comes back.
-        host->window()->resize(1280, 800);
+        window()->resize(1280, 800);
         QTRY_COMPARE(theme()->layout(), QStringLiteral("classic"));
     }
 
@@ -199,7 +162,7 @@ class TestWorkspaceFrame : public QObject
     void unknownStoredLayoutShowsDefaults()
     {
         saveRecord({{"layout", "spiral"}});
-        local->set(QStringLiteral("oldLayout"), QJsonValue("spiral"));
+        local()->set(QStringLiteral("oldLayout"), QJsonValue("spiral"));
         start(QStringLiteral("/home"), true, QSize(1280, 800));
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
         QTRY_COMPARE(theme()->layout(), QStringLiteral("defaults"));
@@ -270,10 +233,10 @@ class TestWorkspaceFrame : public QObject
         QVERIFY(palette);
         QCOMPARE(palette->primary(), QColor("#ff0000"));
         QCOMPARE(theme()->layout(), QStringLiteral("transverse"));
-        QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
+        QTRY_VERIFY(local()->get(QStringLiteral("themeConfigStyle")).has_value());
         QVERIFY(
-            local->get(QStringLiteral("themeConfigStyle"))->toString().contains(QStringLiteral("#ff0000")));
-        const auto saved = ThemeConfigStore::savedRecord(local.get());
+            local()->get(QStringLiteral("themeConfigStyle"))->toString().contains(QStringLiteral("#ff0000")));
+        const auto saved = ThemeConfigStore::savedRecord(local());
         QVERIFY(saved);
         QCOMPARE(saved->size(), ThemeConfigStore::fieldNames().size());
         QCOMPARE(saved->value("primary").toString(), QStringLiteral("#ff0000"));
@@ -281,9 +244,9 @@ class TestWorkspaceFrame : public QObject
     void bothKeysAfterAFirstStart()
     {
         start(QStringLiteral("/login"), false);
-        QTRY_VERIFY(local->get(QStringLiteral("themeConfigStyle")).has_value());
-        QTRY_VERIFY(ThemeConfigStore::savedRecord(local.get()).has_value());
-        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("layout").toString(),
+        QTRY_VERIFY(local()->get(QStringLiteral("themeConfigStyle")).has_value());
+        QTRY_VERIFY(ThemeConfigStore::savedRecord(local()).has_value());
+        QCOMPARE(ThemeConfigStore::savedRecord(local())->value("layout").toString(),
                  QStringLiteral("defaults"));
     }
 
@@ -324,7 +287,7 @@ class TestWorkspaceFrame : public QObject
     void userMenuFollowsThePointer()
     {
         start(QStringLiteral("/home"), true, QSize(1280, 800));
-        QQuickWindow *window = host->window();
+        QQuickWindow *window = this->window();
         QQuickItem *cell = nullptr;
         QTRY_VERIFY((cell = itemNamed(root(), QStringLiteral("userCell"))) && cell->isVisible() &&
                     cell->width() > 0);
@@ -372,9 +335,9 @@ class TestWorkspaceFrame : public QObject
         QTRY_COMPARE(loading()->layers(), 0);
         // Only its lower-left quarter is inside the window: click there.
         const QPointF inside = button->mapToScene(QPointF(20, 45));
-        QTest::mouseClick(host->window(), Qt::LeftButton, {}, inside.toPoint());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, inside.toPoint());
         QTRY_VERIFY(!context()->stores()->tagsViewRoutes()->isTagsViewCurrenFull());
-        QCOMPARE(session->get(QStringLiteral("isTagsViewCurrenFull"))->toBool(), false);
+        QCOMPARE(ui->session()->get(QStringLiteral("isTagsViewCurrenFull"))->toBool(), false);
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutHeader"))->isVisible());
     }
 
@@ -387,8 +350,8 @@ class TestWorkspaceFrame : public QObject
         QTRY_VERIFY(!itemsNamed(root(), QStringLiteral("menuItem")).isEmpty());
         QStringList reached;
         for (int i = 0; i < 12; ++i) {
-            QTest::keyClick(host->window(), Qt::Key_Tab);
-            QQuickItem *focused = host->window()->activeFocusItem();
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QQuickItem *focused = window()->activeFocusItem();
             if (!focused)
                 continue;
             const QString name = focused->objectName();
@@ -401,9 +364,9 @@ class TestWorkspaceFrame : public QObject
         QVERIFY2(reached.contains(QStringLiteral("首页")), qPrintable(reached.join(',')));
         QVERIFY2(reached.contains(QStringLiteral("设备管理")), qPrintable(reached.join(',')));
         // Enter on a menu entry navigates: the first menu entry the walk reaches is "首页".
-        while (host->window()->activeFocusItem()->property("text").toString() != QStringLiteral("首页"))
-            QTest::keyClick(host->window(), Qt::Key_Tab);
-        QTest::keyClick(host->window(), Qt::Key_Return);
+        while (window()->activeFocusItem()->property("text").toString() != QStringLiteral("首页"))
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
     }
 
@@ -437,7 +400,7 @@ class TestWorkspaceFrame : public QObject
         QFETCH(QString, location);
         QFETCH(QStringList, aside);
         saveRecord({{"layout", "classic"}, {"isClassicSplitMenu", true}});
-        local->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
+        local()->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
         start(location, true, QSize(1280, 800));
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutClassic")));
         QTRY_COMPARE(menuTexts(QStringLiteral("navMenuHorizontal")), (QStringList{"首页", "设备管理"}));
@@ -455,16 +418,16 @@ class TestWorkspaceFrame : public QObject
         QTRY_COMPARE(loading()->layers(), 0);
         QQuickItem *toggle = itemNamed(root(), QStringLiteral("collapseToggle"));
         QVERIFY(toggle);
-        QTest::mouseClick(host->window(), Qt::LeftButton, {}, toggle->mapToScene(QPointF(20, 30)).toPoint());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, toggle->mapToScene(QPointF(20, 30)).toPoint());
         QTRY_VERIFY(theme()->isCollapse());
-        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
+        QCOMPARE(ThemeConfigStore::savedRecord(local())->value("isCollapse").toBool(), true);
         QQuickItem *aside = itemNamed(root(), QStringLiteral("layoutAside"));
         QTRY_COMPARE(aside->width(), 64.0);
         QQuickItem *logo = itemNamed(aside, QStringLiteral("layoutLogo"));
         QVERIFY(logo);
-        QTest::mouseClick(host->window(), Qt::LeftButton, {}, logo->mapToScene(QPointF(20, 20)).toPoint());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, logo->mapToScene(QPointF(20, 20)).toPoint());
         QTRY_VERIFY(!theme()->isCollapse());
-        QCOMPARE(ThemeConfigStore::savedRecord(local.get())->value("isCollapse").toBool(), true);
+        QCOMPARE(ThemeConfigStore::savedRecord(local())->value("isCollapse").toBool(), true);
     }
 
     // The user area sits at the end of the top bar; its "布局配置" reaches the settings drawer over the bus.
@@ -501,7 +464,7 @@ class TestWorkspaceFrame : public QObject
         QVERIFY(!button->isVisible());
         outer->setProperty("contentY", 250);
         QTRY_VERIFY(button->isVisible());
-        QTest::mouseClick(host->window(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
         QTRY_COMPARE(outer->property("contentY").toDouble(), 0.0);
         QTRY_VERIFY(!button->isVisible());
     }
@@ -511,19 +474,19 @@ class TestWorkspaceFrame : public QObject
     void columnHoverPreload()
     {
         saveRecord({{"layout", "columns"}, {"isColumnsMenuHoverPreload", true}});
-        local->set(QStringLiteral("oldLayout"), QJsonValue("columns"));
+        local()->set(QStringLiteral("oldLayout"), QJsonValue("columns"));
         start(QStringLiteral("/home"), true, QSize(1280, 800));
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutColumns")));
         QTRY_COMPARE(loading()->layers(), 0);
         QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
         const QList<QQuickItem *> rows = itemsNamed(root(), QStringLiteral("columnRow"));
         QCOMPARE(rows.size(), 2);
-        QQuickWindow *window = host->window();
+        QQuickWindow *window = this->window();
         QTest::mouseMove(window, rows.at(1)->mapToScene(QPointF(35, 25)).toPoint());
         QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
         QQuickItem *aside = itemNamed(root(), QStringLiteral("layoutAside"));
         QTest::mouseMove(window, aside->mapToScene(QPointF(100, 200)).toPoint());
-        QTest::qWait(300);
+        QTest::qWait(300); // longer than the strip gives a pointer on its way to the aside
         QCOMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"设备管理"});
         QTest::mouseMove(window, QPoint(900, 400));
         QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});

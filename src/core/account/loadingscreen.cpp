@@ -23,12 +23,20 @@ void LoadingScreen::done(int delayMs)
 {
     // The view cannot be awaited from here: a zero timer lets the current frame's work finish first,
     // then the delay runs. Timers are children of this object, so they die with the interface load.
-    QTimer::singleShot(0, this, [this, delayMs] {
+    later(0, [this, delayMs] {
         if (delayMs <= 0)
             finish();
         else
-            QTimer::singleShot(delayMs, this, &LoadingScreen::finish);
+            later(delayMs, [this] { finish(); });
     });
+}
+
+void LoadingScreen::later(int delayMs, std::function<void()> work)
+{
+    if (m_schedule)
+        m_schedule(delayMs, std::move(work));
+    else
+        QTimer::singleShot(delayMs, this, std::move(work));
 }
 
 void LoadingScreen::finish()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -39,6 +40,11 @@ class LoadingScreen : public QObject
     bool isVisible() const { return m_layers > 0; }
     Flag flag() const { return m_flag; }
 
+    /// Runs a piece of work after a number of milliseconds; by default a timer owned by this object.
+    using Scheduler = std::function<void(int delayMs, std::function<void()> work)>;
+    /// Replaces the timers that done() waits on, so a test can decide when each one fires.
+    void setScheduler(Scheduler scheduler) { m_schedule = std::move(scheduler); }
+
     /// Puts a new layer in front of everything and sets the flag on.
     Q_INVOKABLE void start();
     /// After the current frame and a further @p delayMs, sets the flag off and removes the newest layer
@@ -50,9 +56,11 @@ class LoadingScreen : public QObject
     void flagChanged();
 
   private:
+    void later(int delayMs, std::function<void()> work);
     void finish();
     void setFlag(Flag flag);
 
     int m_layers = 0;
     Flag m_flag = NeverSet;
+    Scheduler m_schedule;
 };

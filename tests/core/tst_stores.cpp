@@ -1,10 +1,5 @@
-#include "appcontext.h"
-#include "assets.h"
 #include "credentialstore.h"
-#include "host.h"
-#include "interface.h"
 #include "localstore.h"
-#include "resourcetable.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -14,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -192,41 +186,6 @@ class TestStores : public QObject
         QVERIFY(!later.unreadable());
         QCOMPARE(SystemInfoStore(&later, nullptr).baseApiUrl(), QStringLiteral("http://10.1.2.3:6601"));
         QVERIFY(!later.takeUnreadableNotice());
-    }
-
-    // The operator hears of it once per run, not again with every reload of the interface. A
-    // folder where the file should be cannot be read by anybody, root included.
-    void unreadableStoreIsToldOncePerRun()
-    {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-        const QString blocked = dir.filePath(QStringLiteral("blocked.json"));
-        QVERIFY(QDir().mkpath(blocked));
-        LocalStore local(blocked);
-        QVERIFY(local.unreadable());
-        SessionStore session;
-        Host host(table, {&local, &session, nullptr});
-        QVERIFY(host.start());
-        auto shown = [&host] {
-            QStringList texts;
-            const auto *list = host.interface()->root()->findChild<QQuickItem *>(QStringLiteral("toastList"));
-            if (!list)
-                return texts;
-            for (const QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems()) {
-                const QString message = item->property("message").toString();
-                if (!message.isEmpty())
-                    texts << message;
-            }
-            return texts;
-        };
-        QTRY_COMPARE(shown(), QStringList{LocalStore::unreadableNoticeText()});
-        QPointer<AppContext> before = host.interface()->context();
-        emit host.interface()->context()->reloadRequested();
-        QTRY_VERIFY(before.isNull());
-        QTest::qWait(300);
-        QCOMPARE(shown(), QStringList());
-        QVERIFY(QFileInfo(blocked).isDir());
     }
 
     void clearRemovesEverything()

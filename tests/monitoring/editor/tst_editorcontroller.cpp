@@ -9,10 +9,11 @@
 #include "notifier.h"
 #include "operatetype.h"
 #include "serviceclient.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
-#include "testpeer.h"
+#include "waitfor.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -42,14 +43,6 @@ struct Load
     EditorController editor;
 };
 
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return condition();
-}
-
 QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
 {
     return {{QStringLiteral("code"), QStringLiteral("ok")},
@@ -57,7 +50,7 @@ QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
             {QStringLiteral("data"), data}};
 }
 
-QJsonObject bodyOf(const RecordedRequest &request)
+QJsonObject bodyOf(const PeerRequest &request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
@@ -86,10 +79,10 @@ QJsonObject storedResident()
     return r;
 }
 
-void answerRecord(TestPeer &peer, const QJsonObject &record)
+void answerRecord(ServicePeer &peer, const QJsonObject &record)
 {
-    peer.handler = [record](const RecordedRequest &r, QHttpServerResponder &responder) {
-        TestPeer::replyJson(responder, r.method == "GET" ? ok(record) : ok());
+    peer.handler = [record](const PeerRequest &r) -> PeerReply {
+        return PeerReply(r.method == "GET" ? ok(record) : ok());
     };
 }
 
@@ -215,7 +208,7 @@ void TestEditorController::requiredFieldShowsItsOwnMessage()
 {
     QFETCH(QString, key);
     QFETCH(QString, message);
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     load.editor.openDialog(OperateType::INSERT);
     for (const char *filled : {"name", "deviceCode", "roomCode", "bedCode"})
@@ -365,7 +358,7 @@ void TestEditorController::birthdayInTheControllerForm()
 
 void TestEditorController::insertSendsPostWithEmptyId()
 {
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
@@ -380,7 +373,7 @@ void TestEditorController::insertSendsPostWithEmptyId()
     QVERIFY(waitFor([&] { return refresh.size() == 1; }));
 
     QCOMPARE(peer.requests.size(), 1);
-    const RecordedRequest &sent = peer.requests.first();
+    const PeerRequest &sent = peer.requests.first();
     QCOMPARE(sent.method, QByteArray("POST"));
     QCOMPARE(sent.path, QStringLiteral("/bus/customer"));
     QVERIFY(sent.header("Content-Type").startsWith("application/json"));
@@ -403,7 +396,7 @@ void TestEditorController::insertSendsPostWithEmptyId()
 
 void TestEditorController::updateSendsEveryLoadedField()
 {
-    TestPeer peer;
+    ServicePeer peer;
     const QJsonObject stored = storedResident();
     answerRecord(peer, stored);
     Load load(peer.base());
@@ -422,7 +415,7 @@ void TestEditorController::updateSendsEveryLoadedField()
     QVERIFY(load.editor.onSubmit());
     QVERIFY(waitFor([&] { return refresh.size() == 1; }));
     QCOMPARE(peer.requests.size(), 2);
-    const RecordedRequest &sent = peer.requests.at(1);
+    const PeerRequest &sent = peer.requests.at(1);
     QCOMPARE(sent.method, QByteArray("PUT"));
     QCOMPARE(sent.path, QStringLiteral("/bus/customer"));
     QJsonObject expected = stored;
@@ -432,7 +425,7 @@ void TestEditorController::updateSendsEveryLoadedField()
 
 void TestEditorController::insertAfterUpdateShowsTheDefaults()
 {
-    TestPeer peer;
+    ServicePeer peer;
     answerRecord(peer, storedResident());
     Load load(peer.base());
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
@@ -459,7 +452,7 @@ void TestEditorController::insertAfterUpdateShowsTheDefaults()
 
 void TestEditorController::updateFormHoldsNothingUntilTheRecordArrives()
 {
-    TestPeer peer;
+    ServicePeer peer;
     answerRecord(peer, storedResident());
     Load load(peer.base());
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
@@ -475,29 +468,31 @@ void TestEditorController::updateFormHoldsNothingUntilTheRecordArrives()
     load.editor.setValue(QStringLiteral("name"), QStringLiteral("x"));
     QVERIFY(load.editor.record().isEmpty());
     QVERIFY(!load.editor.onSubmit());
-    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
+    QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
     QCOMPARE(peer.requests.size(), 2);
 }
 
 void TestEditorController::lateReplyOfAnEarlierOpeningIsDropped()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.holdReplies();
     Load load(peer.base());
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
-    QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
+    QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
     load.editor.close();
     load.editor.openDialog(OperateType::INSERT);
 
-    TestPeer::replyJson(*peer.held.front(), ok(storedResident()));
-    QTest::qWait(200);
+    peer.release(0, ok(storedResident()));
+    // The answer has reached the client and whatever it queued has run.
+    QTRY_COMPARE(load.context->client()->inFlight(), 0);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(load.editor.record(), EditorController::defaultRecord());
     QCOMPARE(load.editor.title(), QStringLiteral("新增"));
 }
 
 void TestEditorController::failedFetchCannotBeSaved()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson({{QStringLiteral("code"), QStringLiteral("404")},
                      {QStringLiteral("message"), QStringLiteral("无此用户")}});
     Load load(peer.base());
@@ -524,7 +519,7 @@ void TestEditorController::repeatedPressesSendOneSave()
 {
     QFETCH(int, presses);
     QFETCH(bool, afterSuccess);
-    TestPeer peer;
+    ServicePeer peer;
     Load load(peer.base());
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
     load.editor.openDialog(OperateType::INSERT);
@@ -544,8 +539,8 @@ void TestEditorController::repeatedPressesSendOneSave()
     for (int i = 1; i < presses; ++i)
         QVERIFY(!load.editor.onSubmit());
     if (!afterSuccess) {
-        QVERIFY(waitFor([&] { return peer.held.size() == 1; }));
-        TestPeer::replyJson(*peer.held.front(), ok());
+        QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
+        peer.release(0, ok());
         QVERIFY(waitFor([&] { return refresh.size() == 1; }));
         QVERIFY(!load.editor.saving());
         QVERIFY(!load.editor.onSubmit());
@@ -564,7 +559,7 @@ void TestEditorController::repeatedPressesSendOneSave()
 
 void TestEditorController::failedSaveKeepsTheDialogAndValues()
 {
-    TestPeer peer;
+    ServicePeer peer;
     peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")},
                      {QStringLiteral("message"), QStringLiteral("失败")}});
     Load load(peer.base());
@@ -586,7 +581,7 @@ void TestEditorController::failedSaveKeepsTheDialogAndValues()
 
 void TestEditorController::missingThresholdPairMustBeFilled()
 {
-    TestPeer peer;
+    ServicePeer peer;
     QJsonObject stored = storedResident();
     stored.remove(QStringLiteral("breathLimit"));
     answerRecord(peer, stored);
