@@ -3,6 +3,11 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 
+// Qt 6.4's month grid and weekday row set context properties on their delegates, which a bound
+// component (pragma ComponentBehavior: Bound) refuses with a warning for every cell: the delegates
+// here reach the file's ids through their context, which qmllint reports as unqualified access.
+// qmllint disable unqualified
+
 // The month calendar inside the kit's date pickers: year and month arrows, weekday row, day grid.
 // dayClicked(date) reports a day; `selected` is marked.
 Column {
@@ -142,7 +147,8 @@ Column {
         visible: !root.yearMode
         width: parent.width
         implicitHeight: 28
-        locale: Qt.locale("zh_CN")
+        // Qt 6.4's qmllint finds no type for the weekday row's locale.
+        locale: Qt.locale("zh_CN") // qmllint disable type
         contentItem: Row {
             Repeater {
                 model: weekdays.source
@@ -168,7 +174,8 @@ Column {
         width: parent.width
         month: root.month
         year: root.year
-        locale: Qt.locale("zh_CN")
+        // Qt 6.4's qmllint finds no type for the weekday row's locale.
+        locale: Qt.locale("zh_CN") // qmllint disable type
         spacing: 0
         implicitHeight: 6 * 32
         contentItem: Grid {

@@ -3,6 +3,11 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // Date-and-time range picker: two ends "YYYY-MM-DD HH:mm:ss", each chosen on a calendar with a time
 // of day, or typed. periodPicked(begin, end) reports a change (both "" when cleared); `begin` and
 // `end` follow their bindings.
@@ -27,13 +32,6 @@ FocusScope {
     }
     function valid(text) { return !isNaN(parse(text).getTime()); }
 
-    // A list left open must not outlive the control when its dialog closes.
-    onVisibleChanged: {
-        if (!visible) {
-            if (beginEnd.item) beginEnd.item.closePicker();
-            if (endEnd.item) endEnd.item.closePicker();
-        }
-    }
     implicitWidth: 400
     implicitHeight: Core.Palette.controlHeightFor(size)
 
@@ -106,9 +104,19 @@ FocusScope {
         id: endField
         Item {
             id: end
-            readonly property bool isBegin: parent ? parent.isBegin : true
+            // Which end the loader that made this one shows: a property qmllint cannot see on an Item.
+            readonly property bool isBegin: parent ? parent.isBegin : true // qmllint disable type
             readonly property string value: isBegin ? root.begin : root.end
             function closePicker() { picker.close(); }
+
+            // A list left open must not outlive the control when its dialog closes.
+            Connections {
+                target: root
+                function onVisibleChanged() {
+                    if (!root.visible)
+                        end.closePicker();
+                }
+            }
             function report(text) {
                 if (isBegin)
                     root.periodPicked(text, root.end);

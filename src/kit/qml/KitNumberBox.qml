@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -116,6 +117,7 @@ FocusScope {
         Repeater {
             model: [{ icon: "ArrowUp", delta: 1, name: "增加" }, { icon: "ArrowDown", delta: -1, name: "减少" }]
             delegate: Rectangle {
+                id: stepButton
                 required property var modelData
                 required property int index
                 width: buttons.width
@@ -124,12 +126,12 @@ FocusScope {
                 radius: 3
                 Rectangle { width: 1; height: parent.height; color: Core.Palette.border }
                 Rectangle {
-                    visible: index === 1
+                    visible: stepButton.index === 1
                     width: parent.width; height: 1; color: Core.Palette.border
                 }
                 EleIcon {
                     anchors.centerIn: parent
-                    name: modelData.icon
+                    name: stepButton.modelData.icon
                     size: 10
                     color: area.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
                 }
@@ -138,10 +140,10 @@ FocusScope {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.stepBy(modelData.delta * root.step)
+                    onClicked: root.stepBy(stepButton.modelData.delta * root.step)
                 }
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.name
+                Accessible.name: stepButton.modelData.name
             }
         }
     }

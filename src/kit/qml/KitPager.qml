@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
@@ -28,13 +29,15 @@ Row {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         width: 110
-        model: bar.pager.pageSizes.map(s => ({ value: s, label: s + "条/页" }))
+        // Qt 6.4's qmllint knows no array methods on a list from C++.
+        model: bar.pager.pageSizes.map(s => ({ value: s, label: s + "条/页" })) // qmllint disable type
         value: bar.pager.pageSize
         accessibleName: "每页条数"
         onPicked: (value) => { if (value !== undefined) bar.pager.choosePageSize(value) }
     }
     Repeater {
-        model: [{ kind: "previous" }].concat(bar.pager.buttons).concat([{ kind: "next" }])
+        // Qt 6.4's qmllint knows no array methods on a list from C++.
+        model: [{ kind: "previous" }].concat(bar.pager.buttons).concat([{ kind: "next" }]) // qmllint disable type
         delegate: KitIconButton {
             id: pageButton
             required property var modelData
@@ -55,7 +58,7 @@ Row {
             Accessible.checked: current
             font.family: Core.Palette.fontFamily
             font.pixelSize: bar.textSize
-            color: current ? "white" : enabled ? "#606266" : "#c0c4cc"
+            color: current ? "white" : enabled ? Core.Palette.textRegular : Core.Palette.textDisabled
             background: Rectangle {
                 radius: 2
                 color: pageButton.current ? Core.Palette.primary : "#f4f4f5"

@@ -115,7 +115,7 @@ FocusScope {
         leftPadding: root.sidePadding + (root.prefixIcon.length > 0 ? root.iconSize + 8 : 0)
         rightPadding: root.sidePadding
                       + (root.clearable ? root.iconSize + 8 : 0)
-                      + (suffixLoader.item ? suffixLoader.item.width + 8 : 0)
+                      + (suffixLoader.item ? (suffixLoader.item as Item).width + 8 : 0)
         topPadding: 0
         bottomPadding: 0
 

@@ -4,6 +4,11 @@ import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Lock
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // The lock screen: it exists while the lock is armed and covers the whole window once the countdown
 // has run out. Layers, back to front: white mask, picture, cover with the clock, unlock panel. It
 // only hides: the board behind it keeps running, speaking and notifying.

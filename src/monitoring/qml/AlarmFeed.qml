@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Mattress.Core
@@ -71,7 +72,7 @@ Rectangle {
                         }
                     }
                 }
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#dcdfe6" }
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Core.Palette.border }
             }
         }
 

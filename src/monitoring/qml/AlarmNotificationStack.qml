@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -64,7 +65,7 @@ T.Popup {
                 height: content.implicitHeight + 28
                 radius: 8
                 color: "white"
-                border.color: "#ebeef5"
+                border.color: Core.Palette.borderLighter
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: title + " " + body
 
@@ -92,7 +93,7 @@ T.Popup {
                     spacing: 13
                     Rectangle {
                         width: 24; height: 24; radius: 12
-                        color: "#e6a23c"
+                        color: Core.Palette.warning
                         Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; textFormat: Text.PlainText }
                     }
                     Column {
@@ -160,7 +161,7 @@ T.Popup {
                 anchors.centerIn: parent
                 text: "还有 " + stack.model.hiddenCount + " 条报警"
                 textFormat: Text.PlainText
-                color: "#e6a23c"
+                color: Core.Palette.warning
                 font.pixelSize: 14
                 font.bold: true
                 font.family: Core.Palette.fontFamily

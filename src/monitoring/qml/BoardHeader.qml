@@ -15,7 +15,7 @@ Rectangle {
 
     color: "white"
     radius: 4
-    border.color: "#e4e7ed"
+    border.color: Core.Palette.borderLight
 
     HoverHandler { id: cardHover }
 
@@ -119,7 +119,7 @@ Rectangle {
                 width: 110
                 height: 44
                 color: "white"
-                border.color: "#e4e7ed"
+                border.color: Core.Palette.borderLight
                 radius: 4
                 z: 10
                 Accessible.role: Accessible.PopupMenu
@@ -128,7 +128,7 @@ Rectangle {
                     id: menuHover
                     onHoveredChanged: if (!hovered) closeTimer.restart(); else closeTimer.stop()
                 }
-                Rectangle { width: parent.width; height: 1; y: 4; color: "#ebeef5" }
+                Rectangle { width: parent.width; height: 1; y: 4; color: Core.Palette.borderLighter }
                 KitIconButton {
                     id: logoutItem
                     objectName: "logoutMenuItem"

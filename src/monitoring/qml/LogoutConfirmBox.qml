@@ -10,7 +10,7 @@ KitDialog {
     id: box
     objectName: "logoutConfirm"
 
-    required property QtObject controller
+    required property var controller
 
     title: "提示"
     width: 420

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
@@ -34,13 +35,13 @@ Rectangle {
     /// One of the card's buttons took the keyboard focus: the board scrolls the card into view.
     signal keyboardEntered()
 
-    readonly property color staleColor: "#c0c4cc"
+    readonly property color staleColor: Core.Palette.textDisabled
 
     height: 200
     color: "white"
     radius: 2
     border.width: 1
-    border.color: hover.hovered ? Core.Palette.primary : "#e4e7ed"
+    border.color: hover.hovered ? Core.Palette.primary : Core.Palette.borderLight
     Accessible.role: Accessible.Grouping
     Accessible.name: card.name
 
@@ -142,7 +143,7 @@ Rectangle {
             visible: card.inBed
             slot: 0; slots: 3
             glyph: "icon-shuijue"
-            glyphColor: "#409eff"
+            glyphColor: Core.Palette.primary
             label: "在床"
         }
         Figure {
@@ -159,7 +160,7 @@ Rectangle {
             visible: card.inBed
             slot: 2; slots: 3
             glyph: "icon-fei1"
-            glyphColor: "#409eff"
+            glyphColor: Core.Palette.primary
             label: card.breathText
             greyed: card.stale
         }

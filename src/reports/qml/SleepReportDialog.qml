@@ -191,9 +191,12 @@ KitDialog {
                             labelWidth = Math.max(40, widest + 2);
                             labels = report.stageLabels(radius, arm, labelHeight, -centreY + 2, height - centreY - 2);
                         }
-                        onWidthChanged: Qt.callLater(relayout)
-                        onHeightChanged: Qt.callLater(relayout)
-                        onRadiusChanged: Qt.callLater(relayout)
+                        // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                        onWidthChanged: Qt.callLater(relayout) // qmllint disable type
+                        // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                        onHeightChanged: Qt.callLater(relayout) // qmllint disable type
+                        // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                        onRadiusChanged: Qt.callLater(relayout) // qmllint disable type
                         onLabelsChanged: leaders.requestPaint()
                         TextMetrics {
                             id: measure

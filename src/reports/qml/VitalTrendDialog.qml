@@ -72,7 +72,8 @@ KitDialog {
                             width: 25
                             height: 14
                             radius: 3
-                            color: entry.shown ? trend.colors[entry.index] : "#cccccc"
+                            // Qt 6.4's qmllint cannot type an element of a string list from C++.
+                            color: entry.shown ? trend.colors[entry.index] : "#cccccc" // qmllint disable type
                         }
                         Text {
                             text: entry.modelData
@@ -99,7 +100,8 @@ KitDialog {
                 margins.bottom: Math.round(box.height * 0.03) + 20
                 margins.top: 6
 
-                onPlotAreaChanged: Qt.callLater(timeLabels.relayout)
+                // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                onPlotAreaChanged: Qt.callLater(timeLabels.relayout) // qmllint disable type
 
                 // The bars stand on whole numbers 0..n-1 of a value axis whose ends are the first and
                 // last time points, so the axis has no gap at either end; the time labels sit on them.
@@ -110,6 +112,9 @@ KitDialog {
                     // Its own labels would stand half outside the chart at both ends.
                     labelsVisible: false
                 }
+                // Qt 6.4's QtCharts type description names two types QValueAxis, so its qmllint
+                // loses ValueAxis and everything set on it.
+                // qmllint disable import type unqualified
                 ValueAxis {
                     id: yAxis
                     min: 0
@@ -122,10 +127,12 @@ KitDialog {
                     gridLineColor: Core.Palette.borderLighter
                     lineVisible: false
                 }
+                // qmllint enable import type unqualified
                 BarSeries {
                     id: bars
                     axisX: xAxis
-                    axisY: yAxis
+                    // The value axis above, lost to Qt 6.4's qmllint.
+                    axisY: yAxis // qmllint disable type
                     barWidth: 0.6
 
                     function rebuild() {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -63,7 +64,7 @@ T.Popup {
                 visible: box.activeFocus || box.input.activeFocus
                 color: "white"
                 radius: 4
-                border.color: "#e4e7ed"
+                border.color: Core.Palette.borderLight
                 ListView {
                     id: list
                     objectName: "menuSearchList"

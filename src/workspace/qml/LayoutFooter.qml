@@ -13,7 +13,8 @@ Item {
         y: 5
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
-        text: WorkspaceRules.texts.Footer
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        text: WorkspaceRules.texts.Footer // qmllint disable type
         color: Core.Palette.textSecondary
         font.pixelSize: 14
         font.family: Core.Palette.fontFamily

@@ -37,7 +37,8 @@ Rectangle {
             height: 20
             anchors.verticalCenter: parent.verticalCenter
             source: Core.Assets.url("logo-mini")
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }

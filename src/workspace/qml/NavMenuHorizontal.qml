@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -32,7 +33,8 @@ Item {
             }
         }
     }
-    Component.onCompleted: Qt.callLater(scrollToActive)
+    // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+    Component.onCompleted: Qt.callLater(scrollToActive) // qmllint disable type
 
     Connections {
         target: Core.Router

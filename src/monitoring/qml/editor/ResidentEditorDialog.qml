@@ -4,6 +4,11 @@ import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // The resident editor ("新增" / "修改"). The board opens it with openDialog(type, record) and reloads
 // its page on refresh(). Every rule lives in the EditorController; this view lays the form out.
 KitDialog {
@@ -112,7 +117,8 @@ KitDialog {
                     Component {
                         id: ageControl
                         KitTextField {
-                            text: editor.form.age !== undefined ? editor.form.age : ""
+                            // Qt 6.4's qmllint takes a map's keys for missing properties.
+                            text: editor.form.age !== undefined ? editor.form.age : "" // qmllint disable type
                             placeholderText: cell.modelData.placeholder
                             accessibleName: cell.modelData.label
                             enabled: false
@@ -146,7 +152,8 @@ KitDialog {
                             KitDatePicker {
                                 objectName: "field-" + cell.key
                                 width: 240
-                                date: editor.form.birthday !== undefined ? editor.form.birthday : ""
+                                // Qt 6.4's qmllint takes a map's keys for missing properties.
+                                date: editor.form.birthday !== undefined ? editor.form.birthday : "" // qmllint disable type
                                 placeholderText: cell.modelData.placeholder
                                 onDatePicked: (d) => editor.setValue(cell.key, d)
                             }
