@@ -18,10 +18,8 @@ FocusScope {
 
     function pad(n) { return (n < 10 ? "0" : "") + n; }
     function format(d) { return d.getFullYear() + "-" + pad(d.getMonth() + 1) + "-" + pad(d.getDate()); }
-    function parse(text) {
-        const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
-        return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : new Date(NaN);
-    }
+    // An invalid date for anything but a day that exists, written "YYYY-MM-DD".
+    function parse(text) { return Core.Format.parseDate(text); }
 
     function open() { popup.open(); }
     function close() { popup.close(); }

@@ -23,13 +23,10 @@ FocusScope {
 
     signal periodPicked(string begin, string end)
 
-    readonly property var pattern: /^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})$/
     function pad(n) { return (n < 10 ? "0" : "") + n; }
     function dayText(d) { return d.getFullYear() + "-" + pad(d.getMonth() + 1) + "-" + pad(d.getDate()); }
-    function parse(text) {
-        const m = pattern.exec(text);
-        return m ? new Date(+m[1], +m[2] - 1, +m[3], +m[4], +m[5], +m[6]) : new Date(NaN);
-    }
+    // An invalid date for anything but a moment that exists, written "YYYY-MM-DD HH:MM:SS".
+    function parse(text) { return Core.Format.parseDateTime(text); }
     function valid(text) { return !isNaN(parse(text).getTime()); }
 
     implicitWidth: 400
