@@ -13,7 +13,7 @@ KitDialog {
 
     required property BoardController controller
 
-    title: "提示"
+    title: MonitoringTexts.promptTitle
     width: 769
     closeOnClickModal: true
     visible: controller.alarmModalVisible

@@ -167,7 +167,7 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.3)
         active: controller.loading
-        text: "正在加载..."
+        text: MonitoringTexts.loading
     }
 
     // Drawn above every dialog and modal layer, the alarm modal included (it places itself).

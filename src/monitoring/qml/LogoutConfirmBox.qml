@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Monitoring
 
 // "退出登录" confirmation: "确定" turns busy with "退出中" while the sign-out runs. The sign-out always
 // ends the session here and reloads the interface; the box closes when the attempt has ended, and
@@ -12,7 +13,7 @@ KitDialog {
 
     required property var controller
 
-    title: "提示"
+    title: MonitoringTexts.promptTitle
     width: 420
     closeOnClickModal: true
 
@@ -25,7 +26,7 @@ KitDialog {
     }
 
     Text {
-        text: "此操作将退出登录, 是否继续?"
+        text: MonitoringTexts.logoutQuestion
         font.family: Core.Palette.fontFamily
         font.pixelSize: 14
     }
@@ -33,14 +34,14 @@ KitDialog {
     buttons: [
         KitButton {
             objectName: "logoutCancelButton"
-            text: "取消"
+            text: MonitoringTexts.cancel
             onClicked: box.close()
         },
         KitButton {
             objectName: "logoutConfirmButton"
             type: "primary"
             busy: box.controller.logoutBusy
-            text: box.controller.logoutBusy ? "退出中" : "确定"
+            text: box.controller.logoutBusy ? MonitoringTexts.loggingOut : MonitoringTexts.ok
             onClicked: box.controller.logout()
         }
     ]

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Monitoring
 
 // One resident's card: name and place, presence with rates or the out-of-bed column, and the band
 // coloured by the bed state with the four buttons. Every text and colour comes from the card model.
@@ -144,7 +145,7 @@ Rectangle {
             slot: 0; slots: 3
             glyph: "icon-shuijue"
             glyphColor: Core.Palette.primary
-            label: "在床"
+            label: MonitoringTexts.inBed
         }
         Figure {
             objectName: "heartFigure"
@@ -170,7 +171,7 @@ Rectangle {
             slot: 0; slots: 1
             glyph: "icon-chuang-kongxian"
             glyphColor: Core.Palette.textRegular
-            label: "离床"
+            label: MonitoringTexts.outOfBed
         }
     }
 
