@@ -241,23 +241,20 @@ Item {
                 enabled: !controller.busy
                 onAccepted: root.submit()
                 suffix: Component {
-                    Rectangle {
+                    KitIconButton {
                         objectName: "lockSubmit"
                         width: 46
                         height: 30
-                        color: "white"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "解锁"
-                        EleIcon {
-                            anchors.centerIn: parent
-                            name: "ele-Right"
-                            size: 16
-                            color: Core.Palette.textRegular
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: root.submit()
+                        accessibleName: "解锁"
+                        onClicked: root.submit()
+                        background: Rectangle { color: "white" }
+                        contentItem: Item {
+                            EleIcon {
+                                anchors.centerIn: parent
+                                name: "ele-Right"
+                                size: 16
+                                color: Core.Palette.textRegular
+                            }
                         }
                     }
                 }

@@ -95,30 +95,24 @@ Item {
                 font.family: Core.Palette.fontFamily
                 font.pixelSize: 16
             }
-            Item {
+            KitIconButton {
+                id: closeButton
                 objectName: "settingsClose"
                 anchors.right: parent.right
                 anchors.rightMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: "关闭"
-                Keys.onReturnPressed: settings.close()
-                Keys.onSpacePressed: settings.close()
-                EleIcon {
-                    anchors.centerIn: parent
-                    name: "ele-Close"
-                    size: 16
-                    color: closeArea.containsMouse || parent.activeFocus ? Core.Palette.primary : Core.Palette.textSecondary
-                }
-                MouseArea {
-                    id: closeArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: settings.close()
+                accessibleName: "关闭"
+                onClicked: settings.close()
+                contentItem: Item {
+                    EleIcon {
+                        anchors.centerIn: parent
+                        name: "ele-Close"
+                        size: 16
+                        color: closeButton.hovered || closeButton.activeFocus ? Core.Palette.primary
+                                                                              : Core.Palette.textSecondary
+                    }
                 }
             }
         }
