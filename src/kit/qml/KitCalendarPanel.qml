@@ -46,11 +46,10 @@ Column {
                 delegate: navButton
             }
         }
-        Text {
+        KitLabel {
             anchors.centerIn: parent
             text: root.yearMode ? root.yearPageStart + " 年 - " + (root.yearPageStart + 11) + " 年"
                                 : root.year + " 年 " + (root.month + 1) + " 月"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 16
             color: titleArea.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
             MouseArea {
@@ -118,10 +117,9 @@ Column {
                 readonly property int value: root.yearPageStart + index
                 width: root.width / 4
                 height: 48
-                Text {
+                KitLabel {
                     anchors.centerIn: parent
                     text: yearCell.value
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 13
                     color: yearCell.value === root.year || yearArea.containsMouse ? Core.Palette.primary
                                                                                   : Core.Palette.textRegular
@@ -155,14 +153,13 @@ Column {
                 delegate: weekdays.delegate
             }
         }
-        delegate: Text {
+        delegate: KitLabel {
             width: 36
             height: 28
             required property string shortName
             text: shortName.replace("周", "")
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
             color: Core.Palette.textRegular
         }
@@ -202,10 +199,9 @@ Column {
                 radius: 12
                 color: day.isSelected ? Core.Palette.primary : "transparent"
             }
-            Text {
+            KitLabel {
                 anchors.centerIn: parent
                 text: day.model.day
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
                 font.bold: day.model.today
                 color: day.isSelected ? "#ffffff"

@@ -48,14 +48,13 @@ FocusScope {
             size: 14
             color: Core.Palette.textPlaceholder
         }
-        Text {
+        KitLabel {
             anchors.left: calendarIcon.right
             anchors.leftMargin: 8
             anchors.right: clear.left
             anchors.verticalCenter: parent.verticalCenter
             text: root.date.length > 0 ? root.date : root.placeholderText
             color: root.date.length > 0 ? Core.Palette.textRegular : Core.Palette.textPlaceholder
-            font.family: Core.Palette.fontFamily
             font.pixelSize: Core.Palette.fontSizeFor(root.size)
             elide: Text.ElideRight
         }
@@ -154,13 +153,12 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         anchors.top: parent.bottom
         anchors.topMargin: 2
         visible: root.errorMessage.length > 0
         text: root.errorMessage
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
     }
 }

@@ -60,12 +60,11 @@ FocusScope {
             sourceComponent: endField
             property bool isBegin: true
         }
-        Text {
+        KitLabel {
             id: sep
             anchors.verticalCenter: parent.verticalCenter
             text: root.separator
             color: Core.Palette.textRegular
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
         Loader {

@@ -95,7 +95,7 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         id: unitText
         visible: root.unit.length > 0
         anchors.right: buttons.left
@@ -103,7 +103,6 @@ FocusScope {
         anchors.verticalCenter: parent.verticalCenter
         text: root.unit
         color: Core.Palette.textSecondary
-        font.family: Core.Palette.fontFamily
         font.pixelSize: Core.Palette.fontSizeFor(root.size)
     }
 
@@ -148,7 +147,7 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         objectName: "validationMessage"
         anchors.top: parent.bottom
         anchors.topMargin: 2
@@ -156,7 +155,6 @@ FocusScope {
         visible: root.errorMessage.length > 0
         text: root.errorMessage
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: text

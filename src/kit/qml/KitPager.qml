@@ -18,12 +18,11 @@ Row {
     /// The button to give the keyboard focus back to once the row is rebuilt.
     property string keyboardKey: ""
 
-    Text {
+    KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         text: "共 " + bar.pager.total + " 条"
         font.pixelSize: bar.textSize
-        font.family: Core.Palette.fontFamily
     }
     KitSelect {
         visible: bar.full
@@ -81,12 +80,11 @@ Row {
             }
         }
     }
-    Text {
+    KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         text: "前往"
         font.pixelSize: bar.textSize
-        font.family: Core.Palette.fontFamily
     }
     KitTextField {
         visible: bar.full
@@ -97,11 +95,10 @@ Row {
         onAccepted: bar.pager.jump(text)
         onEditingFinished: bar.pager.jump(text)
     }
-    Text {
+    KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         text: "页"
         font.pixelSize: bar.textSize
-        font.family: Core.Palette.fontFamily
     }
 }

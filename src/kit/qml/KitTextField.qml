@@ -213,7 +213,7 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         objectName: "validationMessage"
         anchors.top: parent.bottom
         anchors.topMargin: 2
@@ -222,7 +222,6 @@ FocusScope {
         visible: root.hasError
         text: root.errorMessage
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText

@@ -95,27 +95,24 @@ Item {
             anchors.leftMargin: 30
             anchors.bottomMargin: 50
             Row {
-                Text {
+                KitLabel {
                     objectName: "lockTime"
                     text: controller.timeText
                     color: "white"
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 100
                 }
-                Text {
+                KitLabel {
                     anchors.baseline: parent.children[0].baseline
                     text: controller.secondsText
                     color: "white"
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 16
                     leftPadding: 6
                 }
             }
-            Text {
+            KitLabel {
                 objectName: "lockDate"
                 text: controller.dateText
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 40
             }
         }
@@ -154,11 +151,10 @@ Item {
                 color: "white"
                 Behavior on y { NumberAnimation { duration: 300 } }
             }
-            Text {
+            KitLabel {
                 anchors.centerIn: parent
                 text: "上滑解锁"
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
                 opacity: upHover.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 300 } }
@@ -209,13 +205,12 @@ Item {
                     fillMode: Image.PreserveAspectFit
                 }
             }
-            Text {
+            KitLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 topPadding: 15
                 bottomPadding: 30
                 text: "Administrator"
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 26
             }
             KitTextField {
@@ -259,14 +254,13 @@ Item {
                     }
                 }
             }
-            Text {
+            KitLabel {
                 objectName: "lockError"
                 width: parent.width
                 topPadding: 6
                 text: controller.errorText
                 textFormat: Text.PlainText
                 color: Core.Palette.danger
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
                 visible: text.length > 0
             }

@@ -92,11 +92,10 @@ Item {
             width: parent.width
             height: 130
 
-            Text {
+            KitLabel {
                 id: title
                 anchors.centerIn: parent
                 text: Stores.themeConfig.globalTitle
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 27
                 font.letterSpacing: 3
                 color: Core.Palette.textPrimary

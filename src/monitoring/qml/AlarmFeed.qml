@@ -42,7 +42,7 @@ Rectangle {
                     // Names and texts of the service: plain text, each cut to one line of the entry.
                     Column {
                         width: entry.width - 10 - 10 - 10 - 16
-                        Text {
+                        KitLabel {
                             objectName: "feedHeading"
                             width: parent.width
                             text: entry.heading
@@ -51,24 +51,21 @@ Rectangle {
                             font.bold: true
                             height: 30
                             verticalAlignment: Text.AlignVCenter
-                            font.family: Core.Palette.fontFamily
                         }
-                        Text {
+                        KitLabel {
                             objectName: "feedContent"
                             width: parent.width
                             text: entry.content
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             bottomPadding: 5
-                            font.family: Core.Palette.fontFamily
                         }
-                        Text {
+                        KitLabel {
                             objectName: "feedTime"
                             width: parent.width
                             text: entry.createTime
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                         }
                     }
                 }

@@ -32,7 +32,7 @@ KitDialog {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: modal.controller.alarmModalPieces
-            delegate: Text {
+            delegate: KitLabel {
                 objectName: "alarmModalText"
                 required property string modelData
                 width: ListView.view.width
@@ -43,7 +43,6 @@ KitDialog {
                 textFormat: Text.PlainText
                 color: "red"
                 font.pixelSize: 30
-                font.family: Core.Palette.fontFamily
             }
         }
     }

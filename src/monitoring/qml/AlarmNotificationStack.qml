@@ -99,7 +99,7 @@ T.Popup {
                     Column {
                         spacing: 6
                         width: 240
-                        Text {
+                        KitLabel {
                             objectName: "notificationTitle"
                             width: parent.width
                             text: note.title
@@ -110,9 +110,8 @@ T.Popup {
                             lineHeight: stack.titleLineHeight
                             lineHeightMode: Text.FixedHeight
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                         }
-                        Text {
+                        KitLabel {
                             objectName: "notificationBody"
                             width: parent.width
                             text: note.body
@@ -123,7 +122,6 @@ T.Popup {
                             wrapMode: Text.Wrap
                             maximumLineCount: stack.bodyLines
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                         }
                     }
                 }
@@ -156,7 +154,7 @@ T.Popup {
             border.color: "#f5dab1"
             Accessible.role: Accessible.Button
             Accessible.name: moreText.text
-            Text {
+            KitLabel {
                 id: moreText
                 anchors.centerIn: parent
                 text: "还有 " + stack.model.hiddenCount + " 条报警"
@@ -164,7 +162,6 @@ T.Popup {
                 color: Core.Palette.warning
                 font.pixelSize: 14
                 font.bold: true
-                font.family: Core.Palette.fontFamily
             }
             MouseArea {
                 anchors.fill: parent

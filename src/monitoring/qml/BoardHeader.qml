@@ -36,9 +36,8 @@ Rectangle {
         anchors.rightMargin: 20
         spacing: 10
 
-        Text {
+        KitLabel {
             text: "用户名称"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
         KitTextField {
@@ -78,10 +77,9 @@ Rectangle {
                 accessibleName: header.controller.accountText.length > 0 ? header.controller.accountText : "账户"
                 contentItem: Row {
                     spacing: 4
-                    Text {
+                    KitLabel {
                         text: header.controller.accountText
                         textFormat: Text.PlainText
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                         Accessible.ignored: true
                     }

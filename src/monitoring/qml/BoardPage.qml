@@ -127,10 +127,9 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 120
                         spacing: 10
-                        Text {
+                        KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "报警记录"
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                         }
                         KitIconButton {

@@ -25,9 +25,8 @@ KitDialog {
         }
     }
 
-    Text {
+    KitLabel {
         text: MonitoringTexts.logoutQuestion
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 14
     }
 

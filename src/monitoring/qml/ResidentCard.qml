@@ -70,7 +70,7 @@ Rectangle {
         readonly property real gap: 6
         readonly property real nameRoom: Math.max(0, place.x - (motion.visible ? motion.width + 2 * gap : gap))
 
-        Text {
+        KitLabel {
             id: nameText
             objectName: "cardName"
             anchors.verticalCenter: parent.verticalCenter
@@ -83,9 +83,8 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 14
             font.pixelSize: 20
-            font.family: Core.Palette.fontFamily
         }
-        Text {
+        KitLabel {
             id: sexText
             objectName: "cardSex"
             anchors.baseline: nameText.baseline
@@ -93,9 +92,8 @@ Rectangle {
             text: "(" + card.sexText + ")"
             textFormat: Text.PlainText
             font.pixelSize: 15
-            font.family: Core.Palette.fontFamily
         }
-        Text {
+        KitLabel {
             id: motion
             objectName: "cardMotion"
             anchors.verticalCenter: parent.verticalCenter
@@ -110,9 +108,8 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
             font.pixelSize: 13
-            font.family: Core.Palette.fontFamily
         }
-        Text {
+        KitLabel {
             id: place
             objectName: "cardPlace"
             anchors.verticalCenter: parent.verticalCenter
@@ -126,7 +123,6 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 12
             font.pixelSize: 20
-            font.family: Core.Palette.fontFamily
         }
     }
 
@@ -184,7 +180,7 @@ Rectangle {
         height: 30
         color: card.bandColor
 
-        Text {
+        KitLabel {
             id: stateLabel
             objectName: "cardState"
             x: 10
@@ -199,10 +195,9 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
             color: "white"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
-        Text {
+        KitLabel {
             objectName: "cardUpdated"
             visible: card.stale
             x: stateLabel.x + Math.min(stateLabel.width, stateLabel.contentWidth) + 6
@@ -216,7 +211,6 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 9
             color: "white"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 12
         }
         Row {
@@ -284,7 +278,7 @@ Rectangle {
                 renderType: Text.QtRendering
                 Accessible.ignored: true
             }
-            Text {
+            KitLabel {
                 objectName: "figureLabel"
                 width: parent.width
                 leftPadding: 4
@@ -298,7 +292,6 @@ Rectangle {
                 minimumPixelSize: 10
                 horizontalAlignment: Text.AlignHCenter
                 color: figure.greyed ? card.staleColor : Core.Palette.textPrimary
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
             }
         }

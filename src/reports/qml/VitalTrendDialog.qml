@@ -75,9 +75,8 @@ KitDialog {
                             // Qt 6.4's qmllint cannot type an element of a string list from C++.
                             color: entry.shown ? trend.colors[entry.index] : "#cccccc" // qmllint disable type
                         }
-                        Text {
+                        KitLabel {
                             text: entry.modelData
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 12
                             color: Core.Palette.textRegular
                         }
@@ -225,7 +224,7 @@ KitDialog {
                 }
                 Repeater {
                     model: timeLabels.placed
-                    delegate: Text {
+                    delegate: KitLabel {
                         objectName: "timeLabel"
                         required property var modelData
                         x: modelData.x
@@ -233,7 +232,6 @@ KitDialog {
                         elide: Text.ElideRight
                         text: modelData.text
                         textFormat: Text.PlainText
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 11
                         color: Core.Palette.textRegular
                     }
@@ -293,13 +291,12 @@ KitDialog {
                 radius: 4
                 color: "#ffffff"
                 border.color: Core.Palette.borderLight
-                Text {
+                KitLabel {
                     id: tip
                     objectName: "trendTooltipText"
                     anchors.centerIn: parent
                     text: trend.tooltipText(hover.index)
                     textFormat: Text.PlainText
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 13
                     color: Core.Palette.textRegular
                 }

@@ -86,13 +86,12 @@ Item {
             id: header
             width: parent.width
             height: 50
-            Text {
+            KitLabel {
                 anchors.left: parent.left
                 anchors.leftMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: "布局配置"
                 color: Core.Palette.textPrimary
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 16
             }
             KitIconButton {
@@ -236,18 +235,17 @@ Item {
                             width: titleText.width + 20
                             height: titleText.height
                             color: Core.Palette.dark ? "#191919" : "white"
-                            Text {
+                            KitLabel {
                                 id: titleText
                                 anchors.centerIn: parent
                                 text: row.isTitle ? row.modelData.title : ""
                                 color: Core.Palette.textPrimary
-                                font.family: Core.Palette.fontFamily
                                 font.pixelSize: 14
                             }
                         }
                     }
 
-                    Text {
+                    KitLabel {
                         visible: !row.isTitle
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
@@ -255,7 +253,6 @@ Item {
                         elide: Text.ElideRight
                         text: row.isTitle ? "" : row.modelData.label
                         color: Core.Palette.textRegular
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                     }
 
@@ -302,14 +299,13 @@ Item {
                 height: notice.implicitHeight + 16
                 color: Core.Palette.dark ? "#303030" : Core.Palette.warningLight9
                 radius: 4
-                Text {
+                KitLabel {
                     id: notice
                     anchors.fill: parent
                     anchors.margins: 8
                     wrapMode: Text.Wrap
                     text: "点击下方按钮，复制布局配置去 `src/store/modules/themeConfig` 中修改。"
                     color: Core.Palette.warning
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 12
                 }
             }

@@ -93,14 +93,13 @@ T.Popup {
                                 size: 14
                                 color: Core.Palette.textRegular
                             }
-                            Text {
+                            KitLabel {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: list.width - 50
                                 elide: Text.ElideRight
                                 text: suggestion.title
                                 textFormat: Text.PlainText
                                 color: Core.Palette.textRegular
-                                font.family: Core.Palette.fontFamily
                                 font.pixelSize: 14
                             }
                         }

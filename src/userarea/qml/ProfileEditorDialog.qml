@@ -197,7 +197,7 @@ KitDialog {
         readonly property real fieldWidth: width - 90
         default property alias control: holder.data
         width: grid.cellWidth
-        Text {
+        KitLabel {
             width: 90
             height: 32
             rightPadding: 12
@@ -205,7 +205,6 @@ KitDialog {
             verticalAlignment: Text.AlignVCenter
             text: fieldRow.label
             color: Core.Palette.textRegular
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
         Item {

@@ -66,13 +66,12 @@ Item {
                         implicitHeight: 32
                         text: modelData.label
                         Accessible.name: modelData.label
-                        contentItem: Text {
+                        contentItem: KitLabel {
                             text: sizeEntry.text
                             leftPadding: 12
                             verticalAlignment: Text.AlignVCenter
                             color: sizeEntry.enabled ? (sizeEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular)
                                                   : Core.Palette.textPlaceholder
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                         }
                         background: Rectangle { color: sizeEntry.highlighted && sizeEntry.enabled ? Core.Palette.primaryLight9 : "transparent" }
@@ -133,7 +132,7 @@ Item {
                         fillMode: Image.PreserveAspectFit
                     }
                 }
-                Text {
+                KitLabel {
                     objectName: "displayName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, 160)
@@ -141,7 +140,6 @@ Item {
                     text: controller.displayName
                     textFormat: Text.PlainText
                     color: area.textColour
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 14
                 }
                 EleIcon {
@@ -211,12 +209,11 @@ Item {
                     implicitHeight: 32
                     text: "修改信息"
                     Accessible.name: text
-                    contentItem: Text {
+                    contentItem: KitLabel {
                         text: editProfileEntry.text
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
                         color: editProfileEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                     }
                     background: Rectangle { color: editProfileEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
@@ -234,12 +231,11 @@ Item {
                     implicitHeight: 32
                     text: "退出登录"
                     Accessible.name: text
-                    contentItem: Text {
+                    contentItem: KitLabel {
                         text: signOutEntry.text
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
                         color: signOutEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                     }
                     background: Rectangle { color: signOutEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
@@ -331,12 +327,11 @@ Item {
             radius: 4
             color: Core.Palette.textPrimary
             z: 10
-            Text {
+            KitLabel {
                 id: hintText
                 anchors.centerIn: parent
                 text: cell.hint
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
             }
         }

@@ -38,28 +38,26 @@ Item {
             anchors.margins: 16
             y: 16 + 50
             spacing: 13
-            Text {
+            KitLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 // Qt 6.4's qmllint takes a map's keys for missing properties.
                 text: WorkspaceRules.texts.WelcomeHeading // qmllint disable type
                 font.pixelSize: 40
                 font.weight: Font.Medium
-                font.family: Core.Palette.fontFamily
                 color: "#444444"
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 40
                 wrapMode: Text.Wrap
                 Accessible.name: text
             }
-            Text {
+            KitLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 // Qt 6.4's qmllint takes a map's keys for missing properties.
                 text: WorkspaceRules.texts.WelcomeSubheading // qmllint disable type
                 font.pixelSize: 22
                 font.weight: Font.Medium
-                font.family: Core.Palette.fontFamily
                 color: "#444444"
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 40

@@ -115,11 +115,10 @@ Item {
                     onClicked: Core.Router.navigate(crumb.modelData.target)
                     implicitWidth: label.implicitWidth
                     implicitHeight: label.implicitHeight
-                    contentItem: Text {
+                    contentItem: KitLabel {
                         id: label
                         text: link.text
                         textFormat: Text.PlainText
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                         font.underline: link.hovered || link.visualFocus
                         color: Core.Palette.topBarColor

@@ -169,12 +169,11 @@ Rectangle {
                             size: 14
                             color: rowButton.ink
                         }
-                        Text {
+                        KitLabel {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: rowButton.text
                             textFormat: Text.PlainText
                             font.pixelSize: 12
-                            font.family: Core.Palette.fontFamily
                             color: rowButton.ink
                         }
                     }
@@ -189,12 +188,11 @@ Rectangle {
                             size: 14
                             color: rowButton.ink
                         }
-                        Text {
+                        KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: rowButton.text
                             textFormat: Text.PlainText
                             font.pixelSize: 12
-                            font.family: Core.Palette.fontFamily
                             color: rowButton.ink
                         }
                     }

@@ -8,7 +8,7 @@ Item {
     objectName: "layoutFooter"
     height: 5 + line.implicitHeight + 15
 
-    Text {
+    KitLabel {
         id: line
         y: 5
         width: parent.width
@@ -17,7 +17,6 @@ Item {
         text: WorkspaceRules.texts.Footer // qmllint disable type
         color: Core.Palette.textSecondary
         font.pixelSize: 14
-        font.family: Core.Palette.fontFamily
         Accessible.name: text
         opacity: 0
         transform: Translate { id: rise; y: 60 }

@@ -42,7 +42,7 @@ Rectangle {
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }
-        Text {
+        KitLabel {
             visible: logo.full
             anchors.verticalCenter: parent.verticalCenter
             text: logo.theme.globalTitle
@@ -50,7 +50,6 @@ Rectangle {
             wrapMode: Text.NoWrap
             color: "#ffffff"
             font.pixelSize: 20
-            font.family: Core.Palette.fontFamily
         }
         // A 0.3 s scale-in that overshoots to 1.2 at 80 % of the time.
         SequentialAnimation on scale {

@@ -99,11 +99,10 @@ Item {
                             size: 14
                             color: Core.Palette.topBarColor
                         }
-                        Text {
+                        KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: entryButton.text
                             textFormat: Text.PlainText
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                             font.bold: entryButton.isActive
                             color: Core.Palette.topBarColor

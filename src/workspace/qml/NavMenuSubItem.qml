@@ -59,7 +59,7 @@ Column {
                     color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor
                 }
             }
-            Text {
+            KitLabel {
                 visible: !node.folded
                 anchors.left: iconBox.right
                 anchors.leftMargin: 5
@@ -68,7 +68,6 @@ Column {
                 text: node.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
                 font.bold: node.isActive
                 color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor

@@ -73,7 +73,7 @@ KitDialog {
                     md: modelData.fullRow ? 24 : 12
                     cellHeight: Core.Palette.controlHeight + 25
 
-                    Text {
+                    KitLabel {
                         id: label
                         width: dialog.labelWidth
                         height: Core.Palette.controlHeight
@@ -83,7 +83,6 @@ KitDialog {
                         textFormat: Text.StyledText
                         text: (cell.modelData.required ? "<font color=\"" + Core.Palette.danger + "\">*</font> " : "")
                               + cell.modelData.label
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: Core.Palette.fontSize
                         color: Core.Palette.textRegular
                         elide: Text.ElideLeft
@@ -171,12 +170,11 @@ KitDialog {
                                 accessibleName: cell.modelData.placeholder
                                 onTimePicked: (t) => editor.setValue(cell.key, t)
                             }
-                            Text {
+                            KitLabel {
                                 text: " - "
                                 height: Core.Palette.controlHeight
                                 verticalAlignment: Text.AlignVCenter
                                 color: Core.Palette.textRegular
-                                font.family: Core.Palette.fontFamily
                                 font.pixelSize: 14
                             }
                             KitTimeChooser {
@@ -223,13 +221,12 @@ KitDialog {
             }
         }
 
-        Text {
+        KitLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 40
             visible: !editor.ready
             text: editor.statusText
             color: editor.loadFailed ? Core.Palette.danger : Core.Palette.textSecondary
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 16
             Accessible.role: Accessible.StaticText
             Accessible.name: text
