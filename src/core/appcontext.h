@@ -15,13 +15,22 @@ class ServiceClient;
 class Notifier;
 class Speaker;
 class DesktopAttention;
+class WorkspaceBus;
+class LoadingScreen;
+class AccountService;
+class Router;
+class Palette;
+class FormatSingleton;
+class WorkspaceRules;
 
 /**
- * @brief Everything one interface load owns, wired in one place by the host and reachable from the
- * QML singletons of that load's engine. Process-lifetime storages are borrowed, not owned.
+ * @brief Everything one interface load owns, with a typed accessor for each part. The constructor
+ * makes and connects the whole core of a load, in dependency order; the host adds what lives above
+ * the core (the frame's rules) right after. Process-lifetime storages are borrowed, not owned.
  *
- * Feature objects (account service, router, loading screen, live channel...) are children of the
- * context and found by object name, so a feature can be added without touching this class.
+ * QML reaches the parts through singletons whose create() functions only hand out these members;
+ * controllers get the context as a required property set by their page, or as a constructor
+ * argument in C++, so a test can build one from plain stores.
  */
 class AppContext : public QObject
 {
@@ -42,6 +51,17 @@ class AppContext : public QObject
     StoreContainer *stores() const { return m_stores; }
     Notifier *notifier() const { return m_notifier; }
     ServiceClient *client() const { return m_client; }
+    WorkspaceBus *bus() const { return m_bus; }
+    LoadingScreen *loading() const { return m_loading; }
+    AccountService *account() const { return m_account; }
+    Router *router() const { return m_router; }
+    Palette *palette() const { return m_palette; }
+    FormatSingleton *format() const { return m_format; }
+    /// The frame's rules, made by the host (they belong to the workspace, above the core); null in a
+    /// context built without them.
+    WorkspaceRules *workspaceRules() const { return m_workspaceRules; }
+    void setWorkspaceRules(WorkspaceRules *rules);
+
     /// The process's speech output, made on first use and kept across loads (its engine thread
     /// must not be started and abandoned with every reload); null when the process offers none.
     Speaker *speaker() const { return m_speaker ? m_speaker() : nullptr; }
@@ -53,18 +73,23 @@ class AppContext : public QObject
     int staleAfterSeconds() const { return m_staleAfterSeconds; }
     void setStaleAfterSeconds(int seconds) { m_staleAfterSeconds = seconds; }
 
-    /// Registers @p object as a part of this load under @p name (it becomes a child of the context).
-    void addPart(const QString &name, QObject *object);
-    template <typename T> T *part(const QString &name) const
-    {
-        return findChild<T *>(name, Qt::FindDirectChildrenOnly);
-    }
-
     /// Makes this context the one the singletons of @p engine answer with.
     void attach(QQmlEngine *engine);
-    static AppContext *of(const QJSEngine *engine);
-    /// Hands @p object to QML without letting the engine take ownership.
-    static QObject *expose(QObject *object);
+
+    /// For a QML singleton's create(): @p member of the load that owns @p engine, handed to QML
+    /// without letting the engine take ownership; null for an engine without a load.
+    template <typename T> static T *handOut(const QJSEngine *engine, T *(AppContext::*member)() const)
+    {
+        const AppContext *context = of(engine);
+        return context ? static_cast<T *>(expose((context->*member)())) : nullptr;
+    }
+    /// For what QML attaches to its items (they have no page to hand them the context): @p member
+    /// of the load whose engine created @p qmlObject; null outside a load.
+    template <typename T> static T *forObject(const QObject *qmlObject, T *(AppContext::*member)() const)
+    {
+        const AppContext *context = ofObject(qmlObject);
+        return context ? (context->*member)() : nullptr;
+    }
 
     /// Rebuilds the whole interface (the no-permission page, the settings reset).
     Q_INVOKABLE void reload() { emit reloadRequested(); }
@@ -74,12 +99,23 @@ class AppContext : public QObject
     void reloadRequested();
 
   private:
+    static AppContext *of(const QJSEngine *engine);
+    static AppContext *ofObject(const QObject *qmlObject);
+    static QObject *expose(QObject *object);
+
     LocalStore *m_local;
     SessionStore *m_session;
     CredentialStore *m_credentials;
     StoreContainer *m_stores;
     Notifier *m_notifier;
     ServiceClient *m_client;
+    WorkspaceBus *m_bus;
+    LoadingScreen *m_loading;
+    AccountService *m_account;
+    Router *m_router;
+    Palette *m_palette;
+    FormatSingleton *m_format;
+    WorkspaceRules *m_workspaceRules = nullptr;
     std::function<Speaker *()> m_speaker;
     DesktopAttention *m_attention = nullptr; ///< lives for the whole run
     int m_staleAfterSeconds = 60;

@@ -2,7 +2,6 @@
 
 #include "appcontext.h"
 #include "appnetworkaccess.h"
-#include "coreparts.h"
 #include "credentialstore.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -12,7 +11,7 @@
 #include "storecontainer.h"
 #include "tagsviewroutesstore.h"
 #include "themeconfigstore.h"
-#include "themeparts.h"
+#include "workspacerules.h"
 
 #include <QEventLoop>
 #include <QLoggingCategory>
@@ -62,16 +61,14 @@ void Interface::start(const QString &location)
         full && full->toBool())
         stores->tagsViewRoutes()->setCurrenFullscreen(true);
     // The first navigation of this load passes through the guard like any other.
-    if (auto *router = m_context->part<Router>(QStringLiteral("router")))
-        router->navigate(location.isEmpty() ? QStringLiteral("/") : location);
+    m_context->router()->navigate(location.isEmpty() ? QStringLiteral("/") : location);
 }
 
 QString Interface::location() const
 {
     if (m_context) {
-        if (auto *router = m_context->part<Router>(QStringLiteral("router"));
-            router && !router->path().isEmpty())
-            return router->fullPath();
+        if (!m_context->router()->path().isEmpty())
+            return m_context->router()->fullPath();
     }
     return QStringLiteral("/");
 }
@@ -101,8 +98,7 @@ bool Interface::load(const QString &location, const QString &mainPage)
     m_context->setSpeakerSource(m_storages.speaker);
     m_context->setAttention(m_storages.attention);
     m_context->setStaleAfterSeconds(m_storages.staleAfterSeconds);
-    installCoreParts(m_context);
-    installThemeParts(m_context);
+    m_context->setWorkspaceRules(new WorkspaceRules(m_context, m_context));
     // Reload requests are queued so the requester finishes its own call before the graph goes away.
     connect(m_context, &AppContext::reloadRequested, this, &Interface::reloadRequested, Qt::QueuedConnection);
     m_context->attach(m_engine);

@@ -6,6 +6,7 @@
 #include "locktexts.h"
 #include "logincontroller.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "themeconfigstore.h"
@@ -28,11 +29,7 @@ LockScreenController::LockScreenController(AppContext *context, QObject *parent)
     clockTick();
 }
 
-void LockScreenController::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void LockScreenController::classBegin() {}
 
 void LockScreenController::componentComplete()
 {
@@ -52,7 +49,7 @@ ThemeConfigStore *LockScreenController::theme() const
 
 bool LockScreenController::asksUserName() const
 {
-    auto *account = m_context ? m_context->part<AccountService>(QStringLiteral("account")) : nullptr;
+    auto *account = m_context ? m_context->account() : nullptr;
     return !account || account->signInName().isEmpty();
 }
 
@@ -104,7 +101,7 @@ bool LockScreenController::unlock(const QString &userName, const QString &passwo
 {
     if (m_busy || !m_context)
         return false;
-    auto *account = m_context->part<AccountService>(QStringLiteral("account"));
+    auto *account = m_context->account();
     if (!account)
         return false;
     const bool fullSignIn = asksUserName();
@@ -128,36 +125,26 @@ bool LockScreenController::unlock(const QString &userName, const QString &passwo
     } else {
         check = account->confirmPassword(password);
     }
-    // The view may go away while the check is under way (a reload, a sign-out elsewhere): the
-    // continuations run where the result arrives and look for the controller first.
-    QPointer<LockScreenController> self(this);
+    // The view may go away while the check is under way (a reload, a sign-out elsewhere).
     QPointer<AppContext> context(m_context);
-    check
-        .then([self, context, fullSignIn](const Envelope &) {
-            if (!self)
-                return;
-            self->setBusy(false);
-            // Disarming removes this view and may delete the controller with it.
-            self->disarm();
+    ServiceFuture::settle(
+        check, this,
+        [this, context, fullSignIn] {
+            setBusy(false);
+            // Disarming removes this view and may delete the controller with it: nothing of it is
+            // touched afterwards.
+            disarm();
             // A sign-in made here starts the session the way the login screen would: the interface
             // is built again for the signed-in operator.
             if (fullSignIn && context)
                 context->reload();
-        })
-        .onFailed([self](const ServiceFailure &failure) {
-            if (!self)
-                return;
+        },
+        [this](const ServiceFailure &failure) {
             // Toasts are drawn under the lock, so the panel says it itself.
             qCInfo(lcLock) << "unlock refused";
-            self->setBusy(false);
-            self->setErrorText(LockScreenController::refusalText(failure));
-            emit self->refused();
-        })
-        .onFailed([self] {
-            if (!self)
-                return;
-            self->setBusy(false);
-            emit self->refused();
+            setBusy(false);
+            setErrorText(refusalText(failure));
+            emit refused();
         });
     return true;
 }
@@ -205,4 +192,12 @@ void LockScreenController::setErrorText(const QString &text)
         return;
     m_errorText = text;
     emit errorTextChanged();
+}
+
+void LockScreenController::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -8,7 +10,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
-class AppContext;
 class ServiceFailure;
 class ThemeConfigStore;
 
@@ -26,6 +27,8 @@ class LockScreenController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     /// The picture with the clock is up (the countdown has run out).
     Q_PROPERTY(bool showLockScreen READ showLockScreen NOTIFY showLockScreenChanged)
     /// The unlock panel is up (the picture was pushed away).
@@ -38,6 +41,8 @@ class LockScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     static constexpr int TickMs = 1000;
     static constexpr int DisarmedCountdown = 30;
 
@@ -77,6 +82,7 @@ class LockScreenController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
+    void contextChanged();
     void showLockScreenChanged();
     void showPanelChanged();
     void clockChanged();

@@ -7,6 +7,7 @@
 #include "logintexts.h"
 #include "notifier.h"
 #include "router.h"
+#include "servicefuture.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -33,11 +34,7 @@ LoginController::LoginController(AppContext *context, QObject *parent)
 
 LoginController::~LoginController() = default;
 
-void LoginController::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void LoginController::classBegin() {}
 
 void LoginController::componentComplete()
 {
@@ -104,7 +101,7 @@ void LoginController::mount()
 {
     if (!m_context)
         return;
-    if (auto *loading = m_context->part<LoadingScreen>(QStringLiteral("loading")))
+    if (auto *loading = m_context->loading())
         loading->done(0);
     SystemInfoStore *info = m_context->stores()->systemInfo();
     if (info->baseApiUrl().isEmpty())
@@ -162,63 +159,51 @@ bool LoginController::submit()
         info->setUsername(QString());
     }
 
-    auto *account = m_context->part<AccountService>(QStringLiteral("account"));
+    auto *account = m_context->account();
     if (!account)
         return false;
     setLoading(true);
     qCInfo(lcLogin) << "signing in";
     const FieldList form = AccountService::signInForm(m_baseUrl, m_username, m_password);
-    // Qt 6.4's context overloads of then()/onFailed() assert when the context dies before the
-    // result arrives (the page may go away mid-sign-in), so the continuations run where the result
-    // is delivered, on this thread, and check that the controller still exists.
-    QPointer<LoginController> self(this);
-    account->login(form)
-        .then([self](const Envelope &) {
-            if (self)
-                self->continueAfterSignIn();
-        })
-        .onFailed([self] {
-            if (!self)
-                return;
+    // The page may go away mid-sign-in.
+    ServiceFuture::settle(
+        account->login(form), this, [this] { continueAfterSignIn(); },
+        [this] {
             // The service client has already shown whatever message the failure calls for.
             qCInfo(lcLogin) << "sign-in failed";
-            self->setLoading(false);
-            emit self->signInFailed();
+            setLoading(false);
+            emit signInFailed();
         });
     return true;
 }
 
 void LoginController::continueAfterSignIn()
 {
-    auto *router = m_context ? m_context->part<Router>(QStringLiteral("router")) : nullptr;
+    auto *router = m_context ? m_context->router() : nullptr;
     if (!router) {
         abandonSession();
         setLoading(false);
         emit signInFailed();
         return;
     }
-    QPointer<LoginController> self(this);
-    router->initialLoad()
-        .then([self](bool loaded) {
-            if (!self)
-                return;
-            self->setLoading(false);
+    ServiceFuture::settle(
+        router->initialLoad(), this,
+        [this](bool loaded) {
+            setLoading(false);
             if (!loaded) {
                 // No token after all: going on would only lead back here.
                 qCInfo(lcLogin) << "initial load found no session";
-                self->abandonSession();
-                emit self->signInFailed();
+                abandonSession();
+                emit signInFailed();
                 return;
             }
-            self->leaveForRequestedPage();
-        })
-        .onFailed([self] {
-            if (!self)
-                return;
+            leaveForRequestedPage();
+        },
+        [this] {
             qCInfo(lcLogin) << "initial load failed";
-            self->abandonSession();
-            self->setLoading(false);
-            emit self->signInFailed();
+            abandonSession();
+            setLoading(false);
+            emit signInFailed();
         });
 }
 
@@ -238,8 +223,8 @@ void LoginController::leaveForRequestedPage()
 {
     // Everything needed is taken before navigating: the navigation replaces this page.
     AppContext *context = m_context;
-    auto *router = context->part<Router>(QStringLiteral("router"));
-    auto *loading = context->part<LoadingScreen>(QStringLiteral("loading"));
+    Router *router = context->router();
+    LoadingScreen *loading = context->loading();
     Notifier *notifier = context->notifier();
     const QString greeting =
         FormatTime::greetingForHour(m_clock()) + LoginTexts::greetingSeparator() + LoginTexts::welcomeBack();
@@ -263,4 +248,12 @@ void LoginController::leaveForRequestedPage()
     notifier->success(greeting);
     if (loading)
         loading->start();
+}
+
+void LoginController::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -8,8 +10,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
-
-class AppContext;
 
 /**
  * @brief State and steps of the login screen: the form (server address, user name, password), the
@@ -24,6 +24,8 @@ class LoginController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     /// The server address being edited (also the field of the server-address dialog).
     Q_PROPERTY(QString baseUrl READ baseUrl WRITE setBaseUrl NOTIFY baseUrlChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
@@ -36,6 +38,8 @@ class LoginController : public QObject, public QQmlParserStatus
     /// The server-address dialog is open.
     Q_PROPERTY(bool dialogVisible READ dialogVisible WRITE setDialogVisible NOTIFY dialogVisibleChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     explicit LoginController(QObject *parent = nullptr);
     explicit LoginController(AppContext *context, QObject *parent = nullptr);
     ~LoginController() override;
@@ -76,6 +80,7 @@ class LoginController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
+    void contextChanged();
     void baseUrlChanged();
     void usernameChanged();
     void passwordChanged();

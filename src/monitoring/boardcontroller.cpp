@@ -8,6 +8,7 @@
 #include "pageresult.h"
 #include "pagermodel.h"
 #include "residentcardmodel.h"
+#include "servicefuture.h"
 #include "speechqueue.h"
 #include "texttospeechspeaker.h"
 
@@ -68,7 +69,7 @@ BoardController::~BoardController()
 
 void BoardController::attach(AppContext *context, Speaker *speaker)
 {
-    if (m_context)
+    if (m_context || !context)
         return;
     m_context = context;
     m_api = std::make_unique<CustomerApi>(context->client());
@@ -91,26 +92,29 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     });
     if (!m_logoutAction) {
         m_logoutAction = [context = QPointer<AppContext>(context)]() -> QFuture<void> {
-            AccountService *account =
-                context ? context->part<AccountService>(QStringLiteral("account")) : nullptr;
-            if (!account)
-                return QtFuture::makeExceptionalFuture<void>(std::make_exception_ptr(false));
-            return account->logout().then([](const Envelope &) {});
+            if (!context)
+                return QtFuture::makeExceptionalFuture<void>(
+                    std::make_exception_ptr(ServiceFailure::canceled()));
+            return context->account()->logout().then([](const Envelope &) {});
         };
     }
     connect(context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
             &BoardController::accountTextChanged);
     emit accountTextChanged();
+    emit contextChanged();
+}
+
+void BoardController::setContext(AppContext *context)
+{
+    attach(context);
 }
 
 void BoardController::componentComplete()
 {
-    AppContext *context = AppContext::of(qmlEngine(this));
-    if (!context) {
+    if (!m_context) {
         qCWarning(lcBoard) << "board created outside an interface load";
         return;
     }
-    attach(context);
     start();
 }
 
@@ -124,7 +128,7 @@ void BoardController::start()
     const QString username =
         m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString();
     m_channel->open(LiveChannel::address(m_context->stores()->systemInfo()->baseWsUrl(), username));
-    if (auto *loading = m_context->part<LoadingScreen>(QStringLiteral("loading")))
+    if (auto *loading = m_context->loading())
         loading->done(0);
 }
 
@@ -179,13 +183,17 @@ void BoardController::getTableData()
     const int pageSize = m_params.pageSize;
     if (m_listLoads++ == 0)
         emit loadingChanged();
-    // Continuations without a context object: Qt 6.4 asserts when a context has died before the
-    // reply comes, so each one checks itself that the board still exists.
-    QPointer<BoardController> self(this);
-    m_api->getPage(m_params)
-        .then([self, this, request, pageSize](const Envelope &envelope) {
-            if (!self || request != m_listRequest)
+    auto settled = [this] {
+        if (--m_listLoads == 0)
+            emit loadingChanged();
+    };
+    ServiceFuture::settle(
+        m_api->getPage(m_params), this,
+        [this, request, pageSize, settled](const Envelope &envelope) {
+            if (request != m_listRequest) {
+                settled();
                 return;
+            }
             const PageResult page = PageResult::fromData(envelope.data);
             m_cards->setRecords(page.records, pageSize);
             if (m_total != page.total) {
@@ -195,12 +203,9 @@ void BoardController::getTableData()
             emit tableDataApplied();
             // May move the pager to a new last page, which loads again.
             m_pager->setTotal(page.total);
-        })
-        .onFailed([] {})
-        .then([self, this] {
-            if (self && --m_listLoads == 0)
-                emit loadingChanged();
-        });
+            settled();
+        },
+        settled);
 }
 
 void BoardController::getAlarmData()
@@ -216,12 +221,21 @@ void BoardController::getAlarmData()
     }
     m_alarmInFlight = true;
     const int page = m_alarmPageNum;
-    QPointer<BoardController> self(this);
-    m_api->getPageAlarm(page, AlarmPageSize)
-        .then([self, this, page](const Envelope &envelope) {
+    auto settled = [this] {
+        m_alarmInFlight = false;
+        if (m_alarmReloadQueued) {
+            m_alarmReloadQueued = false;
+            getAlarmData();
+        }
+    };
+    ServiceFuture::settle(
+        m_api->getPageAlarm(page, AlarmPageSize), this,
+        [this, page, settled](const Envelope &envelope) {
             // A page chosen meanwhile has its own load waiting; this reply would show the wrong page.
-            if (!self || page != m_alarmPageNum)
+            if (page != m_alarmPageNum) {
+                settled();
                 return;
+            }
             const PageResult result = PageResult::fromData(envelope.data);
             if (result.records.size() > AlarmPageSize)
                 qCWarning(lcBoard) << "alarm feed: the service sent" << result.records.size()
@@ -230,17 +244,9 @@ void BoardController::getAlarmData()
             emit alarmDataApplied();
             // May move the pager to a new last page, whose load then waits for this one to end.
             m_alarmPager->setTotal(result.total);
-        })
-        .onFailed([] {})
-        .then([self, this] {
-            if (!self)
-                return;
-            m_alarmInFlight = false;
-            if (m_alarmReloadQueued) {
-                m_alarmReloadQueued = false;
-                getAlarmData();
-            }
-        });
+            settled();
+        },
+        settled);
 }
 
 void BoardController::confirmDelete(int row)
@@ -261,16 +267,11 @@ void BoardController::deleteResident(const QJsonValue &id)
 {
     if (!m_api)
         return;
-    QPointer<BoardController> self(this);
-    m_api->deleteById(id)
-        .then([self, this](const Envelope &) {
-            if (!self)
-                return;
-            getTableData();
-            if (m_context)
-                m_context->notifier()->success(Deleted);
-        })
-        .onFailed([] {});
+    ServiceFuture::settle(m_api->deleteById(id), this, [this] {
+        getTableData();
+        if (m_context)
+            m_context->notifier()->success(Deleted);
+    });
 }
 
 void BoardController::onStatus(const StatusMessage &message)
@@ -312,16 +313,13 @@ void BoardController::logout()
     // The sign-out ends the session here whatever the service answers and reloads the interface,
     // which takes the board with it. The busy state belongs to this attempt only: should the board
     // outlive it, the box can be closed and opened again, fresh.
-    QPointer<BoardController> self(this);
-    auto done = [self] {
-        if (!self || !self->m_logoutBusy)
+    // The sign-out can end after the board is gone (the reload it asks for, or the load's teardown
+    // aborting the request); then nothing runs.
+    auto done = [this] {
+        if (!m_logoutBusy)
             return;
-        self->m_logoutBusy = false;
-        emit self->logoutBusyChanged();
+        m_logoutBusy = false;
+        emit logoutBusyChanged();
     };
-    // No context object: the sign-out can end after the board is gone (the reload it asks for, or
-    // the load's teardown aborting the request), where Qt 6.4 asserts on a continuation whose
-    // context has been destroyed. The guarded `done` is all that runs, on the thread that ends it,
-    // which is this one.
-    m_logoutAction().then(done).onFailed(done);
+    ServiceFuture::settle(m_logoutAction(), this, done, done);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appcontext.h"
 #include "customerapi.h"
 #include "livechannel.h"
 #include "pagequery.h"
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class AppContext;
 class ResidentCardModel;
 class AlarmFeedModel;
 class AlarmNotificationModel;
@@ -37,6 +37,8 @@ class BoardController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(ResidentCardModel *cards READ cards CONSTANT)
     Q_PROPERTY(PagerModel *pager READ pager CONSTANT)
@@ -60,6 +62,8 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList alarmModalPieces READ alarmModalPieces NOTIFY alarmModalChanged)
     Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     static constexpr int AlarmPageSize = 20;
 
     explicit BoardController(QObject *parent = nullptr);
@@ -116,6 +120,7 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_INVOKABLE void logout();
 
   signals:
+    void contextChanged();
     void searchNameChanged();
     void totalChanged();
     void loadingChanged();

@@ -8,6 +8,7 @@
 #include "passwordtexts.h"
 #include "router.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -26,19 +27,16 @@ PasswordController::PasswordController(AppContext *context, QObject *parent)
 {
 }
 
-void PasswordController::classBegin()
+void PasswordController::classBegin() {}
+
+void PasswordController::componentComplete()
 {
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-    if (auto *router = m_context ? m_context->part<Router>(QStringLiteral("router")) : nullptr) {
+    // The context is one of the page's bindings, so it is only there once they are all set.
+    if (auto *router = m_context ? m_context->router() : nullptr) {
         const QVariantMap query = router->query();
         if (query.contains(QStringLiteral("uid")))
             m_uid = query.value(QStringLiteral("uid"));
     }
-}
-
-void PasswordController::componentComplete()
-{
     mount();
 }
 
@@ -46,7 +44,7 @@ void PasswordController::mount()
 {
     if (!m_context)
         return;
-    if (auto *loading = m_context->part<LoadingScreen>(QStringLiteral("loading")))
+    if (auto *loading = m_context->loading())
         loading->done(0);
 }
 
@@ -120,7 +118,7 @@ bool PasswordController::asksToSignInAgain(const ServiceFailure &failure)
 
 void PasswordController::goToLogin()
 {
-    if (auto *router = m_context ? m_context->part<Router>(QStringLiteral("router")) : nullptr)
+    if (auto *router = m_context ? m_context->router() : nullptr)
         router->navigate(QStringLiteral("/login"));
 }
 
@@ -128,7 +126,7 @@ bool PasswordController::submit()
 {
     if (m_loading || !validate() || !m_context)
         return false;
-    auto *account = m_context->part<AccountService>(QStringLiteral("account"));
+    auto *account = m_context->account();
     if (!account)
         return false;
 
@@ -146,31 +144,28 @@ bool PasswordController::submit()
     form.append({QStringLiteral("password"), *encrypted});
 
     qCInfo(lcPassword) << "sending a password change";
-    account->updatePassword(form)
-        .then(m_context->client(),
-              [this, self = QPointer<PasswordController>(this)](const Envelope &) {
-                  if (!self)
-                      return;
-                  setLoading(false);
-                  if (m_context)
-                      m_context->notifier()->success(PasswordTexts::Changed);
-                  goToLogin();
-                  emit changed();
-              })
-        .onFailed(m_context->client(),
-                  [this, self = QPointer<PasswordController>(this)](const ServiceFailure &failure) {
-                      if (!self)
-                          return;
-                      setLoading(false);
-                      if (asksToSignInAgain(failure))
-                          goToLogin();
-                      emit failed();
-                  })
-        .onFailed(m_context->client(), [this, self = QPointer<PasswordController>(this)] {
-            if (!self)
-                return;
+    ServiceFuture::settle(
+        account->updatePassword(form), this,
+        [this] {
             setLoading(false);
+            if (m_context)
+                m_context->notifier()->success(PasswordTexts::Changed);
+            goToLogin();
+            emit changed();
+        },
+        [this](const ServiceFailure &failure) {
+            setLoading(false);
+            if (asksToSignInAgain(failure))
+                goToLogin();
             emit failed();
         });
     return true;
+}
+
+void PasswordController::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -7,7 +9,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class AppContext;
 class ServiceFailure;
 
 /**
@@ -22,6 +23,8 @@ class PasswordController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY formChanged)
     Q_PROPERTY(QString confirmPassword READ confirmPassword WRITE setConfirmPassword NOTIFY formChanged)
     Q_PROPERTY(QString newPasswordError READ newPasswordError NOTIFY errorsChanged)
@@ -29,6 +32,8 @@ class PasswordController : public QObject, public QQmlParserStatus
     /// The request is in flight; the button shows it is busy.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     explicit PasswordController(QObject *parent = nullptr);
     explicit PasswordController(AppContext *context, QObject *parent = nullptr);
 
@@ -59,6 +64,7 @@ class PasswordController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
+    void contextChanged();
     void formChanged();
     void errorsChanged();
     void loadingChanged();

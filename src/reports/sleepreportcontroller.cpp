@@ -6,6 +6,7 @@
 #include "notifier.h"
 #include "reporttexts.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 #include "sleepreportmath.h"
 
 #include <QLoggingCategory>
@@ -16,11 +17,7 @@ Q_LOGGING_CATEGORY(lcSleepReport, "mattress.reports")
 
 SleepReportController::SleepReportController(QObject *parent) : QObject(parent) {}
 
-void SleepReportController::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void SleepReportController::classBegin() {}
 
 void SleepReportController::setShowDialog(bool visible)
 {
@@ -45,17 +42,13 @@ void SleepReportController::openDialog(const QVariantMap &resident)
     const QString deviceCode = resident.value(QStringLiteral("deviceCode")).toString();
     // Each opening's reply fills the dialog when it comes; with two openings in flight the last
     // reply to arrive is what stays.
-    CustomerApi(m_context->client())
-        .getSleep05Data(deviceCode)
-        .then(m_context->client(),
-              [this, self = QPointer<SleepReportController>(this)](const Envelope &envelope) {
-                  if (!self)
-                      return;
-                  if (!applySessions(envelope.data.toArray()) && m_context)
-                      m_context->notifier()->warning(ReportTexts::NoSleepData);
-              })
-        .onFailed(m_context->client(),
-                  [] { qCInfo(lcSleepReport) << "sleep sessions could not be fetched"; });
+    ServiceFuture::settle(
+        CustomerApi(m_context->client()).getSleep05Data(deviceCode), this,
+        [this](const Envelope &envelope) {
+            if (!applySessions(envelope.data.toArray()) && m_context)
+                m_context->notifier()->warning(ReportTexts::NoSleepData);
+        },
+        [] { qCInfo(lcSleepReport) << "sleep sessions could not be fetched"; });
 }
 
 bool SleepReportController::applySessions(const QJsonArray &sessions)
@@ -155,11 +148,6 @@ void SleepReportController::show(const QJsonObject &session)
     emit rendered();
 }
 
-void SleepReportController::attach(AppContext *context)
-{
-    m_context = context;
-}
-
 QVariantList SleepReportController::stageLabels(double radius, double arm, double labelHeight, double top,
                                                 double bottom) const
 {
@@ -176,4 +164,12 @@ QVariantList SleepReportController::stageLabels(double radius, double arm, doubl
                                {QStringLiteral("bendX"), label.bendX},
                                {QStringLiteral("labelY"), label.labelY}});
     return out;
+}
+
+void SleepReportController::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

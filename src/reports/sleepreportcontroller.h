@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -8,8 +10,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
-class AppContext;
 
 /**
  * @brief The sleep quality report of one resident: the sessions fetched at each opening, the picker of
@@ -22,6 +22,8 @@ class SleepReportController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_PROPERTY(bool isShowDialog READ isShowDialog WRITE setShowDialog NOTIFY isShowDialogChanged)
     /// Picker entries {label: startTime, value: id}, in the service's order.
     Q_PROPERTY(QVariantList options READ options NOTIFY optionsChanged)
@@ -36,9 +38,9 @@ class SleepReportController : public QObject, public QQmlParserStatus
     /// Stage ring slices {name, minutes, value, share, label, color}; shares add up to 100.
     Q_PROPERTY(QVariantList stageSlices READ stageSlices NOTIFY rendered)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     explicit SleepReportController(QObject *parent = nullptr);
-
-    void attach(AppContext *context);
 
     /// Fetches the sessions of @p resident's device; opens on a non-empty list, warns otherwise.
     Q_INVOKABLE void openDialog(const QVariantMap &resident);
@@ -72,6 +74,7 @@ class SleepReportController : public QObject, public QQmlParserStatus
     static QVariantList stageSlicesFor(const QJsonObject &session);
 
   signals:
+    void contextChanged();
     void isShowDialogChanged();
     void optionsChanged();
     void currentIdChanged();

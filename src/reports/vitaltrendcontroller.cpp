@@ -6,6 +6,7 @@
 #include "notifier.h"
 #include "reporttexts.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -32,11 +33,7 @@ VitalTrendController::VitalTrendController(QObject *parent)
 {
 }
 
-void VitalTrendController::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void VitalTrendController::classBegin() {}
 
 std::pair<QString, QString> VitalTrendController::defaultPeriod(const QDateTime &now)
 {
@@ -170,20 +167,17 @@ bool VitalTrendController::queryVitals()
     if (!m_context || m_begin.isEmpty() || m_end.isEmpty())
         return false;
     const quint64 opening = m_opening;
-    CustomerApi(m_context->client())
-        .getSleep04Data(m_deviceCode, m_begin, m_end)
-        .then(m_context->client(),
-              [this, self = QPointer<VitalTrendController>(this), opening](const Envelope &envelope) {
-                  if (!self)
-                      return;
-                  if (opening != m_opening)
-                      return;
-                  const bool hadData = applySeries(envelope.data.toObject());
-                  if (!hadData && m_context)
-                      m_context->notifier()->warning(ReportTexts::NoVitalData);
-                  emit replyApplied(hadData);
-              })
-        .onFailed(m_context->client(), [] {
+    ServiceFuture::settle(
+        CustomerApi(m_context->client()).getSleep04Data(m_deviceCode, m_begin, m_end), this,
+        [this, opening](const Envelope &envelope) {
+            if (opening != m_opening)
+                return;
+            const bool hadData = applySeries(envelope.data.toObject());
+            if (!hadData && m_context)
+                m_context->notifier()->warning(ReportTexts::NoVitalData);
+            emit replyApplied(hadData);
+        },
+        [] {
             // The service client has told the operator; the chart keeps what it showed.
             qCInfo(lcSleepReport) << "vital signs could not be fetched";
         });
@@ -222,7 +216,10 @@ QString VitalTrendController::tooltipText(int index) const
     return text;
 }
 
-void VitalTrendController::attach(AppContext *context)
+void VitalTrendController::setContext(AppContext *context)
 {
+    if (context == m_context)
+        return;
     m_context = context;
+    emit contextChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -10,7 +12,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
-class AppContext;
 class QJsonObject;
 
 /**
@@ -24,6 +25,8 @@ class VitalTrendController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_PROPERTY(bool isShowDialog READ isShowDialog WRITE setShowDialog NOTIFY isShowDialogChanged)
     Q_PROPERTY(QString deviceCode READ deviceCode NOTIFY deviceCodeChanged)
     /// Period ends "YYYY-MM-DD HH:mm:ss", local time; empty once the picker is cleared.
@@ -41,9 +44,9 @@ class VitalTrendController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString breathName READ breathName CONSTANT)
     Q_PROPERTY(QStringList colors READ colors CONSTANT)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     explicit VitalTrendController(QObject *parent = nullptr);
-
-    void attach(AppContext *context);
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     /// From midnight at the start of the day before yesterday to @p now, as "YYYY-MM-DD HH:mm:ss".
@@ -87,6 +90,7 @@ class VitalTrendController : public QObject, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
+    void contextChanged();
     void isShowDialogChanged();
     void deviceCodeChanged();
     void periodChanged();

@@ -6,6 +6,7 @@
 #include "credentialstore.h"
 #include "localstore.h"
 #include "notifier.h"
+#include "servicefuture.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
 
@@ -72,11 +73,7 @@ LayoutSettings::LayoutSettings(QObject *parent) : LayoutSettings(nullptr, parent
 
 LayoutSettings::LayoutSettings(AppContext *context, QObject *parent) : QObject(parent), m_context(context) {}
 
-void LayoutSettings::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void LayoutSettings::classBegin() {}
 
 void LayoutSettings::componentComplete() {}
 
@@ -274,15 +271,10 @@ void LayoutSettings::copyConfig()
         return;
     QVariantMap saved = ThemeConfigStore::savedRecord(m_context->local()).value_or(theme()->themeConfig());
     saved.insert(QStringLiteral("isDrawer"), false);
-    QPointer<LayoutSettings> self(this);
-    CommonFunction::copyText(ThemeConfigStore::recordText(saved), m_context->notifier())
-        .then([self](const QString &) {
-            if (self)
-                self->close();
-        })
-        .onFailed([] {
-            // The copy helper has shown "复制失败!"; the drawer stays open.
-        });
+    // On failure the copy helper has shown "复制失败!" and the drawer stays open.
+    ServiceFuture::settle(
+        CommonFunction::copyText(ThemeConfigStore::recordText(saved), m_context->notifier()), this,
+        [this] { close(); });
 }
 
 void LayoutSettings::resetDefaults()
@@ -308,4 +300,12 @@ void LayoutSettings::startUp()
         local->set(QLatin1String(FrequencyKey), 1);
     }
     applyPrimary();
+}
+
+void LayoutSettings::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -7,7 +9,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class AppContext;
 class ThemeConfigStore;
 
 /**
@@ -22,7 +23,11 @@ class LayoutSettings : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     static constexpr auto FrequencyKey = "frequency";
     static constexpr auto OldLayoutKey = "oldLayout";
     static constexpr auto VersionKey = "version";
@@ -63,6 +68,7 @@ class LayoutSettings : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
+    void contextChanged();
     /// The saved style text changed.
     void styleSaved();
     /// A workspace event this drawer announces ("openOrCloseSortable", "openShareTagsView",

@@ -32,11 +32,7 @@ TagsViewController::~TagsViewController()
     }
 }
 
-void TagsViewController::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void TagsViewController::classBegin() {}
 
 void TagsViewController::componentComplete()
 {
@@ -48,7 +44,7 @@ void TagsViewController::start()
     if (m_started || !m_context)
         return;
     m_started = true;
-    m_router = m_context->part<Router>(QStringLiteral("router"));
+    m_router = m_context->router();
     StoreContainer *stores = m_context->stores();
     connect(stores->tagsViewRoutes(), &TagsViewRoutesStore::tagsViewRoutesChanged, this, [this] {
         if (m_context->stores()->tagsViewRoutes()->tagsViewRoutes().size() != m_candidates.size())
@@ -91,15 +87,7 @@ void TagsViewController::start()
 
 WorkspaceBus *TagsViewController::bus() const
 {
-    if (!m_context)
-        return nullptr;
-    const QString name = QStringLiteral("workspaceBus");
-    auto *b = m_context->part<WorkspaceBus>(name);
-    if (!b) {
-        b = new WorkspaceBus(nullptr);
-        m_context->addPart(name, b);
-    }
-    return b;
+    return m_context ? m_context->bus() : nullptr;
 }
 
 QVariant TagsViewController::setting(const char *field) const
@@ -408,4 +396,12 @@ void TagsViewController::dropped()
     for (const QVariant &t : rows)
         urls << t.toMap().value(QStringLiteral("url")).toString();
     setTags(TagsRules::reordered(m_tags, urls));
+}
+
+void TagsViewController::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

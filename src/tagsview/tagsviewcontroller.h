@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appcontext.h"
 #include "tagsmodel.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppContext;
 class Router;
 class WorkspaceBus;
 
@@ -26,6 +26,8 @@ class TagsViewController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_PROPERTY(TagsModel *model READ model CONSTANT)
     Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
     /// Key of the current route.
@@ -38,6 +40,8 @@ class TagsViewController : public QObject, public QQmlParserStatus
     /// Tags can be dragged (the setting is on and this is not a handheld device).
     Q_PROPERTY(bool sortable READ sortable NOTIFY sortableChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     static constexpr auto ListKey = "tagsViewList";
 
     explicit TagsViewController(QObject *parent = nullptr);
@@ -85,6 +89,7 @@ class TagsViewController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
+    void contextChanged();
     void tagsChanged();
     void routeChanged();
     void tagsRefsIndexChanged();

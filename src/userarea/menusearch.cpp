@@ -19,11 +19,7 @@ MenuSearch::MenuSearch(AppContext *context, QObject *parent) : QAbstractListMode
 {
 }
 
-void MenuSearch::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void MenuSearch::classBegin() {}
 
 QVariantList MenuSearch::candidatesFrom(const QVariantList &routes)
 {
@@ -99,7 +95,7 @@ bool MenuSearch::choose(int row)
         QDesktopServices::openUrl(url);
         return true;
     }
-    auto *router = m_context->part<Router>(QStringLiteral("router"));
+    auto *router = m_context->router();
     if (!router)
         return false;
     const QString redirect = route.value(QStringLiteral("redirect")).toString();
@@ -133,4 +129,12 @@ QVariant MenuSearch::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MenuSearch::roleNames() const
 {
     return {{PathRole, "path"}, {TitleRole, "title"}, {IconRole, "icon"}};
+}
+
+void MenuSearch::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
-class AppContext;
 
 /**
  * @brief The menu search: the visible routes as candidates (taken once, at the first opening) and
@@ -17,9 +17,13 @@ class MenuSearch : public QAbstractListModel, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     enum Role
     {
         PathRole = Qt::UserRole + 1,
@@ -53,6 +57,7 @@ class MenuSearch : public QAbstractListModel, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
+    void contextChanged();
     void queryChanged();
     void countChanged();
 

@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "notifier.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 #include "sessionstore.h"
 #include "userapi.h"
 
@@ -34,11 +35,7 @@ ProfileEditor::ProfileEditor(AppContext *context, QObject *parent)
 {
 }
 
-void ProfileEditor::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void ProfileEditor::classBegin() {}
 
 void ProfileEditor::openForSignedInUser()
 {
@@ -59,26 +56,20 @@ void ProfileEditor::open(const QVariant &id)
         return;
     }
     setBusy(true);
-    QPointer<ProfileEditor> self(this);
-    UserApi(m_context->client())
-        .getById(key)
-        .then([self](const Envelope &envelope) {
-            if (!self)
-                return;
-            self->setBusy(false);
-            self->m_form = envelope.data.isObject() ? envelope.data.toObject() : emptyForm();
-            if (!self->m_usernameError.isEmpty()) {
-                self->m_usernameError.clear();
-                emit self->usernameErrorChanged();
+    ServiceFuture::settle(
+        UserApi(m_context->client()).getById(key), this,
+        [this](const Envelope &envelope) {
+            setBusy(false);
+            m_form = envelope.data.isObject() ? envelope.data.toObject() : emptyForm();
+            if (!m_usernameError.isEmpty()) {
+                m_usernameError.clear();
+                emit usernameErrorChanged();
             }
-            emit self->formChanged();
-            emit self->loaded();
-        })
-        .onFailed([self] {
-            // The service client has reported it; the dialog stays closed.
-            if (self)
-                self->setBusy(false);
-        });
+            emit formChanged();
+            emit loaded();
+        },
+        // The service client has reported it; the dialog stays closed.
+        [this] { setBusy(false); });
 }
 
 void ProfileEditor::setField(const QString &name, const QVariant &value)
@@ -112,20 +103,21 @@ bool ProfileEditor::save()
     if (!m_context || m_busy || !validate())
         return false;
     setBusy(true);
+    // The saved record is announced even when the dialog has gone meanwhile: the toast belongs to
+    // the load, not to the editor.
     QPointer<ProfileEditor> self(this);
-    QPointer<Notifier> notifier(m_context->notifier());
-    UserApi(m_context->client())
-        .save(m_form, QStringLiteral("PUT"))
-        .then([self, notifier](const Envelope &) {
-            if (notifier)
-                notifier->success(QStringLiteral("保存成功"));
+    Notifier *notifier = m_context->notifier();
+    ServiceFuture::settle(
+        UserApi(m_context->client()).save(m_form, QStringLiteral("PUT")), notifier,
+        [self, notifier] {
+            notifier->success(QStringLiteral("保存成功"));
             if (!self)
                 return;
             self->setBusy(false);
             emit self->saved();
-        })
-        .onFailed([self] {
-            // Reported by the service client; the operator's input stays.
+        },
+        // Reported by the service client; the operator's input stays.
+        [self] {
             if (self)
                 self->setBusy(false);
         });
@@ -138,4 +130,12 @@ void ProfileEditor::setBusy(bool value)
         return;
     m_busy = value;
     emit busyChanged();
+}
+
+void ProfileEditor::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

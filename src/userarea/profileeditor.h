@@ -1,13 +1,13 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
-class AppContext;
 
 /**
  * @brief The "修改信息" dialog's form: the whole account record as the service returned it, edited
@@ -18,10 +18,14 @@ class ProfileEditor : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_PROPERTY(QVariantMap form READ form NOTIFY formChanged)
     Q_PROPERTY(QString usernameError READ usernameError NOTIFY usernameErrorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     static constexpr int RemarkLimit = 150;
 
     explicit ProfileEditor(QObject *parent = nullptr);
@@ -45,6 +49,7 @@ class ProfileEditor : public QObject, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
+    void contextChanged();
     void formChanged();
     void usernameErrorChanged();
     void busyChanged();

@@ -2,6 +2,7 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
+#include "servicefuture.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
 #include "userinfostore.h"
@@ -15,11 +16,7 @@ UserAreaController::UserAreaController(AppContext *context, QObject *parent)
 {
 }
 
-void UserAreaController::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void UserAreaController::classBegin() {}
 
 void UserAreaController::componentComplete()
 {
@@ -65,19 +62,24 @@ void UserAreaController::logout()
 {
     if (m_logoutBusy || !m_context)
         return;
-    auto *account = m_context->part<AccountService>(QStringLiteral("account"));
+    auto *account = m_context->account();
     if (!account)
         return;
     m_logoutBusy = true;
     emit logoutBusyChanged();
     // The sign-out ends the session here whatever the service answers and reloads the interface;
     // the busy state belongs to this attempt only.
-    QPointer<UserAreaController> self(this);
-    auto done = [self] {
-        if (!self)
-            return;
-        self->m_logoutBusy = false;
-        emit self->logoutBusyChanged();
+    auto done = [this] {
+        m_logoutBusy = false;
+        emit logoutBusyChanged();
     };
-    account->logout().then([done](const Envelope &) { done(); }).onFailed([done] { done(); });
+    ServiceFuture::settle(account->logout(), this, done, done);
+}
+
+void UserAreaController::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "appcontext.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
-
-class AppContext;
 
 /**
  * @brief The user area's state: the control size in force, the operator's display name, and the
@@ -16,12 +16,16 @@ class UserAreaController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     /// The size whose entry in the size menu is disabled.
     Q_PROPERTY(QString disabledSize READ disabledSize NOTIFY disabledSizeChanged)
     /// The signed-in operator's display name, "..." when it is empty.
     Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
     Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     explicit UserAreaController(QObject *parent = nullptr);
     explicit UserAreaController(AppContext *context, QObject *parent = nullptr);
 
@@ -37,6 +41,7 @@ class UserAreaController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
+    void contextChanged();
     void disabledSizeChanged();
     void displayNameChanged();
     void logoutBusyChanged();

@@ -39,11 +39,10 @@ void AuthAttached::setAuthAll(const QStringList &permissions)
 
 QStringList AuthAttached::userPermissions() const
 {
-    const QQmlEngine *engine = qmlEngine(parent());
-    const AppContext *context = AppContext::of(engine);
-    if (!context)
+    StoreContainer *stores = AppContext::forObject(parent(), &AppContext::stores);
+    if (!stores)
         return {};
-    return context->stores()->userInfo()->userInfo().value(QStringLiteral("permissions")).toStringList();
+    return stores->userInfo()->userInfo().value(QStringLiteral("permissions")).toStringList();
 }
 
 void AuthAttached::apply(bool keep)

@@ -7,7 +7,6 @@
 #include "palette.h"
 #include "router.h"
 #include "storecontainer.h"
-#include "themeparts.h"
 #include "viewdirectives.h"
 #include "workspacebus.h"
 #include "workspacetexts.h"
@@ -28,16 +27,7 @@ WorkspaceRules::WorkspaceRules(AppContext *context, QObject *parent)
 
 WorkspaceRules *WorkspaceRules::create(QQmlEngine *, QJSEngine *engine)
 {
-    AppContext *context = AppContext::of(engine);
-    if (!context)
-        return nullptr;
-    const QString name = QStringLiteral("workspaceRules");
-    auto *rules = context->part<WorkspaceRules>(name);
-    if (!rules) {
-        rules = new WorkspaceRules(context);
-        context->addPart(name, rules);
-    }
-    return static_cast<WorkspaceRules *>(AppContext::expose(rules));
+    return AppContext::handOut(engine, &AppContext::workspaceRules);
 }
 
 QVariantMap WorkspaceRules::texts() const
@@ -81,8 +71,7 @@ QVariantMap WorkspaceRules::frameResized(int clientWidth)
         stores->themeConfig()->setIsCollapse(false);
     const QVariantMap payload{{QStringLiteral("layout"), r.layout},
                               {QStringLiteral("clientWidth"), r.clientWidth}};
-    if (auto *bus = m_context->part<WorkspaceBus>(QStringLiteral("workspaceBus")))
-        bus->publish(QStringLiteral("layoutMobileResize"), payload);
+    m_context->bus()->publish(QStringLiteral("layoutMobileResize"), payload);
     return payload;
 }
 
@@ -192,7 +181,7 @@ bool WorkspaceRules::handleOpenLink(const QVariantMap &entry)
 {
     if (!m_context)
         return false;
-    auto *router = m_context->part<Router>(QStringLiteral("router"));
+    Router *router = m_context->router();
     const QString path = entry.value(QStringLiteral("path")).toString();
     const QString link =
         entry.value(QStringLiteral("meta")).toMap().value(QStringLiteral("link")).toString().trimmed();
@@ -223,7 +212,7 @@ QString WorkspaceRules::styleText() const
 {
     if (!m_context)
         return {};
-    const Palette *p = installThemeParts(m_context);
+    const Palette *p = m_context->palette();
     const auto hex = [](const QColor &c) { return c.alpha() == 255 ? c.name() : c.name(QColor::HexArgb); };
     const QList<QPair<QString, QColor>> variables{
         {QStringLiteral("--el-color-primary"), p->primary()},

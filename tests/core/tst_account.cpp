@@ -2,7 +2,6 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
-#include "coreparts.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -35,10 +34,9 @@ struct Load
     {
         context = std::make_unique<AppContext>(&local, session, nullptr);
         context->stores()->systemInfo()->setBaseApiUrl(base);
-        installCoreParts(context.get());
     }
-    AccountService *account() const { return context->part<AccountService>(QStringLiteral("account")); }
-    LoadingScreen *loading() const { return context->part<LoadingScreen>(QStringLiteral("loading")); }
+    AccountService *account() const { return context->account(); }
+    LoadingScreen *loading() const { return context->loading(); }
 
     QTemporaryDir dir;
     LocalStore local{dir.filePath(QStringLiteral("local.json"))};
@@ -409,14 +407,15 @@ void TestAccount::failedLogoutStillSignsOut()
     QSignalSpy reloads(load.context.get(), &AppContext::reloadRequested);
     auto f = load.account()->logout();
     QVERIFY(waitFinished(f));
-    std::optional<bool> failedWith;
+    std::optional<ServiceFailure> failedWith;
     try {
         f.waitForFinished();
-    } catch (bool value) {
-        failedWith = value;
+    } catch (const ServiceFailure &failure) {
+        failedWith = failure;
     }
     // The service did not confirm it, and the caller hears so; the operator is signed out all the same.
-    QCOMPARE(failedWith, std::optional<bool>(false));
+    QVERIFY(failedWith);
+    QVERIFY(!failedWith->isCanceled());
     QCOMPARE(peer.requests.size(), reachable ? 1 : 0);
     QVERIFY(!load.session->token());
     QVERIFY(!load.session->get(QStringLiteral("userInfo")));

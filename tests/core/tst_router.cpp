@@ -3,7 +3,6 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
-#include "coreparts.h"
 #include "keepalivenamesstore.h"
 #include "loadingscreen.h"
 #include "localstore.h"
@@ -68,11 +67,10 @@ struct Load
     {
         context = std::make_unique<AppContext>(&local, session, nullptr);
         context->stores()->systemInfo()->setBaseApiUrl(base);
-        installCoreParts(context.get());
     }
-    Router *router() const { return context->part<Router>(QStringLiteral("router")); }
-    AccountService *account() const { return context->part<AccountService>(QStringLiteral("account")); }
-    LoadingScreen *loading() const { return context->part<LoadingScreen>(QStringLiteral("loading")); }
+    Router *router() const { return context->router(); }
+    AccountService *account() const { return context->account(); }
+    LoadingScreen *loading() const { return context->loading(); }
     StoreContainer *stores() const { return context->stores(); }
 
     QTemporaryDir dir;

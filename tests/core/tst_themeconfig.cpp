@@ -4,7 +4,6 @@
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
-#include "themeparts.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -615,10 +614,8 @@ void TestThemeConfig::partsOfALoad()
     AppContext context(m_local.get(), &session, nullptr);
     ThemeConfigStore *theme = context.stores()->themeConfig();
 
-    Palette *palette = installThemeParts(&context);
+    Palette *palette = context.palette();
     QVERIFY(palette);
-    QCOMPARE(installThemeParts(&context), palette);
-    QCOMPARE(context.part<Palette>(QStringLiteral("palette")), palette);
     // The saved size wins over the in-memory record's "large".
     QCOMPARE(palette->componentSize(), QStringLiteral("small"));
 

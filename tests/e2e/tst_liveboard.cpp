@@ -213,7 +213,7 @@ void TestLiveBoard::signInBoardPushAndAlarm()
     QVERIFY(host.start());
     QQuickWindow *window = host.window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
+    auto *router = host.interface()->context()->router();
     QVERIFY(router);
 
     // Opening the board without a session leads to the login screen, which brings the operator back.

@@ -31,7 +31,7 @@ struct Load
         session.setToken(QStringLiteral("t"));
         context = std::make_unique<AppContext>(&local, &session, nullptr);
         context->stores()->systemInfo()->setBaseApiUrl(base);
-        editor.attach(context.get());
+        editor.setContext(context.get());
         editor.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(14, 5, 9)); });
     }
 

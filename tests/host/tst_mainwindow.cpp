@@ -114,7 +114,7 @@ class TestMainWindow : public QObject
         }
         Host host(ResourceTable::builtIn(), {&local, &session, nullptr});
         QVERIFY(host.start(location));
-        auto *router = host.interface()->context()->part<Router>(QStringLiteral("router"));
+        auto *router = host.interface()->context()->router();
         QVERIFY(router);
         QTRY_COMPARE(router->fullPath(), fullPath);
     }

@@ -3,7 +3,6 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
-#include "coreparts.h"
 #include "localstore.h"
 #include "lockscreencontroller.h"
 #include "sessionstore.h"
@@ -26,10 +25,9 @@ struct Load
     {
         context = std::make_unique<AppContext>(&local, &session, nullptr);
         context->stores()->systemInfo()->setBaseApiUrl(base);
-        installCoreParts(context.get());
     }
     ThemeConfigStore *theme() const { return context->stores()->themeConfig(); }
-    AccountService *account() const { return context->part<AccountService>(QStringLiteral("account")); }
+    AccountService *account() const { return context->account(); }
     /// The appearance record as saved on disk, empty when none was saved.
     QJsonObject saved() const
     {

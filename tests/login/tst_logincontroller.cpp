@@ -1,6 +1,5 @@
 #include "accountservice.h"
 #include "appcontext.h"
-#include "coreparts.h"
 #include "credentialstore.h"
 #include "loadingscreen.h"
 #include "localstore.h"
@@ -89,7 +88,6 @@ struct Run
         }
         local = std::make_unique<LocalStore>(localPath, credentials.get());
         context = std::make_unique<AppContext>(local.get(), &session, credentials.get());
-        installCoreParts(context.get());
         controller = std::make_unique<LoginController>(context.get());
         controller->setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
     }
@@ -101,8 +99,8 @@ struct Run
             credentials->waitForPendingWrites();
     }
 
-    Router *router() const { return context->part<Router>(QStringLiteral("router")); }
-    LoadingScreen *loading() const { return context->part<LoadingScreen>(QStringLiteral("loading")); }
+    Router *router() const { return context->router(); }
+    LoadingScreen *loading() const { return context->loading(); }
     SystemInfoStore *info() const { return context->stores()->systemInfo(); }
     Notifier *notifier() const { return context->notifier(); }
 

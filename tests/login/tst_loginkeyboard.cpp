@@ -168,7 +168,7 @@ class TestLoginKeyboard : public QObject
     // of both fields work from the keyboard, and Enter in the last field submits.
     void passwordScreenFromTheKeyboard()
     {
-        auto *router = host->interface()->context()->part<Router>(QStringLiteral("router"));
+        auto *router = host->interface()->context()->router();
         QVERIFY(router);
         router->navigate(QStringLiteral("/updatePwd"));
         QQuickItem *screen = nullptr;

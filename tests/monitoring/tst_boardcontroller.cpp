@@ -18,7 +18,6 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <appcontext.h>
-#include <coreparts.h>
 #include <limits>
 #include <localstore.h>
 #include <notifier.h>
@@ -444,7 +443,6 @@ void TestBoardController::signOutEndsTheSessionWhateverTheServiceSays()
 {
     QFETCH(QString, code);
     Board b;
-    installCoreParts(b.context.get()); // the account service signs out
     b.peer.handler = [code](const PeerRequest &) {
         return QJsonObject{{"code", code}, {"message", "拒绝"}, {"data", QJsonValue::Null}};
     };

@@ -3,7 +3,6 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
-#include "coreparts.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "passwordcontroller.h"
@@ -30,11 +29,10 @@ struct Load
     {
         context = std::make_unique<AppContext>(&local, &session, nullptr);
         context->stores()->systemInfo()->setBaseApiUrl(base);
-        installCoreParts(context.get());
         screen = std::make_unique<PasswordController>(context.get());
     }
-    Router *router() const { return context->part<Router>(QStringLiteral("router")); }
-    AccountService *account() const { return context->part<AccountService>(QStringLiteral("account")); }
+    Router *router() const { return context->router(); }
+    AccountService *account() const { return context->account(); }
 
     QTemporaryDir dir;
     LocalStore local{dir.filePath(QStringLiteral("local.json"))};

@@ -27,8 +27,8 @@ struct Load
         session.setToken(QStringLiteral("t"));
         context = std::make_unique<AppContext>(&local, &session, nullptr);
         context->stores()->systemInfo()->setBaseApiUrl(base);
-        report.attach(context.get());
-        trend.attach(context.get());
+        report.setContext(context.get());
+        trend.setContext(context.get());
         trend.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(14, 5, 9)); });
     }
 

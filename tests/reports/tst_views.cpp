@@ -5,7 +5,6 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "boardcontroller.h"
-#include "coreparts.h"
 #include "editorcontroller.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -14,7 +13,6 @@
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "testpeer.h"
-#include "themeparts.h"
 #include "vitaltrendcontroller.h"
 
 #include <QDateTime>
@@ -128,13 +126,14 @@ Window {
 /// The board's own boxes: the sign-out confirmation and the notifier's boxes (delete confirmation).
 const char *const BoardHarness = R"(
 import QtQuick
+import Mattress.Core
 import Mattress.Monitoring
 Window {
     color: "#f0f2f5"
     visible: true
     property alias board: board
     property alias logoutBox: logoutBox
-    BoardController { id: board }
+    BoardController { id: board; context: App }
     LogoutConfirmBox { id: logoutBox; controller: board }
     AlertHost {}
 }
@@ -150,8 +149,6 @@ struct ViewLoad
         };
         session.setToken(QStringLiteral("t"));
         context.stores()->systemInfo()->setBaseApiUrl(peer.base());
-        installCoreParts(&context);
-        installThemeParts(&context);
         context.attach(&engine);
         QQmlComponent component(&engine, QUrl::fromLocalFile(harness));
         object.reset(component.create());
@@ -274,8 +271,6 @@ void TestViews::viewsOpenAndShowTheirData()
     session.setToken(QStringLiteral("t"));
     AppContext context(&local, &session, nullptr);
     context.stores()->systemInfo()->setBaseApiUrl(peer.base());
-    installCoreParts(&context);
-    installThemeParts(&context);
 
     QQmlEngine engine;
     context.attach(&engine);

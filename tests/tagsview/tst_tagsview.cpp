@@ -32,7 +32,7 @@ class TestTagsView : public QObject
     std::unique_ptr<Host> host;
 
     AppContext *context() const { return host->interface()->context(); }
-    Router *router() const { return context()->part<Router>(QStringLiteral("router")); }
+    Router *router() const { return context()->router(); }
     QQuickItem *root() const { return host->interface()->root(); }
 
     void start(const QString &location, const QString &tagsStyle = QStringLiteral("tags-style-five"),
@@ -56,7 +56,7 @@ class TestTagsView : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutTagsViewBar")));
         // The start-up loading screen covers the window until the content area has opened.
-        QTRY_COMPARE(context()->part<LoadingScreen>(QStringLiteral("loading"))->layers(), 0);
+        QTRY_COMPARE(context()->loading()->layers(), 0);
     }
     QQuickItem *bar() const { return itemNamed(root(), QStringLiteral("layoutTagsViewBar")); }
     QList<QQuickItem *> tags() const

@@ -3,7 +3,6 @@
 // in the page cache and in the session store.
 
 #include "appcontext.h"
-#include "coreparts.h"
 #include "keepalivenamesstore.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -75,9 +74,9 @@ class TestTagsViewController : public QObject
     std::unique_ptr<AppContext> context;
     std::unique_ptr<TagsViewController> bar;
 
-    Router *router() const { return context->part<Router>("router"); }
+    Router *router() const { return context->router(); }
     StoreContainer *stores() const { return context->stores(); }
-    WorkspaceBus *bus() const { return context->part<WorkspaceBus>("workspaceBus"); }
+    WorkspaceBus *bus() const { return context->bus(); }
     QStringList cached() const { return stores()->keepAliveNames()->cachedViews(); }
     QStringList saved() const
     {
@@ -93,7 +92,6 @@ class TestTagsViewController : public QObject
         session->set("userInfo", cachedUser(roles));
         context = std::make_unique<AppContext>(local.get(), session.get(), nullptr);
         context->stores()->systemInfo()->setBaseApiUrl("http://127.0.0.1:9");
-        installCoreParts(context.get());
         router()->navigate(location);
         QTRY_VERIFY(router()->initialLoadDone());
         QTRY_COMPARE(router()->path(), QString(location).section('?', 0, 0));

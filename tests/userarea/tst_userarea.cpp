@@ -2,7 +2,6 @@
 // editor's whole-record round trip against a real HTTP peer on loopback.
 
 #include "appcontext.h"
-#include "coreparts.h"
 #include "localstore.h"
 #include "menusearch.h"
 #include "notifier.h"
@@ -32,7 +31,6 @@ struct Load
     {
         context = std::make_unique<AppContext>(&local, &session, nullptr);
         context->stores()->systemInfo()->setBaseApiUrl(base);
-        installCoreParts(context.get());
     }
     QTemporaryDir dir;
     LocalStore local{dir.filePath(QStringLiteral("local.json"))};

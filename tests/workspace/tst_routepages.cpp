@@ -94,7 +94,7 @@ class TestRoutePages : public QObject
     std::unique_ptr<SessionStore> session;
     std::unique_ptr<Host> host;
 
-    Router *router() const { return host->interface()->context()->part<Router>(QStringLiteral("router")); }
+    Router *router() const { return host->interface()->context()->router(); }
     QQuickItem *root() const { return host->interface()->root(); }
 
   private slots:

@@ -238,7 +238,7 @@ class TestViewHelpers : public QObject
             return true;
         });
         QSignalSpy toasts(context()->notifier(), &Notifier::toastRequested);
-        auto *router = context()->part<Router>(QStringLiteral("router"));
+        auto *router = context()->router();
         QTRY_COMPARE(router->path(), QStringLiteral("/login"));
         rules.handleOpenLink({{"path", "/login"}, {"meta", QVariantMap{{"link", link}}}});
         QCOMPARE(opened.size(), handedOver ? 1 : 0);

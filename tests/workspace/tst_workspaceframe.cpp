@@ -50,8 +50,8 @@ class TestWorkspaceFrame : public QObject
     std::unique_ptr<Host> host;
 
     AppContext *context() const { return host->interface()->context(); }
-    Router *router() const { return context()->part<Router>(QStringLiteral("router")); }
-    LoadingScreen *loading() const { return context()->part<LoadingScreen>(QStringLiteral("loading")); }
+    Router *router() const { return context()->router(); }
+    LoadingScreen *loading() const { return context()->loading(); }
     QQuickItem *root() const { return host->interface()->root(); }
     ThemeConfigStore *theme() const { return context()->stores()->themeConfig(); }
 
@@ -235,7 +235,7 @@ class TestWorkspaceFrame : public QObject
         router()->navigate(QStringLiteral("/home"));
         QTRY_COMPARE(currentPage(), first.data());
 
-        auto *bus = context()->part<WorkspaceBus>(QStringLiteral("workspaceBus"));
+        auto *bus = context()->bus();
         QVERIFY(bus);
         QCOMPARE(bus->publish(QStringLiteral("onTagsViewRefreshRouterView"), QStringLiteral("/home")), 1);
         QTRY_VERIFY(first.isNull());

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "jsontext.h"
+#include "servicefuture.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -36,9 +37,7 @@ AccountService::AccountService(AppContext *context, QObject *parent) : QObject(p
 
 AccountService *AccountService::create(QQmlEngine *, QJSEngine *engine)
 {
-    auto *context = AppContext::of(engine);
-    auto *service = context ? context->part<AccountService>(QStringLiteral("account")) : nullptr;
-    return static_cast<AccountService *>(AppContext::expose(service));
+    return AppContext::handOut(engine, &AppContext::account);
 }
 
 QFuture<Envelope> AccountService::login(const FieldList &form)
@@ -54,9 +53,9 @@ QFuture<Envelope> AccountService::login(const FieldList &form)
     session->remove(QString::fromLatin1(SessionStore::TokenKey));
     session->remove(QLatin1String(UserInfoKey));
     session->remove(QLatin1String(SignInNameKey));
-    return m_context->client()
-        ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
-        .then(this, [this, name](const Envelope &envelope) {
+    return ServiceFuture::then(
+        m_context->client()->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders), this,
+        [this, name](const Envelope &envelope) {
             if (!isUsableToken(envelope.data)) {
                 // It would go out as a header on every request; one that is not plain header text
                 // would break or rewrite those requests.
@@ -108,9 +107,9 @@ QFuture<Envelope> AccountService::confirmPassword(const QString &password)
         return QtFuture::makeExceptionalFuture<Envelope>(std::make_exception_ptr(ServiceFailure::canceled()));
     }
     const FieldList form = signInForm(m_context->stores()->systemInfo()->baseApiUrl(), name, password);
-    return m_context->client()
-        ->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders)
-        .then(this, [this](const Envelope &envelope) {
+    return ServiceFuture::then(
+        m_context->client()->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders), this,
+        [this](const Envelope &envelope) {
             // Some services end the earlier session when the same user signs in again.
             if (isUsableToken(envelope.data))
                 m_context->session()->setToken(envelope.data.toString());
@@ -138,18 +137,19 @@ QFuture<Envelope> AccountService::logout()
             },
             Qt::QueuedConnection);
     };
+    // Whatever happens to the account service meanwhile, the session ends: no owner to watch.
     return m_context->client()
         ->get(QStringLiteral("/rest/system/user/logout"))
-        .then(this,
-              [endLocally](const Envelope &envelope) {
-                  endLocally();
-                  qCInfo(lcAccount) << "signed out";
-                  return envelope;
-              })
-        .onFailed(this, [endLocally]() -> Envelope {
+        .then([endLocally](QFuture<Envelope> settled) -> Envelope {
             endLocally();
-            qCInfo(lcAccount) << "signed out here; the service did not confirm it";
-            throw false;
+            try {
+                Envelope envelope = settled.result();
+                qCInfo(lcAccount) << "signed out";
+                return envelope;
+            } catch (...) {
+                qCInfo(lcAccount) << "signed out here; the service did not confirm it";
+                throw ServiceFuture::failureOf(std::current_exception());
+            }
         });
 }
 
@@ -161,7 +161,7 @@ QFuture<QVariantMap> AccountService::setUserInfo()
         m_context->stores()->userInfo()->setUserInfo(info);
         return QtFuture::makeReadyFuture(info);
     }
-    return getApiUserInfo().then(this, [this](const QVariantMap &info) {
+    return ServiceFuture::then(getApiUserInfo(), this, [this](const QVariantMap &info) {
         m_context->stores()->userInfo()->setUserInfo(info);
         return info;
     });
@@ -169,9 +169,9 @@ QFuture<QVariantMap> AccountService::setUserInfo()
 
 QFuture<QVariantMap> AccountService::getApiUserInfo()
 {
-    return m_context->client()
-        ->get(QStringLiteral("/rest/system/user/me"))
-        .then(this, [this](const Envelope &envelope) {
+    return ServiceFuture::then(
+        m_context->client()->get(QStringLiteral("/rest/system/user/me")), this,
+        [this](const Envelope &envelope) {
             const QVariantMap info = userInfoFromReply(envelope.data, QDateTime::currentMSecsSinceEpoch());
             m_context->session()->set(QLatin1String(UserInfoKey), QJsonObject::fromVariantMap(info));
             return info;

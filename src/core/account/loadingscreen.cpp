@@ -9,10 +9,7 @@ LoadingScreen::LoadingScreen(QObject *parent) : QObject(parent) {}
 
 LoadingScreen *LoadingScreen::create(QQmlEngine *, QJSEngine *engine)
 {
-    auto *context = AppContext::of(engine);
-    return context ? static_cast<LoadingScreen *>(
-                         AppContext::expose(context->part<LoadingScreen>(QStringLiteral("loading"))))
-                   : nullptr;
+    return AppContext::handOut(engine, &AppContext::loading);
 }
 
 void LoadingScreen::start()

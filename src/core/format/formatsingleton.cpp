@@ -7,25 +7,16 @@
 
 #include <QJSEngine>
 
-namespace {
-constexpr auto PartName = "format";
-}
-
 FormatSingleton::FormatSingleton(Notifier *notifier, QObject *parent) : QObject(parent), m_notifier(notifier)
 {
 }
 
 FormatSingleton *FormatSingleton::create(QQmlEngine *, QJSEngine *engine)
 {
-    auto *context = AppContext::of(engine);
-    if (!context) // an engine without a load (a bare test engine): the engine owns the helpers
-        return new FormatSingleton(nullptr);
-    auto *helpers = context->part<FormatSingleton>(QLatin1String(PartName));
-    if (!helpers) {
-        helpers = new FormatSingleton(context->notifier());
-        context->addPart(QLatin1String(PartName), helpers);
-    }
-    return static_cast<FormatSingleton *>(AppContext::expose(helpers));
+    // An engine without a load (a bare test engine) gets helpers of its own, owned by the engine.
+    if (auto *helpers = AppContext::handOut(engine, &AppContext::format))
+        return helpers;
+    return new FormatSingleton(nullptr);
 }
 
 QDateTime FormatSingleton::parseDate(const QString &text) const

@@ -1,5 +1,7 @@
 #include "envelope.h"
 
+#include "servicefuture.h"
+
 bool Envelope::codeIs(int value) const
 {
     if (code.isDouble())
@@ -54,4 +56,18 @@ ServiceFailure ServiceFailure::canceled()
     ServiceFailure f = transport(QStringLiteral("canceled"));
     f.m_canceled = true;
     return f;
+}
+
+ServiceFailure ServiceFuture::failureOf(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ServiceFailure &failure) {
+        return failure;
+    } catch (const std::exception &other) {
+        return ServiceFailure::transport(QString::fromLocal8Bit(other.what()));
+    } catch (...) {
+    }
+    return ServiceFailure::transport(QStringLiteral("unknown failure"));
 }

@@ -250,9 +250,7 @@ Router::~Router() = default;
 
 Router *Router::create(QQmlEngine *, QJSEngine *engine)
 {
-    auto *context = AppContext::of(engine);
-    auto *router = context ? context->part<Router>(QStringLiteral("router")) : nullptr;
-    return static_cast<Router *>(AppContext::expose(router));
+    return AppContext::handOut(engine, &AppContext::router);
 }
 
 QString Router::component() const

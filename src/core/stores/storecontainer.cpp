@@ -58,6 +58,5 @@ KeepAliveNamesStore *StoreContainer::keepAliveNames()
 
 StoreContainer *StoreContainer::create(QQmlEngine *, QJSEngine *engine)
 {
-    auto *context = AppContext::of(engine);
-    return context ? static_cast<StoreContainer *>(AppContext::expose(context->stores())) : nullptr;
+    return AppContext::handOut(engine, &AppContext::stores);
 }

@@ -3,7 +3,6 @@
 #include "appcontext.h"
 #include "colormix.h"
 #include "themeconfigstore.h"
-#include "themeparts.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -36,8 +35,7 @@ Palette::Palette(ThemeConfigStore *theme, QObject *parent) : QObject(parent), m_
 
 Palette *Palette::create(QQmlEngine *, QJSEngine *engine)
 {
-    auto *context = AppContext::of(engine);
-    return context ? static_cast<Palette *>(AppContext::expose(installThemeParts(context))) : nullptr;
+    return AppContext::handOut(engine, &AppContext::palette);
 }
 
 void Palette::recompute()

@@ -38,6 +38,5 @@ void Notifier::resolve(int id, bool accepted)
 
 Notifier *Notifier::create(QQmlEngine *, QJSEngine *engine)
 {
-    auto *context = AppContext::of(engine);
-    return context ? static_cast<Notifier *>(AppContext::expose(context->notifier())) : nullptr;
+    return AppContext::handOut(engine, &AppContext::notifier);
 }

@@ -33,6 +33,7 @@ Item {
     LockScreenController {
         id: controller
         objectName: "lockController"
+        context: App
         onShowPanelChanged: if (showPanel) panelFocus.start()
         onRefused: passwordField.text = ""
     }

@@ -29,6 +29,7 @@ Item {
     LoginController {
         id: controller
         objectName: "loginController"
+        context: App
     }
 
     // The picture at its natural size from the top-left corner; the window crops it.

@@ -8,6 +8,7 @@
 #include "notifier.h"
 #include "operatetype.h"
 #include "serviceclient.h"
+#include "servicefuture.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -44,16 +45,7 @@ EditorController::EditorController(QObject *parent)
 
 EditorController::~EditorController() = default;
 
-void EditorController::attach(AppContext *context)
-{
-    m_context = context;
-}
-
-void EditorController::classBegin()
-{
-    if (!m_context)
-        m_context = AppContext::of(qmlEngine(this));
-}
+void EditorController::classBegin() {}
 
 QJsonObject EditorController::defaultRecord()
 {
@@ -206,24 +198,19 @@ void EditorController::openDialog(int type, const QVariantMap &record)
     if (!m_context)
         return;
     const QJsonValue id = QJsonValue::fromVariant(record.value(QStringLiteral("id")));
-    CustomerApi(m_context->client())
-        .getById(id)
-        .then(m_context->client(),
-              [this, self = QPointer<EditorController>(this), opening](const Envelope &envelope) {
-                  if (!self)
-                      return;
-                  if (opening != m_opening)
-                      return;
-                  replaceRecord(envelope.data.toObject());
-                  setState(true, false, false);
-                  // A record with a birth date gets its age from it, as if the date had just been chosen.
-                  const QJsonValue birthday = m_record.value(QStringLiteral("birthday"));
-                  if (birthday.isString() && !birthday.toString().isEmpty())
-                      applyBirthday(birthday);
-              })
-        .onFailed(m_context->client(), [this, self = QPointer<EditorController>(this), opening] {
-            if (!self)
+    ServiceFuture::settle(
+        CustomerApi(m_context->client()).getById(id), this,
+        [this, opening](const Envelope &envelope) {
+            if (opening != m_opening)
                 return;
+            replaceRecord(envelope.data.toObject());
+            setState(true, false, false);
+            // A record with a birth date gets its age from it, as if the date had just been chosen.
+            const QJsonValue birthday = m_record.value(QStringLiteral("birthday"));
+            if (birthday.isString() && !birthday.toString().isEmpty())
+                applyBirthday(birthday);
+        },
+        [this, opening] {
             if (opening != m_opening)
                 return;
             qCInfo(lcEditor) << "the record to edit could not be fetched";
@@ -333,24 +320,20 @@ bool EditorController::onSubmit()
         body.insert(QStringLiteral("id"), QString());
     const quint64 opening = m_opening;
     setState(true, false, true);
-    CustomerApi(m_context->client())
-        .save(body, insert ? HttpMethodEnum::POST : HttpMethodEnum::PUT)
-        .then(m_context->client(),
-              [this, self = QPointer<EditorController>(this), opening](const Envelope &) {
-                  if (!self)
-                      return;
-                  // The dialog is still on screen while it fades out; a press meanwhile must not
-                  // insert the resident again. Only a save of this same opening closes the form.
-                  setState(m_ready, m_loadFailed, false, opening == m_opening || m_saved);
-                  emit refresh();
-                  if (opening == m_opening)
-                      setShowDialog(false);
-                  if (m_context)
-                      m_context->notifier()->success(EditorTexts::Saved);
-              })
-        .onFailed(m_context->client(), [this, self = QPointer<EditorController>(this)] {
-            if (!self)
-                return;
+    ServiceFuture::settle(
+        CustomerApi(m_context->client()).save(body, insert ? HttpMethodEnum::POST : HttpMethodEnum::PUT),
+        this,
+        [this, opening] {
+            // The dialog is still on screen while it fades out; a press meanwhile must not
+            // insert the resident again. Only a save of this same opening closes the form.
+            setState(m_ready, m_loadFailed, false, opening == m_opening || m_saved);
+            emit refresh();
+            if (opening == m_opening)
+                setShowDialog(false);
+            if (m_context)
+                m_context->notifier()->success(EditorTexts::Saved);
+        },
+        [this] {
             // The service client has shown whatever the failure calls for; the values stay.
             setState(m_ready, m_loadFailed, false, m_saved);
             emit saveFailed();
@@ -419,4 +402,12 @@ QVariantList EditorController::sexOptions() const
 {
     return {QVariantMap{{QStringLiteral("label"), EditorTexts::Male}, {QStringLiteral("value"), 0}},
             QVariantMap{{QStringLiteral("label"), EditorTexts::Female}, {QStringLiteral("value"), 1}}};
+}
+
+void EditorController::setContext(AppContext *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
 }

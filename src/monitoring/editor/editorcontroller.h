@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appcontext.h"
 #include "customerapi.h"
 
 #include <QDateTime>
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
-
-class AppContext;
 
 /**
  * @brief The resident editor: the record on the form, its required rules, the birthday-to-age rule,
@@ -29,6 +28,8 @@ class EditorController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    /// The interface load this works for; its page sets it (`context: App`).
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
     Q_PROPERTY(bool isShowDialog READ isShowDialog WRITE setShowDialog NOTIFY isShowDialogChanged)
     /// OperateType: INSERT or UPDATE.
     Q_PROPERTY(int type READ type NOTIFY typeChanged)
@@ -56,11 +57,11 @@ class EditorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList statusOptions READ statusOptions CONSTANT)
     Q_PROPERTY(QVariantList sexOptions READ sexOptions CONSTANT)
   public:
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
     explicit EditorController(QObject *parent = nullptr);
     ~EditorController() override;
 
-    /// Wires the editor to its interface load (tests; QML finds it through the engine).
-    void attach(AppContext *context);
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     /// The record a new resident starts from.
@@ -110,6 +111,7 @@ class EditorController : public QObject, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
+    void contextChanged();
     void isShowDialogChanged();
     void typeChanged();
     void formChanged();

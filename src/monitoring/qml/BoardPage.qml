@@ -14,6 +14,7 @@ Item {
     BoardController {
         id: controller
         objectName: "boardController"
+        context: App
     }
 
     // The icon font, loaded once for every card.

@@ -11,6 +11,7 @@ Item {
     PasswordController {
         id: screen
         objectName: "passwordController"
+        context: App
     }
 
     Rectangle {

@@ -24,6 +24,7 @@ KitDialog {
 
     SleepReportController {
         id: report
+        context: App
         onIsShowDialogChanged: report.isShowDialog ? dialog.open() : dialog.close()
         onRendered: { scoreRing.rebuild(); stageRing.rebuild(); stageChart.relayout(); }
     }

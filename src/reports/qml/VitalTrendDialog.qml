@@ -21,6 +21,7 @@ KitDialog {
 
     VitalTrendController {
         id: trend
+        context: App
         onIsShowDialogChanged: trend.isShowDialog ? dialog.open() : dialog.close()
         onChartChanged: bars.rebuild()
     }

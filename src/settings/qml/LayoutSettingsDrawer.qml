@@ -34,6 +34,7 @@ Item {
     LayoutSettings {
         id: settings
         objectName: "layoutSettings"
+        context: App
     }
     // "布局配置" in the user area asks for the drawer.
     BusSubscription {

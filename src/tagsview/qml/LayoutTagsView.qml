@@ -26,6 +26,7 @@ Rectangle {
 
     TagsViewController {
         id: controller
+        context: Core.App
         // After the row has been laid out for the new list.
         onRevealRequested: (index) => Qt.callLater(bar.reveal, index)
     }

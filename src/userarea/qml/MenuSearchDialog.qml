@@ -34,6 +34,7 @@ T.Popup {
     MenuSearch {
         id: search
         objectName: "menuSearchModel"
+        context: App
     }
 
     contentItem: Item {

@@ -21,6 +21,7 @@ KitDialog {
     ProfileEditor {
         id: editor
         objectName: "profileEditorController"
+        context: App
         onLoaded: dialog.open()
         onSaved: dialog.close()
     }

@@ -23,6 +23,7 @@ Item {
     UserAreaController {
         id: controller
         objectName: "userAreaController"
+        context: App
     }
 
     Row {

@@ -149,7 +149,7 @@ Item {
                     if (hovered) {
                         Core.Stores.routesList.setColumnsMenuHover(true);
                     } else {
-                        WorkspaceBus.publish("restoreDefault");
+                        Core.WorkspaceBus.publish("restoreDefault");
                         Core.Stores.routesList.setColumnsMenuHover(false);
                     }
                 }

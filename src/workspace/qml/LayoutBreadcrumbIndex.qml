@@ -29,7 +29,7 @@ Rectangle {
         if (split) {
             menuList = WorkspaceRules.topLevelOnly(visible);
             // After the whole arrangement is up, so the aside already listens.
-            Qt.callLater(() => WorkspaceBus.publish("setSendClassicChildren",
+            Qt.callLater(() => Core.WorkspaceBus.publish("setSendClassicChildren",
                                                    WorkspaceRules.menuGroup(Core.Router.path, visible)));
         } else {
             menuList = visible;
@@ -106,7 +106,7 @@ Rectangle {
             Connections {
                 target: user.item
                 ignoreUnknownSignals: true
-                function onSettingsRequested() { WorkspaceBus.publish("openSetingsDrawer") }
+                function onSettingsRequested() { Core.WorkspaceBus.publish("openSetingsDrawer") }
             }
         }
     }

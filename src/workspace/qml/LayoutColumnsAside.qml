@@ -36,7 +36,7 @@ Rectangle {
 
     function visibleTop() { return WorkspaceRules.visibleTree(Core.Stores.routesList.routesList) }
     function groupOf(path) { return WorkspaceRules.menuGroup(path, visibleTop()) }
-    function publishGroup(path) { WorkspaceBus.publish("setSendColumnsChildren", groupOf(path)) }
+    function publishGroup(path) { Core.WorkspaceBus.publish("setSendColumnsChildren", groupOf(path)) }
     function markActive(i) { activeRow = i }
     function rowForPath(path) {
         const first = "/" + (path.split("/").filter((s) => s.length > 0)[0] || "");
@@ -51,7 +51,7 @@ Rectangle {
         const group = groupOf(Core.Router.path);
         Qt.callLater(() => {
             strip.markActive(group.item !== undefined ? group.item.k : -1);
-            WorkspaceBus.publish("setSendColumnsChildren", group);
+            Core.WorkspaceBus.publish("setSendColumnsChildren", group);
         });
     }
     Connections {
@@ -88,7 +88,7 @@ Rectangle {
         interval: 100
         onTriggered: {
             if (!strip.hoverStore.isColumnsMenuHover && !strip.hoverStore.isColumnsNavHover)
-                WorkspaceBus.publish("restoreDefault");
+                Core.WorkspaceBus.publish("restoreDefault");
         }
     }
     HoverHandler {

@@ -40,7 +40,7 @@ Item {
         target: Core.Router
         function onNavigated() {
             if (hmenu.split)
-                WorkspaceBus.publish("setSendClassicChildren",
+                Core.WorkspaceBus.publish("setSendClassicChildren",
                                      WorkspaceRules.menuGroup(Core.Router.path,
                                                               WorkspaceRules.visibleTree(Core.Stores.routesList.routesList)));
         }

@@ -33,6 +33,7 @@ KitDialog {
 
     EditorController {
         id: editor
+        context: App
         onRefresh: dialog.refresh()
         onIsShowDialogChanged: editor.isShowDialog ? dialog.open() : dialog.close()
     }

@@ -15,16 +15,7 @@ WorkspaceBus::~WorkspaceBus()
 
 WorkspaceBus *WorkspaceBus::create(QQmlEngine *, QJSEngine *engine)
 {
-    AppContext *context = AppContext::of(engine);
-    if (!context)
-        return nullptr;
-    const QString name = QStringLiteral("workspaceBus");
-    auto *bus = context->part<WorkspaceBus>(name);
-    if (!bus) {
-        bus = new WorkspaceBus(nullptr);
-        context->addPart(name, bus);
-    }
-    return static_cast<WorkspaceBus *>(AppContext::expose(bus));
+    return AppContext::handOut(engine, &AppContext::bus);
 }
 
 quint64 WorkspaceBus::subscribe(const QString &event, Handler handler, QObject *owner)
