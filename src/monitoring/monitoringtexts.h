@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 /// The operator-facing texts of the monitoring board, the live channel and the alarm announcements.
 namespace MonitoringTexts {
@@ -49,3 +51,31 @@ inline const QString LiveUnavailable =
     QStringLiteral("实时通道无法建立（服务地址无效），床位状态和报警不会更新");
 
 } // namespace MonitoringTexts
+
+/// @brief The texts above that the board's views show as they stand, as the QML singleton
+/// `MonitoringTexts`, so that the views do not repeat them.
+class MonitoringTextTable : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MonitoringTexts)
+    QML_SINGLETON
+    Q_PROPERTY(QString inBed READ inBed CONSTANT)
+    Q_PROPERTY(QString outOfBed READ outOfBed CONSTANT)
+    Q_PROPERTY(QString loading READ loading CONSTANT)
+    Q_PROPERTY(QString promptTitle READ promptTitle CONSTANT)
+    Q_PROPERTY(QString ok READ ok CONSTANT)
+    Q_PROPERTY(QString cancel READ cancel CONSTANT)
+    Q_PROPERTY(QString logoutQuestion READ logoutQuestion CONSTANT)
+    Q_PROPERTY(QString loggingOut READ loggingOut CONSTANT)
+  public:
+    using QObject::QObject;
+
+    static QString inBed() { return MonitoringTexts::InBed; }
+    static QString outOfBed() { return MonitoringTexts::OutOfBed; }
+    static QString loading() { return MonitoringTexts::Loading; }
+    static QString promptTitle() { return MonitoringTexts::PromptTitle; }
+    static QString ok() { return MonitoringTexts::Ok; }
+    static QString cancel() { return MonitoringTexts::Cancel; }
+    static QString logoutQuestion() { return MonitoringTexts::LogoutQuestion; }
+    static QString loggingOut() { return MonitoringTexts::LoggingOut; }
+};

@@ -20,6 +20,8 @@ class TestFormatTime : public QObject
     void greeting_data();
     void greeting();
     void readsTheInstantInLocalTime();
+    void parsesPickerText_data();
+    void parsesPickerText();
 };
 
 void TestFormatTime::formatPattern_data()
@@ -169,6 +171,43 @@ void TestFormatTime::readsTheInstantInLocalTime()
     QCOMPARE(FormatTime::formatPattern(local.toUTC(), QStringLiteral("YYYY-mm-dd HH:MM:SS")),
              QStringLiteral("2025-03-16 09:05:07"));
     QCOMPARE(FormatTime::greetingForHour(local.toUTC()), QStringLiteral("上午好"));
+}
+
+void TestFormatTime::parsesPickerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("withTime");
+    QTest::addColumn<QDateTime>("expected"); // invalid: the text names no point in time
+
+    QTest::newRow("day") << "2025-03-16" << false << at(2025, 3, 16);
+    QTest::newRow("leap day") << "2024-02-29" << false << at(2024, 2, 29);
+    QTest::newRow("day and time") << "2025-03-16 09:05:07" << true << at(2025, 3, 16, 9, 5, 7);
+    QTest::newRow("last second of a year") << "2025-12-31 23:59:59" << true << at(2025, 12, 31, 23, 59, 59);
+    // A day that does not exist is refused, never rolled over into the next month.
+    QTest::newRow("30 February") << "2025-02-30" << false << QDateTime();
+    QTest::newRow("29 February of a common year") << "2025-02-29 10:00:00" << true << QDateTime();
+    QTest::newRow("month 13") << "2025-13-01" << false << QDateTime();
+    QTest::newRow("day 0") << "2025-03-00" << false << QDateTime();
+    QTest::newRow("hour 24") << "2025-03-16 24:00:00" << true << QDateTime();
+    QTest::newRow("minute 60") << "2025-03-16 10:60:00" << true << QDateTime();
+    // Only the exact shape the pickers write.
+    QTest::newRow("empty") << "" << false << QDateTime();
+    QTest::newRow("unpadded") << "2025-3-16" << false << QDateTime();
+    QTest::newRow("trailing blank") << "2025-03-16 " << false << QDateTime();
+    QTest::newRow("time where a day is read") << "2025-03-16 09:05:07" << false << QDateTime();
+    QTest::newRow("day where a time is read") << "2025-03-16" << true << QDateTime();
+    QTest::newRow("other digits") << QString::fromUtf8("٢٠٢٥-٠٣-١٦") << false << QDateTime();
+}
+
+void TestFormatTime::parsesPickerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, withTime);
+    QFETCH(QDateTime, expected);
+    const QDateTime parsed = FormatTime::parsePickerText(text, withTime);
+    QCOMPARE(parsed.isValid(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(parsed, expected);
 }
 
 QTEST_GUILESS_MAIN(TestFormatTime)

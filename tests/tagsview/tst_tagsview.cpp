@@ -124,6 +124,32 @@ class TestTagsView : public QObject
         QCOMPARE(router()->path(), QStringLiteral("/home"));
     }
 
+    // The tag's close and refresh icons are buttons of the keyboard too: Tab reaches them, they
+    // read their names, and Space presses them like a click.
+    void iconsArePressedFromTheKeyboard()
+    {
+        // The first style shows both icons on the active tag.
+        start(QStringLiteral("/system/device"), QStringLiteral("tags-style-one"));
+        QTRY_COMPARE(titles().size(), 3);
+        QTRY_VERIFY(tags().at(2)->property("active").toBool());
+
+        QQuickItem *refresh = itemNamed(tags().at(2), QStringLiteral("tagRefresh"));
+        QVERIFY(refresh && refresh->isVisible());
+        QCOMPARE(refresh->property("activeFocusOnTab").toBool(), true);
+        QPointer<QObject> before;
+        QTRY_VERIFY((before = currentPage()));
+        refresh->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(host->window(), Qt::Key_Space);
+        QTRY_VERIFY(currentPage() && currentPage() != before.data());
+
+        QQuickItem *close = itemNamed(tags().at(2), QStringLiteral("tagClose"));
+        QVERIFY(close && close->isVisible());
+        QCOMPARE(close->property("activeFocusOnTab").toBool(), true);
+        close->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(host->window(), Qt::Key_Space);
+        QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理"}));
+    }
+
     // A click on a tag shows its page; the refresh icon of the active tag gives a new instance of the
     // page even though it is cached.
     void clickAndRefresh()

@@ -19,6 +19,16 @@ FormatSingleton *FormatSingleton::create(QQmlEngine *, QJSEngine *engine)
     return new FormatSingleton(nullptr);
 }
 
+QDateTime FormatSingleton::parseDate(const QString &text) const
+{
+    return FormatTime::parsePickerText(text, false);
+}
+
+QDateTime FormatSingleton::parseDateTime(const QString &text) const
+{
+    return FormatTime::parsePickerText(text, true);
+}
+
 QString FormatSingleton::formatPattern(const QDateTime &date, const QString &pattern) const
 {
     return FormatTime::formatPattern(date, pattern);

@@ -28,6 +28,9 @@ class FormatSingleton : public QObject
     Q_INVOKABLE QString formatPattern(const QDateTime &date, const QString &pattern) const;
     Q_INVOKABLE int weekOfYear(const QDateTime &date) const;
     Q_INVOKABLE QString greeting(const QDateTime &date) const;
+    /// The date pickers' texts read as points in time; an invalid date for anything else.
+    Q_INVOKABLE QDateTime parseDate(const QString &text) const;
+    Q_INVOKABLE QDateTime parseDateTime(const QString &text) const;
 
     Q_INVOKABLE QString percentFormat(const QVariant &row, const QVariant &column,
                                       const QVariant &value) const;

@@ -2,6 +2,7 @@
 
 #include "formattexts.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
 
@@ -125,4 +126,20 @@ QString FormatTime::greetingForHour(const QDateTime &time)
     if (hour < 22)
         return FormatTexts::greetingEvening();
     return FormatTexts::greetingNight();
+}
+
+QDateTime FormatTime::parsePickerText(const QString &text, bool withTime)
+{
+    static const QRegularExpression dayOnly(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    static const QRegularExpression dayAndTime(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
+    const QRegularExpressionMatch m = (withTime ? dayAndTime : dayOnly).match(text);
+    if (!m.hasMatch())
+        return {};
+    const auto number = [&m](int group) { return m.captured(group).toInt(); };
+    const QDate date(number(1), number(2), number(3));
+    const QTime time = withTime ? QTime(number(4), number(5), number(6)) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
 }

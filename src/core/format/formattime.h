@@ -24,4 +24,11 @@ class FormatTime
 
     /// One of the eight greetings for the local hour of @p time.
     static QString greetingForHour(const QDateTime &time);
+
+    /**
+     * The local point in time that the date pickers' text names: "YYYY-MM-DD" (midnight), or with
+     * @p withTime "YYYY-MM-DD HH:MM:SS". Anything else, a day or time that does not exist included
+     * ("2025-02-30", "24:00:00"), gives an invalid QDateTime: it is never moved to a neighbouring day.
+     */
+    static QDateTime parsePickerText(const QString &text, bool withTime);
 };

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 /**
@@ -16,6 +17,8 @@
 class SessionStore : public QObject
 {
     Q_OBJECT
+    // Reached from the views through the store container, never created by them.
+    QML_ANONYMOUS
   public:
     static constexpr auto TokenKey = "lh-token";
 

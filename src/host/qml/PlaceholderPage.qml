@@ -4,11 +4,11 @@ import Mattress.Core as Core
 // Shown for a route whose page is not part of this build. Like every top-level page it ends the
 // loading screen it inherits.
 Rectangle {
-    color: "#f5f7fa"
+    color: Core.Palette.background
     Text {
         anchors.centerIn: parent
         text: "页面建设中"
-        color: "#909399"
+        color: Core.Palette.textSecondary
         font.pixelSize: 20
     }
     Component.onCompleted: Core.LoadingScreen.done()

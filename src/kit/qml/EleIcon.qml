@@ -1,4 +1,5 @@
 import QtQuick
+import Mattress.Core as Core
 
 // The toolkit's line icons ("ele-User", "ele-Search" ...), drawn as vectors on a 24-unit grid so
 // they stay sharp at every size and take any colour. An unknown name draws nothing.
@@ -7,7 +8,7 @@ Canvas {
 
     property string name: ""
     property real size: 14
-    property color color: "#606266"
+    property color color: Core.Palette.textRegular
 
     readonly property string iconName: name.startsWith("ele-") ? name.substring(4) : name
     readonly property var shape: root.shapes[iconName] !== undefined ? root.shapes[iconName] : null

@@ -1,5 +1,6 @@
 import QtQuick
 import Mattress.Core
+import Mattress.Core as Core
 
 // One glyph of the system's icon font, named by its class ("icon-shezhi", or the class list
 // "iconfont icon-shezhi"). A class the font does not hold draws nothing.
@@ -23,7 +24,7 @@ Text {
     font.pixelSize: size
     font.styleName: ""
     font.italic: false
-    color: "#606266"
+    color: Core.Palette.textRegular
     width: size
     height: size
     horizontalAlignment: Text.AlignHCenter

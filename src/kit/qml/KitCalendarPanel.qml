@@ -3,6 +3,11 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 
+// Qt 6.4's month grid and weekday row set context properties on their delegates, which a bound
+// component (pragma ComponentBehavior: Bound) refuses with a warning for every cell: the delegates
+// here reach the file's ids through their context, which qmllint reports as unqualified access.
+// qmllint disable unqualified
+
 // The month calendar inside the kit's date pickers: year and month arrows, weekday row, day grid.
 // dayClicked(date) reports a day; `selected` is marked.
 Column {
@@ -41,11 +46,10 @@ Column {
                 delegate: navButton
             }
         }
-        Text {
+        KitLabel {
             anchors.centerIn: parent
             text: root.yearMode ? root.yearPageStart + " 年 - " + (root.yearPageStart + 11) + " 年"
                                 : root.year + " 年 " + (root.month + 1) + " 月"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 16
             color: titleArea.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
             MouseArea {
@@ -113,10 +117,9 @@ Column {
                 readonly property int value: root.yearPageStart + index
                 width: root.width / 4
                 height: 48
-                Text {
+                KitLabel {
                     anchors.centerIn: parent
                     text: yearCell.value
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 13
                     color: yearCell.value === root.year || yearArea.containsMouse ? Core.Palette.primary
                                                                                   : Core.Palette.textRegular
@@ -142,21 +145,21 @@ Column {
         visible: !root.yearMode
         width: parent.width
         implicitHeight: 28
-        locale: Qt.locale("zh_CN")
+        // Qt 6.4's qmllint finds no type for the weekday row's locale.
+        locale: Qt.locale("zh_CN") // qmllint disable type
         contentItem: Row {
             Repeater {
                 model: weekdays.source
                 delegate: weekdays.delegate
             }
         }
-        delegate: Text {
+        delegate: KitLabel {
             width: 36
             height: 28
             required property string shortName
             text: shortName.replace("周", "")
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
             color: Core.Palette.textRegular
         }
@@ -168,7 +171,8 @@ Column {
         width: parent.width
         month: root.month
         year: root.year
-        locale: Qt.locale("zh_CN")
+        // Qt 6.4's qmllint finds no type for the weekday row's locale.
+        locale: Qt.locale("zh_CN") // qmllint disable type
         spacing: 0
         implicitHeight: 6 * 32
         contentItem: Grid {
@@ -195,10 +199,9 @@ Column {
                 radius: 12
                 color: day.isSelected ? Core.Palette.primary : "transparent"
             }
-            Text {
+            KitLabel {
                 anchors.centerIn: parent
                 text: day.model.day
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
                 font.bold: day.model.today
                 color: day.isSelected ? "#ffffff"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -45,7 +46,7 @@ Item {
             radius: 2
             color: root.colourOf(root.value)
             border.width: 1
-            border.color: "#dcdfe6"
+            border.color: Core.Palette.border
         }
         MouseArea {
             id: swatchArea
@@ -73,7 +74,7 @@ Item {
         background: Rectangle {
             color: "white"
             radius: 4
-            border.color: "#e4e7ed"
+            border.color: Core.Palette.borderLight
         }
         contentItem: Column {
             spacing: 8
@@ -89,7 +90,7 @@ Item {
                         radius: 3
                         color: modelData
                         border.width: 1
-                        border.color: "#dcdfe6"
+                        border.color: Core.Palette.border
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData
                         MouseArea {

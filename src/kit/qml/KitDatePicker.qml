@@ -18,10 +18,8 @@ FocusScope {
 
     function pad(n) { return (n < 10 ? "0" : "") + n; }
     function format(d) { return d.getFullYear() + "-" + pad(d.getMonth() + 1) + "-" + pad(d.getDate()); }
-    function parse(text) {
-        const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
-        return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : new Date(NaN);
-    }
+    // An invalid date for anything but a day that exists, written "YYYY-MM-DD".
+    function parse(text) { return Core.Format.parseDate(text); }
 
     function open() { popup.open(); }
     function close() { popup.close(); }
@@ -50,14 +48,13 @@ FocusScope {
             size: 14
             color: Core.Palette.textPlaceholder
         }
-        Text {
+        KitLabel {
             anchors.left: calendarIcon.right
             anchors.leftMargin: 8
             anchors.right: clear.left
             anchors.verticalCenter: parent.verticalCenter
             text: root.date.length > 0 ? root.date : root.placeholderText
             color: root.date.length > 0 ? Core.Palette.textRegular : Core.Palette.textPlaceholder
-            font.family: Core.Palette.fontFamily
             font.pixelSize: Core.Palette.fontSizeFor(root.size)
             elide: Text.ElideRight
         }
@@ -156,13 +153,12 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         anchors.top: parent.bottom
         anchors.topMargin: 2
         visible: root.errorMessage.length > 0
         text: root.errorMessage
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
     }
 }

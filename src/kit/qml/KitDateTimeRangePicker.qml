@@ -3,6 +3,11 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // Date-and-time range picker: two ends "YYYY-MM-DD HH:mm:ss", each chosen on a calendar with a time
 // of day, or typed. periodPicked(begin, end) reports a change (both "" when cleared); `begin` and
 // `end` follow their bindings.
@@ -18,22 +23,12 @@ FocusScope {
 
     signal periodPicked(string begin, string end)
 
-    readonly property var pattern: /^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})$/
     function pad(n) { return (n < 10 ? "0" : "") + n; }
     function dayText(d) { return d.getFullYear() + "-" + pad(d.getMonth() + 1) + "-" + pad(d.getDate()); }
-    function parse(text) {
-        const m = pattern.exec(text);
-        return m ? new Date(+m[1], +m[2] - 1, +m[3], +m[4], +m[5], +m[6]) : new Date(NaN);
-    }
+    // An invalid date for anything but a moment that exists, written "YYYY-MM-DD HH:MM:SS".
+    function parse(text) { return Core.Format.parseDateTime(text); }
     function valid(text) { return !isNaN(parse(text).getTime()); }
 
-    // A list left open must not outlive the control when its dialog closes.
-    onVisibleChanged: {
-        if (!visible) {
-            if (beginEnd.item) beginEnd.item.closePicker();
-            if (endEnd.item) endEnd.item.closePicker();
-        }
-    }
     implicitWidth: 400
     implicitHeight: Core.Palette.controlHeightFor(size)
 
@@ -65,12 +60,11 @@ FocusScope {
             sourceComponent: endField
             property bool isBegin: true
         }
-        Text {
+        KitLabel {
             id: sep
             anchors.verticalCenter: parent.verticalCenter
             text: root.separator
             color: Core.Palette.textRegular
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
         Loader {
@@ -106,9 +100,19 @@ FocusScope {
         id: endField
         Item {
             id: end
-            readonly property bool isBegin: parent ? parent.isBegin : true
+            // Which end the loader that made this one shows: a property qmllint cannot see on an Item.
+            readonly property bool isBegin: parent ? parent.isBegin : true // qmllint disable type
             readonly property string value: isBegin ? root.begin : root.end
             function closePicker() { picker.close(); }
+
+            // A list left open must not outlive the control when its dialog closes.
+            Connections {
+                target: root
+                function onVisibleChanged() {
+                    if (!root.visible)
+                        end.closePicker();
+                }
+            }
             function report(text) {
                 if (isBegin)
                     root.periodPicked(text, root.end);

@@ -48,7 +48,7 @@ T.Dialog {
 
     header: Item {
         implicitHeight: 54
-        Text {
+        KitLabel {
             anchors.left: parent.left
             anchors.leftMargin: 20
             anchors.right: closeMark.left
@@ -59,7 +59,6 @@ T.Dialog {
             text: control.title
             // A title may carry a name from the service: plain text, cut short at the close mark.
             textFormat: Text.PlainText
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 18
             color: Core.Palette.textPrimary
             verticalAlignment: Text.AlignTop

@@ -17,7 +17,7 @@ RowLayout {
     spacing: 0
     Layout.fillWidth: true
 
-    Text {
+    KitLabel {
         Layout.preferredWidth: root.labelWidth
         Layout.preferredHeight: Core.Palette.controlHeightFor(root.size)
         Layout.alignment: Qt.AlignTop
@@ -27,7 +27,6 @@ RowLayout {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.StyledText
         text: (root.required ? "<font color=\"" + Core.Palette.danger + "\">*</font> " : "") + root.label
-        font.family: Core.Palette.fontFamily
         font.pixelSize: Core.Palette.fontSizeFor(root.size)
         color: Core.Palette.textRegular
         elide: Text.ElideRight

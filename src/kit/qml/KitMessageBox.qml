@@ -63,7 +63,7 @@ T.Popup {
         Item {
             width: parent.width
             height: 44
-            Text {
+            KitLabel {
                 anchors.left: parent.left
                 anchors.leftMargin: 15
                 anchors.right: parent.right
@@ -71,7 +71,6 @@ T.Popup {
                 anchors.bottom: parent.bottom
                 text: control.title
                 textFormat: Text.PlainText
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 18
                 color: Core.Palette.textPrimary
                 elide: Text.ElideRight
@@ -119,7 +118,7 @@ T.Popup {
                 Accessible.role: Accessible.Graphic
                 Accessible.name: control.type
             }
-            Text {
+            KitLabel {
                 id: message
                 objectName: "messageText"
                 width: parent.width
@@ -134,7 +133,6 @@ T.Popup {
                 wrapMode: Text.Wrap
                 maximumLineCount: 12
                 elide: Text.ElideRight
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
                 lineHeight: 1.4
                 color: Core.Palette.textRegular

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -94,7 +95,7 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         id: unitText
         visible: root.unit.length > 0
         anchors.right: buttons.left
@@ -102,7 +103,6 @@ FocusScope {
         anchors.verticalCenter: parent.verticalCenter
         text: root.unit
         color: Core.Palette.textSecondary
-        font.family: Core.Palette.fontFamily
         font.pixelSize: Core.Palette.fontSizeFor(root.size)
     }
 
@@ -116,6 +116,7 @@ FocusScope {
         Repeater {
             model: [{ icon: "ArrowUp", delta: 1, name: "增加" }, { icon: "ArrowDown", delta: -1, name: "减少" }]
             delegate: Rectangle {
+                id: stepButton
                 required property var modelData
                 required property int index
                 width: buttons.width
@@ -124,12 +125,12 @@ FocusScope {
                 radius: 3
                 Rectangle { width: 1; height: parent.height; color: Core.Palette.border }
                 Rectangle {
-                    visible: index === 1
+                    visible: stepButton.index === 1
                     width: parent.width; height: 1; color: Core.Palette.border
                 }
                 EleIcon {
                     anchors.centerIn: parent
-                    name: modelData.icon
+                    name: stepButton.modelData.icon
                     size: 10
                     color: area.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
                 }
@@ -138,15 +139,15 @@ FocusScope {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.stepBy(modelData.delta * root.step)
+                    onClicked: root.stepBy(stepButton.modelData.delta * root.step)
                 }
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.name
+                Accessible.name: stepButton.modelData.name
             }
         }
     }
 
-    Text {
+    KitLabel {
         objectName: "validationMessage"
         anchors.top: parent.bottom
         anchors.topMargin: 2
@@ -154,7 +155,6 @@ FocusScope {
         visible: root.errorMessage.length > 0
         text: root.errorMessage
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: text

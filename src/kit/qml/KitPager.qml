@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
@@ -17,24 +18,25 @@ Row {
     /// The button to give the keyboard focus back to once the row is rebuilt.
     property string keyboardKey: ""
 
-    Text {
+    KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         text: "共 " + bar.pager.total + " 条"
         font.pixelSize: bar.textSize
-        font.family: Core.Palette.fontFamily
     }
     KitSelect {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         width: 110
-        model: bar.pager.pageSizes.map(s => ({ value: s, label: s + "条/页" }))
+        // Qt 6.4's qmllint knows no array methods on a list from C++.
+        model: bar.pager.pageSizes.map(s => ({ value: s, label: s + "条/页" })) // qmllint disable type
         value: bar.pager.pageSize
         accessibleName: "每页条数"
         onPicked: (value) => { if (value !== undefined) bar.pager.choosePageSize(value) }
     }
     Repeater {
-        model: [{ kind: "previous" }].concat(bar.pager.buttons).concat([{ kind: "next" }])
+        // Qt 6.4's qmllint knows no array methods on a list from C++.
+        model: [{ kind: "previous" }].concat(bar.pager.buttons).concat([{ kind: "next" }]) // qmllint disable type
         delegate: KitIconButton {
             id: pageButton
             required property var modelData
@@ -55,7 +57,7 @@ Row {
             Accessible.checked: current
             font.family: Core.Palette.fontFamily
             font.pixelSize: bar.textSize
-            color: current ? "white" : enabled ? "#606266" : "#c0c4cc"
+            color: current ? "white" : enabled ? Core.Palette.textRegular : Core.Palette.textDisabled
             background: Rectangle {
                 radius: 2
                 color: pageButton.current ? Core.Palette.primary : "#f4f4f5"
@@ -78,12 +80,11 @@ Row {
             }
         }
     }
-    Text {
+    KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         text: "前往"
         font.pixelSize: bar.textSize
-        font.family: Core.Palette.fontFamily
     }
     KitTextField {
         visible: bar.full
@@ -94,11 +95,10 @@ Row {
         onAccepted: bar.pager.jump(text)
         onEditingFinished: bar.pager.jump(text)
     }
-    Text {
+    KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         text: "页"
         font.pixelSize: bar.textSize
-        font.family: Core.Palette.fontFamily
     }
 }

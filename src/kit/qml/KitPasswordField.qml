@@ -2,6 +2,11 @@ import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // Password field: masked unless `showPassword` is set; the eye mark at its end toggles it.
 KitTextField {
     id: root

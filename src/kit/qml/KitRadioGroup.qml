@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
@@ -46,13 +47,12 @@ Row {
                     visible: option.checked
                 }
             }
-            Text {
+            KitLabel {
                 id: label
                 anchors.left: dot.right
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: String(option.modelData.label)
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
                 color: option.checked ? Core.Palette.primary : Core.Palette.textRegular
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -229,13 +230,12 @@ FocusScope {
                 height: 34
                 color: !disabledEntry && (area.containsMouse || list.currentIndex === index) ? Core.Palette.background
                                                                                            : "transparent"
-                Text {
+                KitLabel {
                     anchors.fill: parent
                     anchors.leftMargin: 16
                     verticalAlignment: Text.AlignVCenter
                     text: String(entry.modelData.label)
                     textFormat: Text.PlainText
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 14
                     font.bold: entry.chosen
                     color: entry.disabledEntry ? Core.Palette.textPlaceholder
@@ -255,7 +255,7 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         objectName: "validationMessage"
         anchors.top: parent.bottom
         anchors.topMargin: 2
@@ -263,7 +263,6 @@ FocusScope {
         text: root.errorMessage
         textFormat: Text.PlainText
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: text

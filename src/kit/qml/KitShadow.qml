@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A soft shadow around the item it fills, drawn as a few stacked translucent rounded rectangles.

@@ -115,7 +115,7 @@ FocusScope {
         leftPadding: root.sidePadding + (root.prefixIcon.length > 0 ? root.iconSize + 8 : 0)
         rightPadding: root.sidePadding
                       + (root.clearable ? root.iconSize + 8 : 0)
-                      + (suffixLoader.item ? suffixLoader.item.width + 8 : 0)
+                      + (suffixLoader.item ? (suffixLoader.item as Item).width + 8 : 0)
         topPadding: 0
         bottomPadding: 0
 
@@ -213,7 +213,7 @@ FocusScope {
         }
     }
 
-    Text {
+    KitLabel {
         objectName: "validationMessage"
         anchors.top: parent.bottom
         anchors.topMargin: 2
@@ -222,7 +222,6 @@ FocusScope {
         visible: root.hasError
         text: root.errorMessage
         color: Core.Palette.danger
-        font.family: Core.Palette.fontFamily
         font.pixelSize: 12
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText

@@ -35,12 +35,11 @@ Rectangle {
             lineWidth: 2.5
             running: root.visible
         }
-        Text {
+        KitLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.text.length > 0
             text: root.text
             color: Core.Palette.primary
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
     }

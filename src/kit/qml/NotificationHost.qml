@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -161,14 +162,13 @@ Item {
                         anchors.rightMargin: 30
                         y: 14
                         spacing: 6
-                        Text {
+                        KitLabel {
                             objectName: "noticeTitle"
                             width: parent.width
                             text: note.title
                             textFormat: Text.PlainText
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 16
                             font.bold: true
                             lineHeight: 24
@@ -178,7 +178,7 @@ Item {
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                         }
-                        Text {
+                        KitLabel {
                             width: parent.width
                             objectName: "noticeBody"
                             visible: text.length > 0
@@ -186,7 +186,6 @@ Item {
                             textFormat: Text.PlainText
                             maximumLineCount: 4
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                             lineHeight: 24
                             lineHeightMode: Text.FixedHeight

@@ -1,6 +1,11 @@
 import QtQuick
 import Mattress.Core as Core
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // Draws an icon from its name: a toolkit icon ("ele-Search"), a picture address (drawn as a
 // silhouette in the icon colour) or a glyph class of the icon font ("iconfont icon-wanan").
 // An unknown name draws nothing. Nothing here needs shaders, so the software renderer draws it too.
@@ -9,9 +14,11 @@ Item {
 
     property string name: ""
     property real size: 14
-    /// Empty: glyphs take the regular text colour and pictures keep their own colours.
-    property string color: ""
-    readonly property color inkColor: color.length > 0 ? color : Core.Palette.textRegular
+    /// Empty: glyphs take the regular text colour and pictures keep their own colours. A colour or
+    /// a colour name; `var`, so that a page's color property binds to it as it stands.
+    property var color: ""
+    readonly property bool tinted: color !== undefined && color !== null && String(color).length > 0
+    readonly property color inkColor: tinted ? color : Core.Palette.textRegular
 
     readonly property string kind: {
         const n = name.trim();
@@ -67,9 +74,10 @@ Item {
             // Without a colour the picture keeps its own colours.
             Image {
                 anchors.fill: parent
-                visible: root.color.length === 0
+                visible: !root.tinted
                 source: visible ? root.pictureUrl : ""
-                sourceSize: Qt.size(root.size * 2, root.size * 2)
+                sourceSize.width: Math.round(root.size * 2)
+                sourceSize.height: Math.round(root.size * 2)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
             }
@@ -78,7 +86,7 @@ Item {
                 id: silhouette
                 objectName: "iconSilhouette"
                 anchors.fill: parent
-                visible: root.color.length > 0
+                visible: root.tinted
                 readonly property string picture: visible ? root.pictureUrl : ""
                 readonly property color ink: root.inkColor
                 onPictureChanged: if (picture.length > 0) loadImage(picture)

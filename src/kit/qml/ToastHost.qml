@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
@@ -107,7 +108,7 @@ Item {
                         : toast.kind === Notifier.Warning ? "WarningFilled"
                         : toast.kind === Notifier.Error ? "CircleCloseFilled" : "InfoFilled"
                 }
-                Text {
+                KitLabel {
                     id: label
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, list.width - 110)
@@ -118,7 +119,6 @@ Item {
                     maximumLineCount: 3
                     elide: Text.ElideRight
                     color: toast.tone
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 14
                     Accessible.ignored: true
                 }

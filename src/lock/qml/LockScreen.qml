@@ -4,6 +4,11 @@ import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Lock
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // The lock screen: it exists while the lock is armed and covers the whole window once the countdown
 // has run out. Layers, back to front: white mask, picture, cover with the clock, unlock panel. It
 // only hides: the board behind it keeps running, speaking and notifying.
@@ -91,27 +96,24 @@ Item {
             anchors.leftMargin: 30
             anchors.bottomMargin: 50
             Row {
-                Text {
+                KitLabel {
                     objectName: "lockTime"
                     text: controller.timeText
                     color: "white"
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 100
                 }
-                Text {
+                KitLabel {
                     anchors.baseline: parent.children[0].baseline
                     text: controller.secondsText
                     color: "white"
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 16
                     leftPadding: 6
                 }
             }
-            Text {
+            KitLabel {
                 objectName: "lockDate"
                 text: controller.dateText
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 40
             }
         }
@@ -150,11 +152,10 @@ Item {
                 color: "white"
                 Behavior on y { NumberAnimation { duration: 300 } }
             }
-            Text {
+            KitLabel {
                 anchors.centerIn: parent
                 text: "上滑解锁"
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
                 opacity: upHover.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 300 } }
@@ -205,13 +206,12 @@ Item {
                     fillMode: Image.PreserveAspectFit
                 }
             }
-            Text {
+            KitLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 topPadding: 15
                 bottomPadding: 30
                 text: "Administrator"
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 26
             }
             KitTextField {
@@ -237,35 +237,31 @@ Item {
                 enabled: !controller.busy
                 onAccepted: root.submit()
                 suffix: Component {
-                    Rectangle {
+                    KitIconButton {
                         objectName: "lockSubmit"
                         width: 46
                         height: 30
-                        color: "white"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "解锁"
-                        EleIcon {
-                            anchors.centerIn: parent
-                            name: "ele-Right"
-                            size: 16
-                            color: Core.Palette.textRegular
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: root.submit()
+                        accessibleName: "解锁"
+                        onClicked: root.submit()
+                        background: Rectangle { color: "white" }
+                        contentItem: Item {
+                            EleIcon {
+                                anchors.centerIn: parent
+                                name: "ele-Right"
+                                size: 16
+                                color: Core.Palette.textRegular
+                            }
                         }
                     }
                 }
             }
-            Text {
+            KitLabel {
                 objectName: "lockError"
                 width: parent.width
                 topPadding: 6
                 text: controller.errorText
                 textFormat: Text.PlainText
                 color: Core.Palette.danger
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
                 visible: text.length > 0
             }

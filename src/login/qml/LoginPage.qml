@@ -5,6 +5,11 @@ import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Login
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // The login screen: background picture, the server-address gear, and the card with the title and
 // the sign-in form. The controller holds the state and runs the sign-in.
 Item {
@@ -88,21 +93,21 @@ Item {
             width: parent.width
             height: 130
 
-            Text {
+            KitLabel {
                 id: title
                 anchors.centerIn: parent
                 text: Stores.themeConfig.globalTitle
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 27
                 font.letterSpacing: 3
                 color: Core.Palette.textPrimary
-                scale: 0
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
 
                 // Pops in after 0.3 s: to 120 % at 80 % of its 0.3 s, then settles at full size.
                 SequentialAnimation on scale {
                     running: true
+                    // Hidden from the start: the animation begins before the first frame.
+                    PropertyAction { value: 0 }
                     PauseAnimation { duration: 300 }
                     NumberAnimation { from: 0; to: 1.2; duration: 240; easing.type: Easing.OutQuad }
                     NumberAnimation { from: 1.2; to: 1; duration: 60; easing.type: Easing.InOutQuad }
@@ -169,7 +174,7 @@ Item {
                 Layout.topMargin: 8
                 size: "large"
                 type: "primary"
-                baseColor: "#409eff"
+                baseColor: Core.Palette.primary
                 text: "登 录"
                 busy: controller.loading
                 onClicked: page.submit()
@@ -182,7 +187,8 @@ Item {
         function onDialogVisibleChanged() {
             if (controller.dialogVisible) {
                 serverDialogHost.active = true;
-                serverDialogHost.item.dialog.open();
+                // The loader types its item as a plain object; the holder made from it has `dialog`.
+                serverDialogHost.item.dialog.open(); // qmllint disable type
             } else if (serverDialogHost.item) {
                 serverDialogHost.item.dialog.close();
             }

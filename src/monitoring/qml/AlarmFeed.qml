@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Mattress.Core
@@ -41,7 +42,7 @@ Rectangle {
                     // Names and texts of the service: plain text, each cut to one line of the entry.
                     Column {
                         width: entry.width - 10 - 10 - 10 - 16
-                        Text {
+                        KitLabel {
                             objectName: "feedHeading"
                             width: parent.width
                             text: entry.heading
@@ -50,28 +51,25 @@ Rectangle {
                             font.bold: true
                             height: 30
                             verticalAlignment: Text.AlignVCenter
-                            font.family: Core.Palette.fontFamily
                         }
-                        Text {
+                        KitLabel {
                             objectName: "feedContent"
                             width: parent.width
                             text: entry.content
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             bottomPadding: 5
-                            font.family: Core.Palette.fontFamily
                         }
-                        Text {
+                        KitLabel {
                             objectName: "feedTime"
                             width: parent.width
                             text: entry.createTime
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                         }
                     }
                 }
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#dcdfe6" }
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Core.Palette.border }
             }
         }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
@@ -12,7 +13,7 @@ KitDialog {
 
     required property BoardController controller
 
-    title: "提示"
+    title: MonitoringTexts.promptTitle
     width: 769
     closeOnClickModal: true
     visible: controller.alarmModalVisible
@@ -31,7 +32,7 @@ KitDialog {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: modal.controller.alarmModalPieces
-            delegate: Text {
+            delegate: KitLabel {
                 objectName: "alarmModalText"
                 required property string modelData
                 width: ListView.view.width
@@ -42,7 +43,6 @@ KitDialog {
                 textFormat: Text.PlainText
                 color: "red"
                 font.pixelSize: 30
-                font.family: Core.Palette.fontFamily
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -64,7 +65,7 @@ T.Popup {
                 height: content.implicitHeight + 28
                 radius: 8
                 color: "white"
-                border.color: "#ebeef5"
+                border.color: Core.Palette.borderLighter
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: title + " " + body
 
@@ -92,13 +93,13 @@ T.Popup {
                     spacing: 13
                     Rectangle {
                         width: 24; height: 24; radius: 12
-                        color: "#e6a23c"
+                        color: Core.Palette.warning
                         Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; textFormat: Text.PlainText }
                     }
                     Column {
                         spacing: 6
                         width: 240
-                        Text {
+                        KitLabel {
                             objectName: "notificationTitle"
                             width: parent.width
                             text: note.title
@@ -109,9 +110,8 @@ T.Popup {
                             lineHeight: stack.titleLineHeight
                             lineHeightMode: Text.FixedHeight
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                         }
-                        Text {
+                        KitLabel {
                             objectName: "notificationBody"
                             width: parent.width
                             text: note.body
@@ -122,7 +122,6 @@ T.Popup {
                             wrapMode: Text.Wrap
                             maximumLineCount: stack.bodyLines
                             elide: Text.ElideRight
-                            font.family: Core.Palette.fontFamily
                         }
                     }
                 }
@@ -155,15 +154,14 @@ T.Popup {
             border.color: "#f5dab1"
             Accessible.role: Accessible.Button
             Accessible.name: moreText.text
-            Text {
+            KitLabel {
                 id: moreText
                 anchors.centerIn: parent
                 text: "还有 " + stack.model.hiddenCount + " 条报警"
                 textFormat: Text.PlainText
-                color: "#e6a23c"
+                color: Core.Palette.warning
                 font.pixelSize: 14
                 font.bold: true
-                font.family: Core.Palette.fontFamily
             }
             MouseArea {
                 anchors.fill: parent

@@ -15,7 +15,7 @@ Rectangle {
 
     color: "white"
     radius: 4
-    border.color: "#e4e7ed"
+    border.color: Core.Palette.borderLight
 
     HoverHandler { id: cardHover }
 
@@ -36,9 +36,8 @@ Rectangle {
         anchors.rightMargin: 20
         spacing: 10
 
-        Text {
+        KitLabel {
             text: "用户名称"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
         KitTextField {
@@ -78,10 +77,9 @@ Rectangle {
                 accessibleName: header.controller.accountText.length > 0 ? header.controller.accountText : "账户"
                 contentItem: Row {
                     spacing: 4
-                    Text {
+                    KitLabel {
                         text: header.controller.accountText
                         textFormat: Text.PlainText
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                         Accessible.ignored: true
                     }
@@ -119,7 +117,7 @@ Rectangle {
                 width: 110
                 height: 44
                 color: "white"
-                border.color: "#e4e7ed"
+                border.color: Core.Palette.borderLight
                 radius: 4
                 z: 10
                 Accessible.role: Accessible.PopupMenu
@@ -128,7 +126,7 @@ Rectangle {
                     id: menuHover
                     onHoveredChanged: if (!hovered) closeTimer.restart(); else closeTimer.stop()
                 }
-                Rectangle { width: parent.width; height: 1; y: 4; color: "#ebeef5" }
+                Rectangle { width: parent.width; height: 1; y: 4; color: Core.Palette.borderLighter }
                 KitIconButton {
                     id: logoutItem
                     objectName: "logoutMenuItem"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Mattress.Core
@@ -91,8 +92,8 @@ Item {
                                 objectName: "residentCard"
                                 width: Math.floor((cardGrid.width - (cardArea.perRow - 1) * cardGrid.columnSpacing) / cardArea.perRow)
                                 iconFamily: iconFont.status === FontLoader.Ready ? iconFont.font.family : "iconfont"
-                                onTrendRequested: (row) => page.withDialog(chart04Loader, d => d.openDialog(controller.cards.record(row)))
-                                onReportRequested: (row) => page.withDialog(chart05Loader, d => d.openDialog(controller.cards.record(row)))
+                                onTrendRequested: (row) => page.withDialog(trendDialogLoader, d => d.openDialog(controller.cards.record(row)))
+                                onReportRequested: (row) => page.withDialog(sleepReportLoader, d => d.openDialog(controller.cards.record(row)))
                                 onEditRequested: (row) => page.withDialog(editorLoader, d => d.openDialog(OperateType.UPDATE, controller.cards.record(row)))
                                 onDeleteRequested: (row) => controller.confirmDelete(row)
                                 // Tab may lead to a card below the fold: bring it into view.
@@ -127,10 +128,9 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 120
                         spacing: 10
-                        Text {
+                        KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "报警记录"
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                         }
                         KitIconButton {
@@ -167,7 +167,7 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.3)
         active: controller.loading
-        text: "正在加载..."
+        text: MonitoringTexts.loading
     }
 
     // Drawn above every dialog and modal layer, the alarm modal included (it places itself).
@@ -208,8 +208,8 @@ Item {
         }
     }
     DialogLoader { id: editorLoader; source: Core.Assets.url("ResidentEditorDialog.qml") }
-    DialogLoader { id: chart05Loader; source: Core.Assets.url("SleepReportDialog.qml") }
-    DialogLoader { id: chart04Loader; source: Core.Assets.url("VitalTrendDialog.qml") }
+    DialogLoader { id: sleepReportLoader; source: Core.Assets.url("SleepReportDialog.qml") }
+    DialogLoader { id: trendDialogLoader; source: Core.Assets.url("VitalTrendDialog.qml") }
     Connections {
         target: controller
         function onLoadingChanged() {
@@ -228,8 +228,8 @@ Item {
         running: true
         onTriggered: {
             editorLoader.active = true
-            chart05Loader.active = true
-            chart04Loader.active = true
+            sleepReportLoader.active = true
+            trendDialogLoader.active = true
         }
     }
 }

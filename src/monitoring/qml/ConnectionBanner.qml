@@ -17,7 +17,7 @@ Rectangle {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text
 
-    Text {
+    KitLabel {
         id: label
         anchors.centerIn: parent
         width: Math.min(implicitWidth, banner.width - 20)
@@ -25,7 +25,6 @@ Rectangle {
         elide: Text.ElideRight
         maximumLineCount: 1
         color: banner.controller.connectionOk ? "#4caf50" : "white"
-        font.family: Core.Palette.fontFamily
         font.pixelSize: banner.controller.connectionOk ? 12 : 16
         font.bold: !banner.controller.connectionOk
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Monitoring
 
 // "退出登录" confirmation: "确定" turns busy with "退出中" while the sign-out runs. The sign-out always
 // ends the session here and reloads the interface; the box closes when the attempt has ended, and
@@ -10,9 +11,9 @@ KitDialog {
     id: box
     objectName: "logoutConfirm"
 
-    required property QtObject controller
+    required property var controller
 
-    title: "提示"
+    title: MonitoringTexts.promptTitle
     width: 420
     closeOnClickModal: true
 
@@ -24,23 +25,22 @@ KitDialog {
         }
     }
 
-    Text {
-        text: "此操作将退出登录, 是否继续?"
-        font.family: Core.Palette.fontFamily
+    KitLabel {
+        text: MonitoringTexts.logoutQuestion
         font.pixelSize: 14
     }
 
     buttons: [
         KitButton {
             objectName: "logoutCancelButton"
-            text: "取消"
+            text: MonitoringTexts.cancel
             onClicked: box.close()
         },
         KitButton {
             objectName: "logoutConfirmButton"
             type: "primary"
             busy: box.controller.logoutBusy
-            text: box.controller.logoutBusy ? "退出中" : "确定"
+            text: box.controller.logoutBusy ? MonitoringTexts.loggingOut : MonitoringTexts.ok
             onClicked: box.controller.logout()
         }
     ]

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Monitoring
 
 // One resident's card: name and place, presence with rates or the out-of-bed column, and the band
 // coloured by the bed state with the four buttons. Every text and colour comes from the card model.
@@ -34,13 +36,13 @@ Rectangle {
     /// One of the card's buttons took the keyboard focus: the board scrolls the card into view.
     signal keyboardEntered()
 
-    readonly property color staleColor: "#c0c4cc"
+    readonly property color staleColor: Core.Palette.textDisabled
 
     height: 200
     color: "white"
     radius: 2
     border.width: 1
-    border.color: hover.hovered ? Core.Palette.primary : "#e4e7ed"
+    border.color: hover.hovered ? Core.Palette.primary : Core.Palette.borderLight
     Accessible.role: Accessible.Grouping
     Accessible.name: card.name
 
@@ -68,7 +70,7 @@ Rectangle {
         readonly property real gap: 6
         readonly property real nameRoom: Math.max(0, place.x - (motion.visible ? motion.width + 2 * gap : gap))
 
-        Text {
+        KitLabel {
             id: nameText
             objectName: "cardName"
             anchors.verticalCenter: parent.verticalCenter
@@ -81,9 +83,8 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 14
             font.pixelSize: 20
-            font.family: Core.Palette.fontFamily
         }
-        Text {
+        KitLabel {
             id: sexText
             objectName: "cardSex"
             anchors.baseline: nameText.baseline
@@ -91,9 +92,8 @@ Rectangle {
             text: "(" + card.sexText + ")"
             textFormat: Text.PlainText
             font.pixelSize: 15
-            font.family: Core.Palette.fontFamily
         }
-        Text {
+        KitLabel {
             id: motion
             objectName: "cardMotion"
             anchors.verticalCenter: parent.verticalCenter
@@ -108,9 +108,8 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
             font.pixelSize: 13
-            font.family: Core.Palette.fontFamily
         }
-        Text {
+        KitLabel {
             id: place
             objectName: "cardPlace"
             anchors.verticalCenter: parent.verticalCenter
@@ -124,7 +123,6 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 12
             font.pixelSize: 20
-            font.family: Core.Palette.fontFamily
         }
     }
 
@@ -142,8 +140,8 @@ Rectangle {
             visible: card.inBed
             slot: 0; slots: 3
             glyph: "icon-shuijue"
-            glyphColor: "#409eff"
-            label: "在床"
+            glyphColor: Core.Palette.primary
+            label: MonitoringTexts.inBed
         }
         Figure {
             objectName: "heartFigure"
@@ -159,7 +157,7 @@ Rectangle {
             visible: card.inBed
             slot: 2; slots: 3
             glyph: "icon-fei1"
-            glyphColor: "#409eff"
+            glyphColor: Core.Palette.primary
             label: card.breathText
             greyed: card.stale
         }
@@ -169,7 +167,7 @@ Rectangle {
             slot: 0; slots: 1
             glyph: "icon-chuang-kongxian"
             glyphColor: Core.Palette.textRegular
-            label: "离床"
+            label: MonitoringTexts.outOfBed
         }
     }
 
@@ -182,7 +180,7 @@ Rectangle {
         height: 30
         color: card.bandColor
 
-        Text {
+        KitLabel {
             id: stateLabel
             objectName: "cardState"
             x: 10
@@ -197,10 +195,9 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
             color: "white"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
-        Text {
+        KitLabel {
             objectName: "cardUpdated"
             visible: card.stale
             x: stateLabel.x + Math.min(stateLabel.width, stateLabel.contentWidth) + 6
@@ -214,7 +211,6 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 9
             color: "white"
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 12
         }
         Row {
@@ -282,7 +278,7 @@ Rectangle {
                 renderType: Text.QtRendering
                 Accessible.ignored: true
             }
-            Text {
+            KitLabel {
                 objectName: "figureLabel"
                 width: parent.width
                 leftPadding: 4
@@ -296,7 +292,6 @@ Rectangle {
                 minimumPixelSize: 10
                 horizontalAlignment: Text.AlignHCenter
                 color: figure.greyed ? card.staleColor : Core.Palette.textPrimary
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
             }
         }

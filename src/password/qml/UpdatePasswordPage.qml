@@ -48,11 +48,10 @@ Item {
             id: band
             width: parent.width
             height: 130
-            Text {
+            KitLabel {
                 id: heading
                 anchors.centerIn: parent
                 text: "修 改 密 码"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 27
                 font.bold: true
                 font.letterSpacing: 3

@@ -85,24 +85,22 @@ KitDialog {
                             model: report.details
                             delegate: Row {
                                 required property var modelData
-                                Text {
+                                KitLabel {
                                     width: 180
                                     horizontalAlignment: Text.AlignRight
                                     textFormat: Text.PlainText
                                     text: parent.modelData.label
-                                    font.family: Core.Palette.fontFamily
                                     font.pixelSize: 20
                                     font.weight: Font.Medium
                                     color: Core.Palette.textPrimary
                                 }
-                                Text {
+                                KitLabel {
                                     // Times as the service sent them: shown as they are, cut short
                                     // rather than run out of the dialog.
                                     width: Math.max(0, details.width - 180)
                                     elide: Text.ElideRight
                                     textFormat: Text.PlainText
                                     text: parent.modelData.value
-                                    font.family: Core.Palette.fontFamily
                                     font.pixelSize: 20
                                     font.weight: Font.Medium
                                     color: Core.Palette.textPrimary
@@ -143,12 +141,11 @@ KitDialog {
                                 }
                             }
                         }
-                        Text {
+                        KitLabel {
                             anchors.centerIn: parent
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.PlainText
                             text: report.ringTitle
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 18
                             font.bold: true
                             color: "#333"
@@ -192,9 +189,12 @@ KitDialog {
                             labelWidth = Math.max(40, widest + 2);
                             labels = report.stageLabels(radius, arm, labelHeight, -centreY + 2, height - centreY - 2);
                         }
-                        onWidthChanged: Qt.callLater(relayout)
-                        onHeightChanged: Qt.callLater(relayout)
-                        onRadiusChanged: Qt.callLater(relayout)
+                        // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                        onWidthChanged: Qt.callLater(relayout) // qmllint disable type
+                        // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                        onHeightChanged: Qt.callLater(relayout) // qmllint disable type
+                        // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                        onRadiusChanged: Qt.callLater(relayout) // qmllint disable type
                         onLabelsChanged: leaders.requestPaint()
                         TextMetrics {
                             id: measure
@@ -252,7 +252,7 @@ KitDialog {
                                 y: stageChart.centreY + modelData.labelY - height / 2
                                 Repeater {
                                     model: stageLabel.lines
-                                    delegate: Text {
+                                    delegate: KitLabel {
                                         required property string modelData
                                         width: stageLabel.width
                                         height: stageChart.lineHeight
@@ -261,7 +261,6 @@ KitDialog {
                                         horizontalAlignment: stageLabel.modelData.right ? Text.AlignLeft : Text.AlignRight
                                         verticalAlignment: Text.AlignVCenter
                                         elide: Text.ElideRight
-                                        font.family: Core.Palette.fontFamily
                                         font.pixelSize: 12
                                         color: Core.Palette.textRegular
                                     }

@@ -73,11 +73,11 @@ KitDialog {
                             width: 25
                             height: 14
                             radius: 3
-                            color: entry.shown ? trend.colors[entry.index] : "#cccccc"
+                            // Qt 6.4's qmllint cannot type an element of a string list from C++.
+                            color: entry.shown ? trend.colors[entry.index] : "#cccccc" // qmllint disable type
                         }
-                        Text {
+                        KitLabel {
                             text: entry.modelData
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 12
                             color: Core.Palette.textRegular
                         }
@@ -100,7 +100,8 @@ KitDialog {
                 margins.bottom: Math.round(box.height * 0.03) + 20
                 margins.top: 6
 
-                onPlotAreaChanged: Qt.callLater(timeLabels.relayout)
+                // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+                onPlotAreaChanged: Qt.callLater(timeLabels.relayout) // qmllint disable type
 
                 // The bars stand on whole numbers 0..n-1 of a value axis whose ends are the first and
                 // last time points, so the axis has no gap at either end; the time labels sit on them.
@@ -111,6 +112,9 @@ KitDialog {
                     // Its own labels would stand half outside the chart at both ends.
                     labelsVisible: false
                 }
+                // Qt 6.4's QtCharts type description names two types QValueAxis, so its qmllint
+                // loses ValueAxis and everything set on it.
+                // qmllint disable import type unqualified
                 ValueAxis {
                     id: yAxis
                     min: 0
@@ -123,10 +127,12 @@ KitDialog {
                     gridLineColor: Core.Palette.borderLighter
                     lineVisible: false
                 }
+                // qmllint enable import type unqualified
                 BarSeries {
                     id: bars
                     axisX: xAxis
-                    axisY: yAxis
+                    // The value axis above, lost to Qt 6.4's qmllint.
+                    axisY: yAxis // qmllint disable type
                     barWidth: 0.6
 
                     function rebuild() {
@@ -219,7 +225,7 @@ KitDialog {
                 }
                 Repeater {
                     model: timeLabels.placed
-                    delegate: Text {
+                    delegate: KitLabel {
                         objectName: "timeLabel"
                         required property var modelData
                         x: modelData.x
@@ -227,7 +233,6 @@ KitDialog {
                         elide: Text.ElideRight
                         text: modelData.text
                         textFormat: Text.PlainText
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 11
                         color: Core.Palette.textRegular
                     }
@@ -287,13 +292,12 @@ KitDialog {
                 radius: 4
                 color: "#ffffff"
                 border.color: Core.Palette.borderLight
-                Text {
+                KitLabel {
                     id: tip
                     objectName: "trendTooltipText"
                     anchors.centerIn: parent
                     text: trend.tooltipText(hover.index)
                     textFormat: Text.PlainText
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 13
                     color: Core.Palette.textRegular
                 }

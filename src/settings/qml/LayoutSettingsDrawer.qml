@@ -5,6 +5,11 @@ import Mattress.Core as Core
 import Mattress.Settings
 import Mattress.Workspace
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // The layout settings drawer: every control edits one field of the appearance record and the change
 // is saved at once. Built at start and hidden; shown while the record's `isDrawer` is on. Its rows
 // are rebuilt at every opening so they always show the record as it is.
@@ -82,39 +87,32 @@ Item {
             id: header
             width: parent.width
             height: 50
-            Text {
+            KitLabel {
                 anchors.left: parent.left
                 anchors.leftMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: "布局配置"
                 color: Core.Palette.textPrimary
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 16
             }
-            Item {
+            KitIconButton {
+                id: closeButton
                 objectName: "settingsClose"
                 anchors.right: parent.right
                 anchors.rightMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: "关闭"
-                Keys.onReturnPressed: settings.close()
-                Keys.onSpacePressed: settings.close()
-                EleIcon {
-                    anchors.centerIn: parent
-                    name: "ele-Close"
-                    size: 16
-                    color: closeArea.containsMouse || parent.activeFocus ? Core.Palette.primary : Core.Palette.textSecondary
-                }
-                MouseArea {
-                    id: closeArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: settings.close()
+                accessibleName: "关闭"
+                onClicked: settings.close()
+                contentItem: Item {
+                    EleIcon {
+                        anchors.centerIn: parent
+                        name: "ele-Close"
+                        size: 16
+                        color: closeButton.hovered || closeButton.activeFocus ? Core.Palette.primary
+                                                                              : Core.Palette.textSecondary
+                    }
                 }
             }
         }
@@ -238,18 +236,17 @@ Item {
                             width: titleText.width + 20
                             height: titleText.height
                             color: Core.Palette.dark ? "#191919" : "white"
-                            Text {
+                            KitLabel {
                                 id: titleText
                                 anchors.centerIn: parent
                                 text: row.isTitle ? row.modelData.title : ""
                                 color: Core.Palette.textPrimary
-                                font.family: Core.Palette.fontFamily
                                 font.pixelSize: 14
                             }
                         }
                     }
 
-                    Text {
+                    KitLabel {
                         visible: !row.isTitle
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
@@ -257,7 +254,6 @@ Item {
                         elide: Text.ElideRight
                         text: row.isTitle ? "" : row.modelData.label
                         color: Core.Palette.textRegular
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                     }
 
@@ -304,14 +300,13 @@ Item {
                 height: notice.implicitHeight + 16
                 color: Core.Palette.dark ? "#303030" : Core.Palette.warningLight9
                 radius: 4
-                Text {
+                KitLabel {
                     id: notice
                     anchors.fill: parent
                     anchors.margins: 8
                     wrapMode: Text.Wrap
                     text: "点击下方按钮，复制布局配置去 `src/store/modules/themeConfig` 中修改。"
                     color: Core.Palette.warning
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 12
                 }
             }
@@ -341,58 +336,73 @@ Item {
     Component {
         id: switchControl
         KitSwitch {
+            id: switchField
+            // The row of the loader that made this control: a property qmllint cannot see on an Item.
+            readonly property var rowData: parent.rowData // qmllint disable type
             size: "small"
-            accessibleName: parent.rowData.label
-            checked: root.record[parent.rowData.field] === true
+            accessibleName: switchField.rowData.label
+            checked: root.record[switchField.rowData.field] === true
             onToggled: {
-                settings.change(parent.rowData.field, checked)
-                checked = Qt.binding(() => root.record[parent.rowData.field] === true)
+                settings.change(switchField.rowData.field, checked)
+                checked = Qt.binding(() => root.record[switchField.rowData.field] === true)
             }
         }
     }
     Component {
         id: colourControl
         KitColorPicker {
-            accessibleName: parent.rowData.label
-            showAlpha: parent.rowData.kind === "colourAlpha"
-            value: root.record[parent.rowData.field]
-            onPicked: v => settings.change(parent.rowData.field, v)
+            id: colourField
+            // The row of the loader that made this control: a property qmllint cannot see on an Item.
+            readonly property var rowData: parent.rowData // qmllint disable type
+            accessibleName: colourField.rowData.label
+            showAlpha: colourField.rowData.kind === "colourAlpha"
+            value: root.record[colourField.rowData.field]
+            onPicked: v => settings.change(colourField.rowData.field, v)
         }
     }
     Component {
         id: numberControl
         KitNumberBox {
+            id: numberField
+            // The row of the loader that made this control: a property qmllint cannot see on an Item.
+            readonly property var rowData: parent.rowData // qmllint disable type
             width: 90
             size: "default"
-            accessibleName: parent.rowData.label
-            value: root.record[parent.rowData.field]
+            accessibleName: numberField.rowData.label
+            value: root.record[numberField.rowData.field]
             onValueEdited: v => {
                 // Whole numbers 1 to 9999: anything else is put back to the saved count.
-                if (v === undefined || !settings.change(parent.rowData.field, v))
-                    value = Qt.binding(() => root.record[parent.rowData.field])
+                if (v === undefined || !settings.change(numberField.rowData.field, v))
+                    value = Qt.binding(() => root.record[numberField.rowData.field])
             }
         }
     }
     Component {
         id: textControl
         KitTextField {
+            id: textField
+            // The row of the loader that made this control: a property qmllint cannot see on an Item.
+            readonly property var rowData: parent.rowData // qmllint disable type
             width: 90
             size: "default"
-            accessibleName: parent.rowData.label
-            text: root.record[parent.rowData.field]
-            onTextEdited: settings.change(parent.rowData.field, text)
+            accessibleName: textField.rowData.label
+            text: root.record[textField.rowData.field]
+            onTextEdited: settings.change(textField.rowData.field, text)
         }
     }
     Component {
         id: selectControl
         KitSelect {
+            id: selectField
+            // The row of the loader that made this control: a property qmllint cannot see on an Item.
+            readonly property var rowData: parent.rowData // qmllint disable type
             width: 90
             size: "default"
             placeholderText: "请选择"
-            accessibleName: parent.rowData.label
-            model: parent.rowData.options
-            value: root.record[parent.rowData.field]
-            onPicked: v => { if (v !== undefined) settings.change(parent.rowData.field, v) }
+            accessibleName: selectField.rowData.label
+            model: selectField.rowData.options
+            value: root.record[selectField.rowData.field]
+            onPicked: v => { if (v !== undefined) settings.change(selectField.rowData.field, v) }
         }
     }
 }

@@ -91,11 +91,10 @@ Item {
                 color: "white"
                 border.width: 1
                 border.color: tile.lit ? Core.Palette.primary : Core.Palette.primaryLight5
-                Text {
+                KitLabel {
                     anchors.centerIn: parent
                     rotation: 30
                     text: tile.badge
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 12
                     font.letterSpacing: 2
                     color: tile.lit ? Core.Palette.primary : Core.Palette.primaryLight5

@@ -3,6 +3,11 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // The grey and colour-weakness modes: the window's whole content (pages, drawer, dialogs, the lock
 // screen and the notifications alike) is drawn through one filter. Qt Quick cannot put a layer on
 // the window's own root, so the filter is a shader over a layer of each of its two children: the
@@ -24,7 +29,8 @@ Item {
     /// The application root; set by the root that loads this.
     property Item content: null
     readonly property Item overlay: T.Overlay.overlay
-    readonly property var targets: [content, overlay].filter((item) => item !== null)
+    // Qt 6.4's qmllint knows no array methods on a list from C++.
+    readonly property var targets: [content, overlay].filter((item) => item !== null) // qmllint disable type
     /// Whether the filter is drawn now.
     readonly property bool active: mode !== 0 && drawable && targets.length > 0
 

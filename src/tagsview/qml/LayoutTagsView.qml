@@ -76,7 +76,8 @@ Rectangle {
             controller: bar.controller
             tagsStyle: bar.tagsStyle
             showIcons: bar.showIcons
-            onActiveResized: Qt.callLater(bar.reveal, controller.tagsRefsIndex)
+            // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+            onActiveResized: Qt.callLater(bar.reveal, controller.tagsRefsIndex) // qmllint disable type
             onContextMenuAsked: (tag, windowX, windowY) => menu.openFor(tag, windowX, windowY)
             onDragMoved: (from, sceneX) => {
                 const p = row.mapFromItem(null, sceneX, 0);

@@ -135,18 +135,20 @@ Item {
             width: visible ? 19 : 0
             height: 14
             anchors.verticalCenter: parent.verticalCenter
-            SvgIcon {
+            KitIconButton {
                 objectName: "tagRefresh"
                 x: 5
-                name: "ele-RefreshRight"
-                size: 14
-                color: String(tag.textColor)
-                Accessible.role: Accessible.Button
-                Accessible.name: "刷新"
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: tag.controller.refresh()
+                width: 14
+                height: 14
+                accessibleName: "刷新"
+                onClicked: tag.controller.refresh()
+                contentItem: Item {
+                    SvgIcon {
+                        anchors.centerIn: parent
+                        name: "ele-RefreshRight"
+                        size: 14
+                        color: tag.textColor
+                    }
                 }
             }
         }
@@ -155,28 +157,25 @@ Item {
             width: visible ? 19 : 0
             height: 14
             anchors.verticalCenter: parent.verticalCenter
-            Rectangle {
+            KitIconButton {
                 id: closeIcon
                 objectName: "tagClose"
                 x: 5
                 width: 14
                 height: 14
-                radius: 7
-                color: closeArea.containsMouse ? Core.Palette.primaryLight3 : "transparent"
-                Accessible.role: Accessible.Button
-                Accessible.name: "关闭"
-                SvgIcon {
-                    anchors.centerIn: parent
-                    name: "ele-Close"
-                    size: 12
-                    color: closeArea.containsMouse ? "#ffffff" : String(tag.textColor)
+                accessibleName: "关闭"
+                onClicked: tag.closeLater()
+                background: Rectangle {
+                    radius: 7
+                    color: closeIcon.hovered ? Core.Palette.primaryLight3 : "transparent"
                 }
-                MouseArea {
-                    id: closeArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: tag.closeLater()
+                contentItem: Item {
+                    SvgIcon {
+                        anchors.centerIn: parent
+                        name: "ele-Close"
+                        size: 12
+                        color: closeIcon.hovered ? "#ffffff" : tag.textColor
+                    }
                 }
             }
         }

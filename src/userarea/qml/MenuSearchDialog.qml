@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -64,7 +65,7 @@ T.Popup {
                 visible: box.activeFocus || box.input.activeFocus
                 color: "white"
                 radius: 4
-                border.color: "#e4e7ed"
+                border.color: Core.Palette.borderLight
                 ListView {
                     id: list
                     objectName: "menuSearchList"
@@ -93,14 +94,13 @@ T.Popup {
                                 size: 14
                                 color: Core.Palette.textRegular
                             }
-                            Text {
+                            KitLabel {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: list.width - 50
                                 elide: Text.ElideRight
                                 text: suggestion.title
                                 textFormat: Text.PlainText
                                 color: Core.Palette.textRegular
-                                font.family: Core.Palette.fontFamily
                                 font.pixelSize: 14
                             }
                         }

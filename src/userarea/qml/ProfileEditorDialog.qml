@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -192,19 +193,19 @@ KitDialog {
 
     // A 90 px label and its control.
     component FieldRow: Row {
+        id: fieldRow
         property string label: ""
         readonly property real fieldWidth: width - 90
         default property alias control: holder.data
         width: grid.cellWidth
-        Text {
+        KitLabel {
             width: 90
             height: 32
             rightPadding: 12
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
-            text: parent.label
+            text: fieldRow.label
             color: Core.Palette.textRegular
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 14
         }
         Item {

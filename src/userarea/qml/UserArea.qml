@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
@@ -53,11 +54,12 @@ Item {
                 x: sizeCell.width - width
                 width: 100
                 padding: 4
-                background: Rectangle { color: "white"; border.color: "#e4e7ed"; radius: 4 }
+                background: Rectangle { color: "white"; border.color: Core.Palette.borderLight; radius: 4 }
                 Repeater {
                     model: [{ label: "大型", size: "large" }, { label: "默认", size: "default" },
                             { label: "小型", size: "small" }]
                     delegate: T.MenuItem {
+                        id: sizeEntry
                         required property var modelData
                         objectName: "size-" + modelData.size
                         enabled: controller.disabledSize !== modelData.size
@@ -65,16 +67,15 @@ Item {
                         implicitHeight: 32
                         text: modelData.label
                         Accessible.name: modelData.label
-                        contentItem: Text {
-                            text: parent.text
+                        contentItem: KitLabel {
+                            text: sizeEntry.text
                             leftPadding: 12
                             verticalAlignment: Text.AlignVCenter
-                            color: parent.enabled ? (parent.highlighted ? Core.Palette.primary : Core.Palette.textRegular)
+                            color: sizeEntry.enabled ? (sizeEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular)
                                                   : Core.Palette.textPlaceholder
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                         }
-                        background: Rectangle { color: parent.highlighted && parent.enabled ? Core.Palette.primaryLight9 : "transparent" }
+                        background: Rectangle { color: sizeEntry.highlighted && sizeEntry.enabled ? Core.Palette.primaryLight9 : "transparent" }
                         onTriggered: controller.chooseSize(modelData.size)
                     }
                 }
@@ -132,7 +133,7 @@ Item {
                         fillMode: Image.PreserveAspectFit
                     }
                 }
-                Text {
+                KitLabel {
                     objectName: "displayName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, 160)
@@ -140,7 +141,6 @@ Item {
                     text: controller.displayName
                     textFormat: Text.PlainText
                     color: area.textColour
-                    font.family: Core.Palette.fontFamily
                     font.pixelSize: 14
                 }
                 EleIcon {
@@ -191,7 +191,7 @@ Item {
                 padding: 4
                 background: Rectangle {
                     color: "white"
-                    border.color: "#e4e7ed"
+                    border.color: Core.Palette.borderLight
                     radius: 4
                     // Sees the pointer over the menu's frame and divider; takes no button.
                     MouseArea {
@@ -210,19 +210,18 @@ Item {
                     implicitHeight: 32
                     text: "修改信息"
                     Accessible.name: text
-                    contentItem: Text {
-                        text: parent.text
+                    contentItem: KitLabel {
+                        text: editProfileEntry.text
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
-                        color: parent.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.family: Core.Palette.fontFamily
+                        color: editProfileEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
                         font.pixelSize: 14
                     }
-                    background: Rectangle { color: parent.highlighted ? Core.Palette.primaryLight9 : "transparent" }
+                    background: Rectangle { color: editProfileEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
                     onTriggered: profile.editor.openForSignedInUser()
                 }
                 T.MenuSeparator {
-                    contentItem: Rectangle { implicitWidth: 102; implicitHeight: 1; color: "#ebeef5" }
+                    contentItem: Rectangle { implicitWidth: 102; implicitHeight: 1; color: Core.Palette.borderLighter }
                 }
                 T.MenuItem {
                     id: signOutEntry
@@ -233,15 +232,14 @@ Item {
                     implicitHeight: 32
                     text: "退出登录"
                     Accessible.name: text
-                    contentItem: Text {
-                        text: parent.text
+                    contentItem: KitLabel {
+                        text: signOutEntry.text
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
-                        color: parent.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.family: Core.Palette.fontFamily
+                        color: signOutEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
                         font.pixelSize: 14
                     }
-                    background: Rectangle { color: parent.highlighted ? Core.Palette.primaryLight9 : "transparent" }
+                    background: Rectangle { color: signOutEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
                     onTriggered: logoutBox.open()
                 }
             }
@@ -328,14 +326,13 @@ Item {
             width: hintText.implicitWidth + 16
             height: 26
             radius: 4
-            color: "#303133"
+            color: Core.Palette.textPrimary
             z: 10
-            Text {
+            KitLabel {
                 id: hintText
                 anchors.centerIn: parent
                 text: cell.hint
                 color: "white"
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 12
             }
         }

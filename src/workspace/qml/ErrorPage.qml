@@ -67,27 +67,25 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: parent.width - 20
 
-                    Text {
+                    KitLabel {
                         id: codeText
                         objectName: "errorCode"
                         width: parent.width
                         text: page.code
                         font.pixelSize: 55
-                        font.family: Core.Palette.fontFamily
                         color: Core.Palette.info
                         opacity: 0
                         Accessible.name: text
                         transform: Translate { id: codeShift; y: 60 }
                     }
                     Item { width: 1; height: 15 }
-                    Text {
+                    KitLabel {
                         id: messageText
                         objectName: "errorMessage"
                         width: parent.width
                         text: page.message
                         wrapMode: Text.Wrap
                         font.pixelSize: 20
-                        font.family: Core.Palette.fontFamily
                         color: Core.Palette.textPrimary
                         opacity: 0
                         Accessible.name: text

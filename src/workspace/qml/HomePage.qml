@@ -26,7 +26,8 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 16 + 40
             source: Core.Assets.url("index-bg")
-            sourceSize: Qt.size(517, 429)
+            sourceSize.width: 517
+            sourceSize.height: 429
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }
@@ -37,26 +38,26 @@ Item {
             anchors.margins: 16
             y: 16 + 50
             spacing: 13
-            Text {
+            KitLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: WorkspaceRules.texts.WelcomeHeading
+                // Qt 6.4's qmllint takes a map's keys for missing properties.
+                text: WorkspaceRules.texts.WelcomeHeading // qmllint disable type
                 font.pixelSize: 40
                 font.weight: Font.Medium
-                font.family: Core.Palette.fontFamily
                 color: "#444444"
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 40
                 wrapMode: Text.Wrap
                 Accessible.name: text
             }
-            Text {
+            KitLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: WorkspaceRules.texts.WelcomeSubheading
+                // Qt 6.4's qmllint takes a map's keys for missing properties.
+                text: WorkspaceRules.texts.WelcomeSubheading // qmllint disable type
                 font.pixelSize: 22
                 font.weight: Font.Medium
-                font.family: Core.Palette.fontFamily
                 color: "#444444"
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 40

@@ -89,7 +89,8 @@ Item {
             enabled: mask.open
             onClicked: aside.closeOverlay()
             Accessible.role: Accessible.Button
-            Accessible.name: WorkspaceRules.texts.CloseMenuMask
+            // Qt 6.4's qmllint takes a map's keys for missing properties.
+            Accessible.name: WorkspaceRules.texts.CloseMenuMask // qmllint disable type
         }
     }
 

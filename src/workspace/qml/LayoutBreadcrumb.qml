@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core as Core
@@ -38,7 +39,8 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
-        Accessible.name: WorkspaceRules.texts.ToggleMenu
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        Accessible.name: WorkspaceRules.texts.ToggleMenu // qmllint disable type
         Keys.onReturnPressed: clicked()
         onClicked: {
             crumbsBar.theme.isCollapse = !crumbsBar.theme.isCollapse;
@@ -113,11 +115,10 @@ Item {
                     onClicked: Core.Router.navigate(crumb.modelData.target)
                     implicitWidth: label.implicitWidth
                     implicitHeight: label.implicitHeight
-                    contentItem: Text {
+                    contentItem: KitLabel {
                         id: label
                         text: link.text
                         textFormat: Text.PlainText
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: 14
                         font.underline: link.hovered || link.visualFocus
                         color: Core.Palette.topBarColor

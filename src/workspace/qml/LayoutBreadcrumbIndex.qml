@@ -18,8 +18,10 @@ Rectangle {
     color: Core.Palette.topBar
 
     KitBarGradient {
-        on: Core.Stores.themeConfig.themeConfig.isTopBarColorGradual === true
-        colour: Core.Stores.themeConfig.themeConfig.topBar
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        on: Core.Stores.themeConfig.themeConfig.isTopBarColorGradual === true // qmllint disable type
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        colour: Core.Stores.themeConfig.themeConfig.topBar // qmllint disable type
     }
 
     function build() {
@@ -96,7 +98,7 @@ Rectangle {
             height: row.height
             active: Core.Assets.has("UserArea.qml")
             source: active ? Core.Assets.url("UserArea.qml") : ""
-            width: item ? item.implicitWidth + 10 : 0
+            width: item ? (item as Item).implicitWidth + 10 : 0
             onLoaded: {
                 item.height = Qt.binding(() => user.height);
                 item.textColour = Qt.binding(() => Core.Palette.topBarColor);

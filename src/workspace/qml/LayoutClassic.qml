@@ -43,7 +43,7 @@ Item {
         LayoutMain {
             id: main
             x: arrangement.full ? 0 : aside.flowWidth
-            y: tags.item && tags.visible ? tags.item.height : 0
+            y: tags.item && tags.visible ? (tags.item as Item).height : 0
             width: parent.width - x
             height: parent.height - y
             fixedHeight: true

@@ -22,10 +22,12 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
-        Accessible.name: WorkspaceRules.texts.CloseFullScreen
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        Accessible.name: WorkspaceRules.texts.CloseFullScreen // qmllint disable type
         Keys.onReturnPressed: clicked()
         ToolTip.visible: hovered
-        ToolTip.text: WorkspaceRules.texts.CloseFullScreen
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        ToolTip.text: WorkspaceRules.texts.CloseFullScreen // qmllint disable type
         onClicked: Core.Stores.tagsViewRoutes.setCurrenFullscreen(false)
         background: Rectangle {
             radius: 30

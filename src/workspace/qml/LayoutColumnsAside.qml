@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -27,8 +28,10 @@ Rectangle {
     color: Core.Palette.columnsMenuBar
 
     KitBarGradient {
-        on: Core.Stores.themeConfig.themeConfig.isColumnsMenuBarColorGradual === true
-        colour: Core.Stores.themeConfig.themeConfig.columnsMenuBar
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        on: Core.Stores.themeConfig.themeConfig.isColumnsMenuBarColorGradual === true // qmllint disable type
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        colour: Core.Stores.themeConfig.themeConfig.columnsMenuBar // qmllint disable type
     }
 
     function visibleTop() { return WorkspaceRules.visibleTree(Core.Stores.routesList.routesList) }
@@ -166,12 +169,11 @@ Rectangle {
                             size: 14
                             color: rowButton.ink
                         }
-                        Text {
+                        KitLabel {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: rowButton.text
                             textFormat: Text.PlainText
                             font.pixelSize: 12
-                            font.family: Core.Palette.fontFamily
                             color: rowButton.ink
                         }
                     }
@@ -186,12 +188,11 @@ Rectangle {
                             size: 14
                             color: rowButton.ink
                         }
-                        Text {
+                        KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: rowButton.text
                             textFormat: Text.PlainText
                             font.pixelSize: 12
-                            font.family: Core.Palette.fontFamily
                             color: rowButton.ink
                         }
                     }

@@ -8,15 +8,15 @@ Item {
     objectName: "layoutFooter"
     height: 5 + line.implicitHeight + 15
 
-    Text {
+    KitLabel {
         id: line
         y: 5
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
-        text: WorkspaceRules.texts.Footer
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        text: WorkspaceRules.texts.Footer // qmllint disable type
         color: Core.Palette.textSecondary
         font.pixelSize: 14
-        font.family: Core.Palette.fontFamily
         Accessible.name: text
         opacity: 0
         transform: Translate { id: rise; y: 60 }

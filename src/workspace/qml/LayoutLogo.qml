@@ -37,11 +37,12 @@ Rectangle {
             height: 20
             anchors.verticalCenter: parent.verticalCenter
             source: Core.Assets.url("logo-mini")
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }
-        Text {
+        KitLabel {
             visible: logo.full
             anchors.verticalCenter: parent.verticalCenter
             text: logo.theme.globalTitle
@@ -49,7 +50,6 @@ Rectangle {
             wrapMode: Text.NoWrap
             color: "#ffffff"
             font.pixelSize: 20
-            font.family: Core.Palette.fontFamily
         }
         // A 0.3 s scale-in that overshoots to 1.2 at 80 % of the time.
         SequentialAnimation on scale {

@@ -85,7 +85,8 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
-        Accessible.name: WorkspaceRules.texts.BackToTop
+        // Qt 6.4's qmllint takes a map's keys for missing properties.
+        Accessible.name: WorkspaceRules.texts.BackToTop // qmllint disable type
         Keys.onReturnPressed: clicked()
         onClicked: toTop.start()
         background: Rectangle {

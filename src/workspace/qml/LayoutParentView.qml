@@ -17,7 +17,7 @@ Item {
     property string refreshRouterViewKey: ""
     readonly property var cacheNames: WorkspaceRules.cacheListInForce(theme.isTagsview, keepAliveStore.cachedViews,
                                                                       keepAliveNameList)
-    readonly property Item currentPage: cache.current
+    readonly property Item currentPage: cache.current as Item
     property var components: ({})
     property Item leaving: null
     property Item entering: null
@@ -175,11 +175,14 @@ Item {
             NumberAnimation { id: outX; target: host.leaving; property: "x"; duration: 300 }
         }
         ScriptAction {
+            // Qt 6.4's qmllint reads a script block as a value, not as a script.
+            // qmllint disable type
             script: {
                 host.finishLeave();
                 if (host.entering)
                     host.entering.visible = true;
             }
+            // qmllint enable type
         }
         ParallelAnimation {
             NumberAnimation { target: host.entering; property: "opacity"; from: 0; to: 1; duration: 300 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -32,7 +33,8 @@ Item {
             }
         }
     }
-    Component.onCompleted: Qt.callLater(scrollToActive)
+    // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
+    Component.onCompleted: Qt.callLater(scrollToActive) // qmllint disable type
 
     Connections {
         target: Core.Router
@@ -97,11 +99,10 @@ Item {
                             size: 14
                             color: Core.Palette.topBarColor
                         }
-                        Text {
+                        KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: entryButton.text
                             textFormat: Text.PlainText
-                            font.family: Core.Palette.fontFamily
                             font.pixelSize: 14
                             font.bold: entryButton.isActive
                             color: Core.Palette.topBarColor

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core as Core
@@ -58,7 +59,7 @@ Column {
                     color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor
                 }
             }
-            Text {
+            KitLabel {
                 visible: !node.folded
                 anchors.left: iconBox.right
                 anchors.leftMargin: 5
@@ -67,7 +68,6 @@ Column {
                 text: node.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.family: Core.Palette.fontFamily
                 font.pixelSize: 14
                 font.bold: node.isActive
                 color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor

@@ -4,6 +4,11 @@ import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
 
+// Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
+// and this file does: its components reach the file's ids through their context, which qmllint
+// reports as unqualified access.
+// qmllint disable unqualified
+
 // The resident editor ("新增" / "修改"). The board opens it with openDialog(type, record) and reloads
 // its page on refresh(). Every rule lives in the EditorController; this view lays the form out.
 KitDialog {
@@ -69,7 +74,7 @@ KitDialog {
                     md: modelData.fullRow ? 24 : 12
                     cellHeight: Core.Palette.controlHeight + 25
 
-                    Text {
+                    KitLabel {
                         id: label
                         width: dialog.labelWidth
                         height: Core.Palette.controlHeight
@@ -79,7 +84,6 @@ KitDialog {
                         textFormat: Text.StyledText
                         text: (cell.modelData.required ? "<font color=\"" + Core.Palette.danger + "\">*</font> " : "")
                               + cell.modelData.label
-                        font.family: Core.Palette.fontFamily
                         font.pixelSize: Core.Palette.fontSize
                         color: Core.Palette.textRegular
                         elide: Text.ElideLeft
@@ -113,7 +117,8 @@ KitDialog {
                     Component {
                         id: ageControl
                         KitTextField {
-                            text: editor.form.age !== undefined ? editor.form.age : ""
+                            // Qt 6.4's qmllint takes a map's keys for missing properties.
+                            text: editor.form.age !== undefined ? editor.form.age : "" // qmllint disable type
                             placeholderText: cell.modelData.placeholder
                             accessibleName: cell.modelData.label
                             enabled: false
@@ -147,7 +152,8 @@ KitDialog {
                             KitDatePicker {
                                 objectName: "field-" + cell.key
                                 width: 240
-                                date: editor.form.birthday !== undefined ? editor.form.birthday : ""
+                                // Qt 6.4's qmllint takes a map's keys for missing properties.
+                                date: editor.form.birthday !== undefined ? editor.form.birthday : "" // qmllint disable type
                                 placeholderText: cell.modelData.placeholder
                                 onDatePicked: (d) => editor.setValue(cell.key, d)
                             }
@@ -165,12 +171,11 @@ KitDialog {
                                 accessibleName: cell.modelData.placeholder
                                 onTimePicked: (t) => editor.setValue(cell.key, t)
                             }
-                            Text {
+                            KitLabel {
                                 text: " - "
                                 height: Core.Palette.controlHeight
                                 verticalAlignment: Text.AlignVCenter
                                 color: Core.Palette.textRegular
-                                font.family: Core.Palette.fontFamily
                                 font.pixelSize: 14
                             }
                             KitTimeChooser {
@@ -217,13 +222,12 @@ KitDialog {
             }
         }
 
-        Text {
+        KitLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 40
             visible: !editor.ready
             text: editor.statusText
             color: editor.loadFailed ? Core.Palette.danger : Core.Palette.textSecondary
-            font.family: Core.Palette.fontFamily
             font.pixelSize: 16
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -1,0 +1,164 @@
+// The kit's date pickers read the texts they are given and the texts typed into them as the
+// formatting helpers do: a day or a moment that does not exist is refused, never rolled over into
+// the next month.
+#include "assets.h"
+#include "host.h"
+#include "interface.h"
+#include "localstore.h"
+#include "resourcetable.h"
+#include "sessionstore.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TestDatePickers : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void cleanup();
+    void rangePickerTakesOnlyMomentsThatExist_data();
+    void rangePickerTakesOnlyMomentsThatExist();
+    void datePickerStepsFromTheDayItShows_data();
+    void datePickerStepsFromTheDayItShows();
+
+  private:
+    /// Makes @p qml (kit types by name) in a real interface load's engine.
+    QObject *make(const QString &qml);
+
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStore> local;
+    std::unique_ptr<SessionStore> session;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<QObject> view;
+};
+
+void TestDatePickers::initTestCase()
+{
+    const ResourceTable &table = ResourceTable::builtIn();
+    Assets::setManifest(table.assets(),
+                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
+}
+
+void TestDatePickers::cleanup()
+{
+    view.reset();
+    host.reset();
+    session.reset();
+    local.reset();
+}
+
+QObject *TestDatePickers::make(const QString &qml)
+{
+    local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("store.json")));
+    session = std::make_unique<SessionStore>();
+    host = std::make_unique<Host>(ResourceTable::builtIn(),
+                                  Interface::Storages{local.get(), session.get(), nullptr});
+    if (!host->start())
+        return nullptr;
+    QQmlComponent component(host->interface()->engine());
+    component.setData(QStringLiteral("import QtQuick\nimport Mattress.Views\n%1\n").arg(qml).toUtf8(),
+                      QUrl(QStringLiteral("qrc:/datepickers/Probe.qml")));
+    view.reset(component.create());
+    if (!view)
+        qWarning() << component.errorString();
+    return view.get();
+}
+
+void TestDatePickers::rangePickerTakesOnlyMomentsThatExist_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reported"); // empty: nothing reported, the field shows the old value again
+
+    QTest::newRow("a moment") << "2025-03-16 09:05:07"
+                              << "2025-03-16 09:05:07|2025-03-20 00:00:00";
+    QTest::newRow("29 February of a leap year") << "2024-02-29 10:00:00"
+                                                << "2024-02-29 10:00:00|2025-03-20 00:00:00";
+    QTest::newRow("30 February") << "2025-02-30 10:00:00"
+                                 << "";
+    QTest::newRow("29 February of a common year") << "2025-02-29 10:00:00"
+                                                  << "";
+    QTest::newRow("hour 24") << "2025-03-16 24:00:00"
+                             << "";
+    QTest::newRow("a day without its time") << "2025-03-16"
+                                            << "";
+}
+
+void TestDatePickers::rangePickerTakesOnlyMomentsThatExist()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reported);
+    QObject *root = make(QStringLiteral(R"(Item {
+        property var reports: []
+        KitDateTimeRangePicker {
+            objectName: "range"; width: 400; height: 32
+            begin: "2025-03-01 08:00:00"; end: "2025-03-20 00:00:00"
+            onPeriodPicked: (b, e) => parent.reports.push(b + "|" + e)
+        }
+    })"));
+    QVERIFY(root);
+    auto *item = qobject_cast<QQuickItem *>(root);
+    QQuickItem *beginInput = nullptr;
+    for (QQuickItem *candidate : item->findChildren<QQuickItem *>()) {
+        if (candidate->property("placeholderText").toString() == QStringLiteral("开始时间") &&
+            candidate->metaObject()->indexOfSignal("editingFinished()") >= 0)
+            beginInput = candidate;
+    }
+    QVERIFY(beginInput);
+    QCOMPARE(beginInput->property("text").toString(), QStringLiteral("2025-03-01 08:00:00"));
+
+    beginInput->setProperty("text", typed);
+    QVERIFY(QMetaObject::invokeMethod(beginInput, "editingFinished"));
+
+    const QStringList reports = root->property("reports").toStringList();
+    if (reported.isEmpty()) {
+        QCOMPARE(reports, QStringList());
+        QCOMPARE(beginInput->property("text").toString(), QStringLiteral("2025-03-01 08:00:00"));
+    } else {
+        QCOMPARE(reports, QStringList{reported});
+    }
+}
+
+void TestDatePickers::datePickerStepsFromTheDayItShows_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("nextDay");
+
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    QTest::newRow("within a month") << "2025-03-16"
+                                    << "2025-03-17";
+    QTest::newRow("into 29 February") << "2024-02-28"
+                                      << "2024-02-29";
+    QTest::newRow("over the end of February") << "2025-02-28"
+                                              << "2025-03-01";
+    // A day that does not exist is no day to step from: the keyboard starts from today.
+    QTest::newRow("from 30 February") << "2025-02-30" << tomorrow;
+    QTest::newRow("from nothing") << "" << tomorrow;
+}
+
+void TestDatePickers::datePickerStepsFromTheDayItShows()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, nextDay);
+    QObject *root = make(QStringLiteral(R"(Item {
+        property var picks: []
+        KitDatePicker {
+            objectName: "day"; width: 240; height: 32; date: "%1"
+            onDatePicked: (d) => parent.picks.push(d)
+        }
+    })")
+                             .arg(date));
+    QVERIFY(root);
+    QObject *picker = root->findChild<QObject *>(QStringLiteral("day"));
+    QVERIFY(picker);
+    QVERIFY(QMetaObject::invokeMethod(picker, "moveKeyDay", Q_ARG(QVariant, 1), Q_ARG(QVariant, 0)));
+    QVERIFY(QMetaObject::invokeMethod(picker, "takeKeyDay"));
+    QCOMPARE(root->property("picks").toStringList(), QStringList{nextDay});
+}
+
+QTEST_MAIN(TestDatePickers)
+#include "tst_datepickers.moc"
