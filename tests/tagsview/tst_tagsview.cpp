@@ -139,14 +139,14 @@ class TestTagsView : public QObject
         QPointer<QObject> before;
         QTRY_VERIFY((before = currentPage()));
         refresh->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(host->window(), Qt::Key_Space);
+        QTest::keyClick(window(), Qt::Key_Space);
         QTRY_VERIFY(currentPage() && currentPage() != before.data());
 
         QQuickItem *close = itemNamed(tags().at(2), QStringLiteral("tagClose"));
         QVERIFY(close && close->isVisible());
         QCOMPARE(close->property("activeFocusOnTab").toBool(), true);
         close->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(host->window(), Qt::Key_Space);
+        QTest::keyClick(window(), Qt::Key_Space);
         QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理"}));
     }
 
