@@ -70,10 +70,10 @@ bool Host::start(const QString &location)
 
 bool Host::loadInterface()
 {
-    // The new load is built aside while the old one still shows, then swapped in; the old one is
-    // deleted on a later turn of the event loop, so that whoever asked for the reload (a controller
-    // of the old load, inside its own call) returns into objects that still exist. Building runs no
-    // event loop, so nothing of the old load runs in the middle of it.
+    // The old load leaves the window first: its views (timers, live channel, speech) are destroyed
+    // and its requests end, so nothing of it runs next to the new one. The new load is then built,
+    // which runs no event loop, and swapped in; what is left of the old one (engine, context, stores)
+    // is deleted on a later turn, after whoever asked for the reload has returned.
     m_loading = true;
     Interface *previous = m_interface;
     const QString location = previous ? previous->location() : m_firstLocation;
