@@ -3,7 +3,6 @@
 // CLOCK_MONOTONIC time of their first swapped frame and exit, so a driver can measure from spawn.
 // "baseline hold WxH" keeps the bare window open at that size instead, so bench/measure-all can
 // sample the floor of CPU and memory that any Qt Quick window costs on this machine.
-#include "assets.h"
 #include "credentialstore.h"
 #include "host.h"
 #include "localstore.h"
@@ -74,8 +73,6 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     RenderBackend::applyAtStart();
-    Assets::setManifest(table->assets(),
-                        [table](const QString &key) { return table->entry(key).value_or(QByteArray()); });
     QTemporaryDir dir;
     CredentialStore credentials;
     credentials.startLoad();

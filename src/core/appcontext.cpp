@@ -1,6 +1,7 @@
 #include "appcontext.h"
 
 #include "accountservice.h"
+#include "assets.h"
 #include "formatsingleton.h"
 #include "loadingscreen.h"
 #include "notifier.h"
@@ -25,7 +26,8 @@ AppContext::AppContext(LocalStore *local, SessionStore *session, CredentialStore
       m_client(new ServiceClient(session, m_stores->systemInfo(), m_notifier, this)),
       m_bus(new WorkspaceBus(this)), m_loading(new LoadingScreen(this)),
       m_account(new AccountService(this, this)), m_router(new Router(this, m_account, m_loading, this)),
-      m_palette(new Palette(m_stores->themeConfig(), this)), m_format(new FormatSingleton(m_notifier, this))
+      m_palette(new Palette(m_stores->themeConfig(), this)), m_format(new FormatSingleton(m_notifier, this)),
+      m_assets(new Assets({}, {}, this))
 {
     // The size is read once per load: a new one takes effect when the interface is rebuilt.
     m_palette->setComponentSize(m_stores->themeConfig()->componentSize());
@@ -41,6 +43,15 @@ AppContext::~AppContext()
 void AppContext::setWorkspaceRules(WorkspaceRules *rules)
 {
     m_workspaceRules = rules;
+}
+
+void AppContext::setAssets(Assets *assets)
+{
+    if (!assets || assets == m_assets)
+        return;
+    assets->setParent(this);
+    delete m_assets;
+    m_assets = assets;
 }
 
 void AppContext::attach(QQmlEngine *engine)

@@ -22,6 +22,7 @@ class Router;
 class Palette;
 class FormatSingleton;
 class WorkspaceRules;
+class Assets;
 
 /**
  * @brief Everything one interface load owns, with a typed accessor for each part. The constructor
@@ -61,6 +62,11 @@ class AppContext : public QObject
     /// context built without them.
     WorkspaceRules *workspaceRules() const { return m_workspaceRules; }
     void setWorkspaceRules(WorkspaceRules *rules);
+    /// The packed assets this load's views are read from, handed over by the host; a context built
+    /// without them names no asset.
+    Assets *assets() const { return m_assets; }
+    /// Takes @p assets over, replacing the ones before.
+    void setAssets(Assets *assets);
 
     /// The process's speech output, made on first use and kept across loads (its engine thread
     /// must not be started and abandoned with every reload); null when the process offers none.
@@ -116,6 +122,7 @@ class AppContext : public QObject
     Palette *m_palette;
     FormatSingleton *m_format;
     WorkspaceRules *m_workspaceRules = nullptr;
+    Assets *m_assets;
     std::function<Speaker *()> m_speaker;
     DesktopAttention *m_attention = nullptr; ///< lives for the whole run
     int m_staleAfterSeconds = 60;

@@ -87,17 +87,15 @@ bool Host::loadInterface()
         previous->deleteLater();
     m_loading = false;
     emit reloaded();
-    if (m_reloadAfterLoad) {
-        m_reloadAfterLoad = false;
-        requestReload();
-    }
     return ok;
 }
 
 bool Host::reload()
 {
+    // A load runs no event loop and nothing it builds calls back in here, so this only guards a
+    // future caller: the reload then follows the load instead of tearing it down half-built.
     if (m_loading) {
-        m_reloadAfterLoad = true;
+        requestReload();
         return true;
     }
     return loadInterface();

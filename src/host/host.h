@@ -50,6 +50,5 @@ class Host : public QObject
     Interface *m_interface = nullptr;
     QString m_firstLocation = QStringLiteral("/");
     bool m_loading = false;
-    bool m_reloadAfterLoad = false;
     bool m_reloadQueued = false;
 };

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "appnetworkaccess.h"
+#include "assets.h"
 #include "credentialstore.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -125,6 +126,9 @@ bool Interface::load(const QString &location, const QString &mainPage)
     m_context->setAttention(m_storages.attention);
     m_context->setStaleAfterSeconds(m_storages.staleAfterSeconds);
     m_context->setWorkspaceRules(new WorkspaceRules(m_context, m_context));
+    m_context->setAssets(new Assets(m_table.assets(), [table = &m_table](const QString &key) {
+        return table->entry(key).value_or(QByteArray());
+    }));
     // Reload requests are queued so the requester finishes its own call before the graph goes away.
     connect(m_context, &AppContext::reloadRequested, this, &Interface::reloadRequested, Qt::QueuedConnection);
     m_context->attach(m_engine);

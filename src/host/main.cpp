@@ -1,4 +1,3 @@
-#include "assets.h"
 #include "credentialstore.h"
 #include "desktopattention.h"
 #include "host.h"
@@ -78,8 +77,6 @@ int main(int argc, char *argv[])
     }
 
     const ResourceTable &table = *startup.table;
-    Assets::setManifest(table.assets(),
-                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
 
     CredentialStore credentials;
     // Read while the window and the main page are prepared; the interface waits for it before it

@@ -1,7 +1,6 @@
 #include "interfacefixture.h"
 
 #include "appcontext.h"
-#include "assets.h"
 #include "host.h"
 #include "loadingscreen.h"
 #include "localstore.h"
@@ -28,13 +27,6 @@ InterfaceFixture::InterfaceFixture()
 InterfaceFixture::~InterfaceFixture()
 {
     stop();
-}
-
-void InterfaceFixture::useBuiltInAssets()
-{
-    const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(),
-                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
 }
 
 void InterfaceFixture::setLocalFile(const QString &path)

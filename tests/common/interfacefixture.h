@@ -33,9 +33,6 @@ class InterfaceFixture
     InterfaceFixture(const InterfaceFixture &) = delete;
     InterfaceFixture &operator=(const InterfaceFixture &) = delete;
 
-    /// Points the views' asset names at the packed table (once per test executable is enough).
-    static void useBuiltInAssets();
-
     // Before the start.
     /// The local store is the file at @p path instead of a fresh one.
     void setLocalFile(const QString &path);

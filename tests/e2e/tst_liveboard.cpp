@@ -6,7 +6,6 @@
 #include "alarmfeedmodel.h"
 #include "alarmnotificationmodel.h"
 #include "appcontext.h"
-#include "assets.h"
 #include "boardcontroller.h"
 #include "host.h"
 #include "interface.h"
@@ -102,7 +101,6 @@ class TestLiveBoard : public QObject
 
 void TestLiveBoard::initTestCase()
 {
-    InterfaceFixture::useBuiltInAssets();
     const ResourceTable &table = ResourceTable::builtIn();
     QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
     QVERIFY2(table.assets().contains(QStringLiteral("BoardPage.qml")), "BoardPage.qml is not packed");

@@ -24,7 +24,6 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
   private slots:
-    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     void windowRecord()
     {
@@ -192,7 +191,10 @@ class TestMainWindow : public QObject
     {
         QFETCH(QString, logical);
         QFETCH(QString, expected);
-        const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
+        // The assets the host hands to a load, read from its packed table.
+        InterfaceFixture ui;
+        QVERIFY(ui.load());
+        const Assets *assets = ui.context()->assets();
         QCOMPARE(assets->url(logical).toString(), expected);
         QCOMPARE(assets->has(logical), !expected.isEmpty());
     }

@@ -19,7 +19,6 @@ class TestReload : public QObject
 {
     Q_OBJECT
   private slots:
-    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     // Two reloads one right after the other: each builds a new load and drops the one before; the
     // last one is the only one left, on the page the first was on.

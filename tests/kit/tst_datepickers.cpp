@@ -1,7 +1,6 @@
 // The kit's date pickers read the texts they are given and the texts typed into them as the
 // formatting helpers do: a day or a moment that does not exist is refused, never rolled over into
 // the next month.
-#include "assets.h"
 #include "host.h"
 #include "interface.h"
 #include "localstore.h"
@@ -19,7 +18,6 @@ class TestDatePickers : public QObject
 {
     Q_OBJECT
   private slots:
-    void initTestCase();
     void cleanup();
     void rangePickerTakesOnlyMomentsThatExist_data();
     void rangePickerTakesOnlyMomentsThatExist();
@@ -36,13 +34,6 @@ class TestDatePickers : public QObject
     std::unique_ptr<Host> host;
     std::unique_ptr<QObject> view;
 };
-
-void TestDatePickers::initTestCase()
-{
-    const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(),
-                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-}
 
 void TestDatePickers::cleanup()
 {

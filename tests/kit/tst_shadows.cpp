@@ -3,7 +3,6 @@
 // ground further away.
 #include "../common/viewitems.h"
 #include "appcontext.h"
-#include "assets.h"
 #include "host.h"
 #include "interface.h"
 #include "localstore.h"
@@ -26,20 +25,12 @@ class TestShadows : public QObject
 {
     Q_OBJECT
   private slots:
-    void initTestCase();
     void shadowsUnderTheSoftwareRenderer_data();
     void shadowsUnderTheSoftwareRenderer();
 
   private:
     QTemporaryDir dir;
 };
-
-void TestShadows::initTestCase()
-{
-    const ResourceTable &table = ResourceTable::builtIn();
-    Assets::setManifest(table.assets(),
-                        [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
-}
 
 void TestShadows::shadowsUnderTheSoftwareRenderer_data()
 {

@@ -40,7 +40,6 @@ class TestLoginKeyboard : public QObject
     }
 
   private slots:
-    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     void init()
     {

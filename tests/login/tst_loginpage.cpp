@@ -73,7 +73,6 @@ class TestLoginPage : public QObject
   private slots:
     void initTestCase()
     {
-        InterfaceFixture::useBuiltInAssets();
         const ResourceTable &table = ResourceTable::builtIn();
         QVERIFY2(table.assets().contains(QStringLiteral("LoginPage.qml")), "LoginPage.qml is not packed");
     }
@@ -88,8 +87,7 @@ class TestLoginPage : public QObject
 
         QQmlEngine *engine = ui->engine();
         // The compiled view, as the interface loads it.
-        const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
-        const QUrl url = assets->url(QStringLiteral("LoginPage.qml"));
+        const QUrl url = ui->context()->assets()->url(QStringLiteral("LoginPage.qml"));
         QQmlComponent component(engine, url);
         QTRY_VERIFY2(!component.isLoading(), "the page did not load");
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));

@@ -155,7 +155,6 @@ class TestBoardKeyboard : public QObject
 {
     Q_OBJECT
   private slots:
-    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     // Header, every card's four buttons card by card, the pager and the feed toggle, in reading
     // order; every stop is named and every button draws its ring while it has the focus.

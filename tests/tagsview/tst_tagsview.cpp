@@ -75,7 +75,6 @@ class TestTagsView : public QObject
     }
 
   private slots:
-    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
     void init() { ui = std::make_unique<InterfaceFixture>(); }
     void cleanup() { ui.reset(); }
 

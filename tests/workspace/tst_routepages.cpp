@@ -1,5 +1,4 @@
 #include "appcontext.h"
-#include "assets.h"
 #include "host.h"
 #include "localstore.h"
 #include "resourcetable.h"
@@ -100,9 +99,6 @@ class TestRoutePages : public QObject
   private slots:
     void initTestCase()
     {
-        const ResourceTable &table = ResourceTable::builtIn();
-        Assets::setManifest(table.assets(),
-                            [&table](const QString &key) { return table.entry(key).value_or(QByteArray()); });
         // Every list is empty and every other call succeeds: the pages have something to show.
         peer.handler = [](const PeerRequest &) {
             return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});

@@ -1,6 +1,5 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
-#include "assets.h"
 #include "interfacefixture.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -55,7 +54,6 @@ class TestViewHelpers : public QObject
     }
 
   private slots:
-    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
 
     void init()
     {

@@ -20,6 +20,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -69,8 +70,13 @@ class TestWorkspaceFrame : public QObject
     }
 
   private slots:
-    void initTestCase() { InterfaceFixture::useBuiltInAssets(); }
-    void init() { ui = std::make_unique<InterfaceFixture>(); }
+    void init()
+    {
+        // A script error in the frame's views is a fault even where the screen looks right (a page
+        // host replaced by a layout change while its page still compiled once threw here).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TypeError|ReferenceError")));
+        ui = std::make_unique<InterfaceFixture>();
+    }
     void cleanup() { ui.reset(); }
 
     // A start (or a sign-in) whose first page is an error page ends the loading screen that the

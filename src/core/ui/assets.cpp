@@ -1,36 +1,13 @@
 #include "assets.h"
 
+#include "appcontext.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
 
 namespace {
-QHash<QString, QString> &manifest()
-{
-    static QHash<QString, QString> m;
-    return m;
-}
-Assets::TextProvider &reader()
-{
-    static Assets::TextProvider r;
-    return r;
-}
-const QHash<QString, int> &iconMap()
-{
-    static const QHash<QString, int> map = [] {
-        QHash<QString, int> out;
-        const QString key = manifest().value(QStringLiteral("iconfont.json"));
-        if (key.isEmpty() || !reader())
-            return out;
-        const QJsonObject obj = QJsonDocument::fromJson(reader()(key)).object();
-        for (auto it = obj.begin(); it != obj.end(); ++it)
-            out.insert(it.key(), it.value().toInt());
-        return out;
-    }();
-    return map;
-}
-
 // Views linked into the program as the compiled module Mattress.Views sit here under their file
 // names; loading them from there gets the engine's byte code instead of a compile from source.
 const QLatin1String compiledViewFolder("/qt/qml/Mattress/Views/");
@@ -49,20 +26,31 @@ QUrl compiledViewUrl(const QString &logical)
 }
 } // namespace
 
-void Assets::setManifest(const QHash<QString, QString> &logicalToKey, TextProvider textReader)
+Assets::Assets(QHash<QString, QString> logicalToKey, TextProvider reader, QObject *parent)
+    : QObject(parent), m_manifest(std::move(logicalToKey)), m_reader(std::move(reader))
 {
-    manifest() = logicalToKey;
-    reader() = std::move(textReader);
 }
 
-Assets *Assets::create(QQmlEngine *engine, QJSEngine *)
+Assets *Assets::create(QQmlEngine *, QJSEngine *engine)
 {
-    return new Assets(engine);
+    return AppContext::handOut(engine, &AppContext::assets);
+}
+
+const QHash<QString, int> &Assets::iconMap() const
+{
+    if (!m_iconMap) {
+        QHash<QString, int> map;
+        const QJsonObject obj = QJsonDocument::fromJson(text(QStringLiteral("iconfont.json"))).object();
+        for (auto it = obj.begin(); it != obj.end(); ++it)
+            map.insert(it.key(), it.value().toInt());
+        m_iconMap = std::move(map);
+    }
+    return *m_iconMap;
 }
 
 QUrl Assets::url(const QString &logical) const
 {
-    const QString key = manifest().value(logical);
+    const QString key = m_manifest.value(logical);
     if (key.isEmpty())
         return {};
     if (const QUrl compiled = compiledViewUrl(logical); !compiled.isEmpty())
@@ -79,7 +67,7 @@ QUrl Assets::pathUrl(const QString &address) const
 
 bool Assets::has(const QString &logical) const
 {
-    return manifest().contains(logical);
+    return m_manifest.contains(logical);
 }
 
 int Assets::iconCodePoint(const QString &className) const
@@ -103,8 +91,8 @@ QString Assets::iconText(const QString &className) const
 
 QByteArray Assets::text(const QString &logical) const
 {
-    const QString key = manifest().value(logical);
-    if (key.isEmpty() || !reader())
+    const QString key = m_manifest.value(logical);
+    if (key.isEmpty() || !m_reader)
         return {};
-    return reader()(key);
+    return m_reader(key);
 }

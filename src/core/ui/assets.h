@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -15,7 +16,8 @@ class QJSEngine;
  * hands out their addresses (`app:`, or `qrc:` for views compiled into the program); also reads the icon
  * font's class map.
  *
- * The manifest is a process-wide constant provided by the host before the first interface loads.
+ * Each interface load has its own, made by the host from the packed table it loads from (the
+ * singleton `Assets` hands out the one of the load that owns the engine).
  */
 class Assets : public QObject
 {
@@ -25,9 +27,10 @@ class Assets : public QObject
   public:
     using TextProvider = std::function<QByteArray(const QString &key)>;
 
-    static void setManifest(const QHash<QString, QString> &logicalToKey, TextProvider reader);
+    /// @p logicalToKey maps logical names to keys of the packed table, which @p reader reads.
+    Assets(QHash<QString, QString> logicalToKey, TextProvider reader, QObject *parent = nullptr);
 
-    static Assets *create(QQmlEngine *, QJSEngine *);
+    static Assets *create(QQmlEngine *, QJSEngine *engine);
 
     /// "app:" URL of a logical asset; an empty URL when the name is unknown. A view compiled into
     /// the program ("BoardPage.qml") is named by its "qrc:" URL in the compiled view module.
@@ -44,5 +47,10 @@ class Assets : public QObject
     Q_INVOKABLE QByteArray text(const QString &logical) const;
 
   private:
-    using QObject::QObject;
+    const QHash<QString, int> &iconMap() const;
+
+    QHash<QString, QString> m_manifest;
+    TextProvider m_reader;
+    /// Read from the icon font's class map on first use.
+    mutable std::optional<QHash<QString, int>> m_iconMap;
 };

@@ -21,6 +21,15 @@ Item {
     property var components: ({})
     property Item leaving: null
     property Item entering: null
+    /// Pages still compiling in the background, each with what runs when it is ready. A host that
+    /// goes while they compile (a layout change replaces the frame) stops waiting for them.
+    property var waiting: []
+
+    Component.onDestruction: {
+        for (const w of waiting)
+            w.component.statusChanged.disconnect(w.ready);
+        waiting = [];
+    }
 
     implicitHeight: currentPage ? currentPage.implicitHeight : 0
     clip: true
@@ -102,10 +111,18 @@ Item {
             page.height = Qt.binding(() => pages.height);
             host.swapTo(page, key, name);
         };
-        if (component.status === Component.Loading)
-            component.statusChanged.connect(make);
-        else
+        if (component.status === Component.Loading) {
+            const entry = { component: component, ready: null };
+            entry.ready = () => {
+                component.statusChanged.disconnect(entry.ready);
+                host.waiting = host.waiting.filter((w) => w !== entry);
+                make();
+            };
+            component.statusChanged.connect(entry.ready);
+            waiting = waiting.concat([entry]);
+        } else {
             make();
+        }
     }
 
     function show() {
