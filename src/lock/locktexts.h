@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 /// The lock screen's own words.
 namespace LockTexts {
@@ -33,3 +35,23 @@ inline QString unlockFailed()
     return QStringLiteral("解锁失败，请重试");
 }
 } // namespace LockTexts
+
+/// @brief The texts above that the lock screen shows as they stand, as the QML singleton
+/// `LockTexts`, so that the view does not repeat them.
+class LockTextTable : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LockTexts)
+    QML_SINGLETON
+    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT)
+    Q_PROPERTY(QString userNamePlaceholder READ userNamePlaceholder CONSTANT)
+    Q_PROPERTY(QString slideToUnlock READ slideToUnlock CONSTANT)
+    Q_PROPERTY(QString displayName READ displayName CONSTANT)
+  public:
+    using QObject::QObject;
+
+    static QString passwordPlaceholder() { return LockTexts::passwordPlaceholder(); }
+    static QString userNamePlaceholder() { return LockTexts::userNamePlaceholder(); }
+    static QString slideToUnlock() { return LockTexts::slideToUnlock(); }
+    static QString displayName() { return LockTexts::displayName(); }
+};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 /// The login screen's texts, kept together.
 namespace LoginTexts {
@@ -11,6 +13,15 @@ inline QString usernameRequired()
 inline QString passwordRequired()
 {
     return QStringLiteral("请输入密码");
+}
+/// An empty field asks for what it wants in the words its required-field message uses.
+inline QString usernamePlaceholder()
+{
+    return usernameRequired();
+}
+inline QString passwordPlaceholder()
+{
+    return passwordRequired();
 }
 inline QString serverAddressMissing()
 {
@@ -26,3 +37,19 @@ inline QString greetingSeparator()
     return QStringLiteral("，");
 }
 } // namespace LoginTexts
+
+/// @brief The texts above that the login screen shows as they stand, as the QML singleton
+/// `LoginTexts`, so that the view does not repeat them.
+class LoginTextTable : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LoginTexts)
+    QML_SINGLETON
+    Q_PROPERTY(QString usernamePlaceholder READ usernamePlaceholder CONSTANT)
+    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT)
+  public:
+    using QObject::QObject;
+
+    static QString usernamePlaceholder() { return LoginTexts::usernamePlaceholder(); }
+    static QString passwordPlaceholder() { return LoginTexts::passwordPlaceholder(); }
+};

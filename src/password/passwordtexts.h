@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 /// The change-password screen's texts, kept together.
 namespace PasswordTexts {
@@ -15,3 +17,21 @@ inline const QString TooLong = QStringLiteral("新密码过长，无法加密发
 /// The failure code with which the service refuses the change for an unknown or expired account.
 inline const QString SignInAgainCode = QStringLiteral("90000");
 } // namespace PasswordTexts
+
+/// @brief The texts above that the change-password screen shows as they stand, as the QML
+/// singleton `PasswordTexts`, so that the view does not repeat them.
+class PasswordTextTable : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PasswordTexts)
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString newPlaceholder READ newPlaceholder CONSTANT)
+    Q_PROPERTY(QString confirmPlaceholder READ confirmPlaceholder CONSTANT)
+  public:
+    using QObject::QObject;
+
+    static QString title() { return PasswordTexts::Title; }
+    static QString newPlaceholder() { return PasswordTexts::NewPlaceholder; }
+    static QString confirmPlaceholder() { return PasswordTexts::ConfirmPlaceholder; }
+};

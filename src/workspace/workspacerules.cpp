@@ -30,26 +30,6 @@ WorkspaceRules *WorkspaceRules::create(QQmlEngine *, QJSEngine *engine)
     return AppContext::handOut(engine, &AppContext::workspaceRules);
 }
 
-QVariantMap WorkspaceRules::texts() const
-{
-    using namespace WorkspaceTexts;
-    return {
-        {QStringLiteral("NotFoundCode"), NotFoundCode},
-        {QStringLiteral("NotFoundMessage"), NotFoundMessage},
-        {QStringLiteral("NotFoundButton"), NotFoundButton},
-        {QStringLiteral("NoPowerCode"), NoPowerCode},
-        {QStringLiteral("NoPowerMessage"), NoPowerMessage},
-        {QStringLiteral("NoPowerButton"), NoPowerButton},
-        {QStringLiteral("WelcomeHeading"), WelcomeHeading},
-        {QStringLiteral("WelcomeSubheading"), WelcomeSubheading},
-        {QStringLiteral("Footer"), Footer},
-        {QStringLiteral("CloseFullScreen"), CloseFullScreen},
-        {QStringLiteral("BackToTop"), BackToTop},
-        {QStringLiteral("ToggleMenu"), ToggleMenu},
-        {QStringLiteral("CloseMenuMask"), CloseMenuMask},
-    };
-}
-
 QString WorkspaceRules::normalizeLayout(const QString &name)
 {
     return FrameRules::normalizeLayout(name);

@@ -25,8 +25,6 @@ class WorkspaceRules : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    /// The texts of the error pages and the frame, by name ("NotFoundMessage"...).
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
   public:
     /// Hands an address to the system's handler; true when it took it.
     using UrlOpener = std::function<bool(const QUrl &)>;
@@ -36,8 +34,6 @@ class WorkspaceRules : public QObject
 
     /// Replaces the system's handler (tests).
     void setUrlOpener(UrlOpener opener) { m_opener = std::move(opener); }
-
-    QVariantMap texts() const;
 
     Q_INVOKABLE static QString normalizeLayout(const QString &name);
     /// The frame root's step for one client width: stores "oldLayout" when absent, folds the menu in

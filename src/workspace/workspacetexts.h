@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 /// The workspace's own texts.
 namespace WorkspaceTexts {
@@ -20,3 +22,41 @@ inline const QString BackToTop = QStringLiteral("回到顶部");
 inline const QString ToggleMenu = QStringLiteral("展开或收起菜单");
 inline const QString CloseMenuMask = QStringLiteral("关闭菜单");
 } // namespace WorkspaceTexts
+
+/// @brief The texts above that the frame and its pages show as they stand, as the QML singleton
+/// `WorkspaceTexts`, so that the views do not repeat them.
+class WorkspaceTextTable : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(WorkspaceTexts)
+    QML_SINGLETON
+    Q_PROPERTY(QString notFoundCode READ notFoundCode CONSTANT)
+    Q_PROPERTY(QString notFoundMessage READ notFoundMessage CONSTANT)
+    Q_PROPERTY(QString notFoundButton READ notFoundButton CONSTANT)
+    Q_PROPERTY(QString noPowerCode READ noPowerCode CONSTANT)
+    Q_PROPERTY(QString noPowerMessage READ noPowerMessage CONSTANT)
+    Q_PROPERTY(QString noPowerButton READ noPowerButton CONSTANT)
+    Q_PROPERTY(QString welcomeHeading READ welcomeHeading CONSTANT)
+    Q_PROPERTY(QString welcomeSubheading READ welcomeSubheading CONSTANT)
+    Q_PROPERTY(QString footer READ footer CONSTANT)
+    Q_PROPERTY(QString closeFullScreen READ closeFullScreen CONSTANT)
+    Q_PROPERTY(QString backToTop READ backToTop CONSTANT)
+    Q_PROPERTY(QString toggleMenu READ toggleMenu CONSTANT)
+    Q_PROPERTY(QString closeMenuMask READ closeMenuMask CONSTANT)
+  public:
+    using QObject::QObject;
+
+    static QString notFoundCode() { return WorkspaceTexts::NotFoundCode; }
+    static QString notFoundMessage() { return WorkspaceTexts::NotFoundMessage; }
+    static QString notFoundButton() { return WorkspaceTexts::NotFoundButton; }
+    static QString noPowerCode() { return WorkspaceTexts::NoPowerCode; }
+    static QString noPowerMessage() { return WorkspaceTexts::NoPowerMessage; }
+    static QString noPowerButton() { return WorkspaceTexts::NoPowerButton; }
+    static QString welcomeHeading() { return WorkspaceTexts::WelcomeHeading; }
+    static QString welcomeSubheading() { return WorkspaceTexts::WelcomeSubheading; }
+    static QString footer() { return WorkspaceTexts::Footer; }
+    static QString closeFullScreen() { return WorkspaceTexts::CloseFullScreen; }
+    static QString backToTop() { return WorkspaceTexts::BackToTop; }
+    static QString toggleMenu() { return WorkspaceTexts::ToggleMenu; }
+    static QString closeMenuMask() { return WorkspaceTexts::CloseMenuMask; }
+};

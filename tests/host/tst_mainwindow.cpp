@@ -295,12 +295,17 @@ class TestMainWindow : public QObject
         QQuickItem *cover = itemNamed(host.window()->contentItem(), QStringLiteral("lockCover"));
         QVERIFY(cover);
         QTRY_COMPARE(cover->y(), 0.0);
+        QVERIFY(showsText(cover, QStringLiteral("上滑解锁")));
         drag(580, 100);
         QTRY_VERIFY(panel->isVisible());
         QQuickItem *userName = itemNamed(host.window()->contentItem(), QStringLiteral("lockUserNameField"));
         QVERIFY(userName && userName->isVisible());
         QTRY_VERIFY(userName->hasActiveFocus());
         QVERIFY(!outlet->isVisible());
+        // The panel's own words: the name above the fields and what each empty field asks for.
+        for (const QString &text :
+             {QStringLiteral("Administrator"), QStringLiteral("请输入用户名"), QStringLiteral("请输入密码")})
+            QVERIFY2(showsText(panel, text), qPrintable(text));
     }
 
     // The drawer opens from the saved record, arms the lock with its switch (which brings the lock

@@ -121,6 +121,8 @@ class TestLoginPage : public QObject
         QTRY_COMPARE(shownMessages(page), QStringList{QStringLiteral("请输入密码")});
         QQuickItem *passwordField = field(QStringLiteral("passwordField"));
         QCOMPARE(shownMessages(passwordField), QStringList{QStringLiteral("请输入密码")});
+        // The empty field asks in the words of its message.
+        QCOMPARE(passwordField->property("placeholderText").toString(), QStringLiteral("请输入密码"));
         QCOMPARE(shownMessages(field(QStringLiteral("usernameField"))), QStringList());
         // Under the field, not over it.
         QQuickItem *message = itemNamed(passwordField, QStringLiteral("validationMessage"));
@@ -139,6 +141,8 @@ class TestLoginPage : public QObject
         QTRY_COMPARE(shownMessages(page), QStringList{QStringLiteral("请输入用户名")});
         QCOMPARE(shownMessages(field(QStringLiteral("usernameField"))),
                  QStringList{QStringLiteral("请输入用户名")});
+        QCOMPARE(field(QStringLiteral("usernameField"))->property("placeholderText").toString(),
+                 QStringLiteral("请输入用户名"));
     }
 
     // The gear opens the dialog; what is typed there is the form's address at once, and "取消" keeps it.

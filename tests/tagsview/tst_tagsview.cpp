@@ -2,6 +2,7 @@
 // for each page the operator opens, closes tags by their close icon or a middle click, re-creates the
 // page from the refresh icon and opens its context menu.
 
+#include "../common/focuswalk.h"
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "assets.h"
@@ -135,6 +136,7 @@ class TestTagsView : public QObject
         QQuickItem *refresh = itemNamed(tags().at(2), QStringLiteral("tagRefresh"));
         QVERIFY(refresh && refresh->isVisible());
         QCOMPARE(refresh->property("activeFocusOnTab").toBool(), true);
+        QCOMPARE(accessibleName(refresh), QStringLiteral("刷新"));
         QPointer<QObject> before;
         QTRY_VERIFY((before = currentPage()));
         refresh->forceActiveFocus(Qt::TabFocusReason);
@@ -144,6 +146,7 @@ class TestTagsView : public QObject
         QQuickItem *close = itemNamed(tags().at(2), QStringLiteral("tagClose"));
         QVERIFY(close && close->isVisible());
         QCOMPARE(close->property("activeFocusOnTab").toBool(), true);
+        QCOMPARE(accessibleName(close), QStringLiteral("关闭"));
         close->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window(), Qt::Key_Space);
         QTRY_COMPARE(titles(), (QStringList{"首页", "设备管理"}));

@@ -86,23 +86,33 @@ class TestWorkspaceFrame : public QObject
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("routeName");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("button");
         QTest::newRow("no permission") << "/401"
                                        << "noPower"
-                                       << "401";
+                                       << "401"
+                                       << "您未被授权，没有操作权限~"
+                                       << "重新授权";
         QTest::newRow("unknown address") << "/no/such/page"
                                          << "notFound"
-                                         << "404";
+                                         << "404"
+                                         << "地址输入错误，请重新输入地址"
+                                         << "返回首页";
     }
     void loadingScreenEndsOnErrorPages()
     {
         QFETCH(QString, location);
         QFETCH(QString, routeName);
         QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, button);
         start(location);
         QTRY_COMPARE(router()->name(), routeName);
         QTRY_COMPARE(loading()->layers(), 0);
         QTRY_VERIFY(itemNamed(root(), QStringLiteral("errorCode")));
         QCOMPARE(itemNamed(root(), QStringLiteral("errorCode"))->property("text").toString(), code);
+        QVERIFY2(showsText(root(), message), qPrintable(message));
+        QVERIFY2(showsText(root(), button), qPrintable(button));
     }
 
     // The login screen's way: sign-in, navigate to the redirect, put the loading screen up.

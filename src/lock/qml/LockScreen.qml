@@ -134,7 +134,7 @@ Item {
             opacity: upHover.hovered ? 1 : 0.8
             Behavior on opacity { NumberAnimation { duration: 300 } }
             Accessible.role: Accessible.StaticText
-            Accessible.name: "上滑解锁"
+            Accessible.name: LockTexts.slideToUnlock
             HoverHandler { id: upHover }
             KitShadow {
                 anchors.fill: parent
@@ -154,7 +154,7 @@ Item {
             }
             KitLabel {
                 anchors.centerIn: parent
-                text: "上滑解锁"
+                text: LockTexts.slideToUnlock
                 color: "white"
                 font.pixelSize: 12
                 opacity: upHover.hovered ? 1 : 0
@@ -210,7 +210,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 topPadding: 15
                 bottomPadding: 30
-                text: "Administrator"
+                text: LockTexts.displayName
                 color: "white"
                 font.pixelSize: 26
             }
@@ -220,7 +220,7 @@ Item {
                 visible: controller.asksUserName
                 width: parent.width
                 size: "large"
-                placeholderText: "请输入用户名"
+                placeholderText: LockTexts.userNamePlaceholder
                 accessibleName: "用户名"
                 prefixIcon: "ele-User"
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -232,7 +232,7 @@ Item {
                 objectName: "lockPasswordField"
                 width: parent.width
                 size: "large"
-                placeholderText: "请输入密码"
+                placeholderText: LockTexts.passwordPlaceholder
                 accessibleName: "密码"
                 enabled: !controller.busy
                 onAccepted: root.submit()

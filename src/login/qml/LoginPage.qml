@@ -130,7 +130,7 @@ Item {
                 objectName: "usernameField"
                 Layout.fillWidth: true
                 size: "large"
-                placeholderText: "请输入用户名"
+                placeholderText: LoginTexts.usernamePlaceholder
                 accessibleName: "用户名"
                 prefixIcon: "ele-User"
                 clearable: true
@@ -146,7 +146,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 22
                 size: "large"
-                placeholderText: "请输入密码"
+                placeholderText: LoginTexts.passwordPlaceholder
                 accessibleName: "密码"
                 prefixIcon: "ele-Unlock"
                 text: controller.password

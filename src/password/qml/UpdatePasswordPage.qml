@@ -51,7 +51,7 @@ Item {
             KitLabel {
                 id: heading
                 anchors.centerIn: parent
-                text: "修 改 密 码"
+                text: PasswordTexts.title
                 font.pixelSize: 27
                 font.bold: true
                 font.letterSpacing: 3
@@ -82,7 +82,7 @@ Item {
                 id: newField
                 width: parent.width
                 size: "large"
-                placeholderText: "请输入新密码"
+                placeholderText: PasswordTexts.newPlaceholder
                 accessibleName: "新密码"
                 text: screen.newPassword
                 errorMessage: screen.newPasswordError
@@ -95,7 +95,7 @@ Item {
                 id: confirmField
                 width: parent.width
                 size: "large"
-                placeholderText: "请输入确认密码"
+                placeholderText: PasswordTexts.confirmPlaceholder
                 accessibleName: "确认密码"
                 text: screen.confirmPassword
                 errorMessage: screen.confirmPasswordError
@@ -109,7 +109,7 @@ Item {
                 width: parent.width
                 size: "large"
                 type: "primary"
-                text: "修 改 密 码"
+                text: PasswordTexts.title
                 busy: screen.loading
                 onClicked: screen.submit()
                 background: Rectangle {

@@ -140,7 +140,7 @@ Item {
                 x: 5
                 width: 14
                 height: 14
-                accessibleName: "刷新"
+                accessibleName: TagsTexts.refresh
                 onClicked: tag.controller.refresh()
                 contentItem: Item {
                     SvgIcon {
@@ -163,7 +163,7 @@ Item {
                 x: 5
                 width: 14
                 height: 14
-                accessibleName: "关闭"
+                accessibleName: TagsTexts.close
                 onClicked: tag.closeLater()
                 background: Rectangle {
                     radius: 7

@@ -11,10 +11,9 @@ Item {
     /// "notFound" or "noPower".
     property string kind: "notFound"
     readonly property bool noPower: kind === "noPower"
-    readonly property var texts: WorkspaceRules.texts
-    readonly property string code: noPower ? texts.NoPowerCode : texts.NotFoundCode
-    readonly property string message: noPower ? texts.NoPowerMessage : texts.NotFoundMessage
-    readonly property string buttonText: noPower ? texts.NoPowerButton : texts.NotFoundButton
+    readonly property string code: noPower ? WorkspaceTexts.noPowerCode : WorkspaceTexts.notFoundCode
+    readonly property string message: noPower ? WorkspaceTexts.noPowerMessage : WorkspaceTexts.notFoundMessage
+    readonly property string buttonText: noPower ? WorkspaceTexts.noPowerButton : WorkspaceTexts.notFoundButton
 
     implicitHeight: 380 + 30
 

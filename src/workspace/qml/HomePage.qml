@@ -42,7 +42,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 // Qt 6.4's qmllint takes a map's keys for missing properties.
-                text: WorkspaceRules.texts.WelcomeHeading // qmllint disable type
+                text: WorkspaceTexts.welcomeHeading
                 font.pixelSize: 40
                 font.weight: Font.Medium
                 color: "#444444"
@@ -55,7 +55,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 // Qt 6.4's qmllint takes a map's keys for missing properties.
-                text: WorkspaceRules.texts.WelcomeSubheading // qmllint disable type
+                text: WorkspaceTexts.welcomeSubheading
                 font.pixelSize: 22
                 font.weight: Font.Medium
                 color: "#444444"

@@ -90,7 +90,7 @@ Item {
             onClicked: aside.closeOverlay()
             Accessible.role: Accessible.Button
             // Qt 6.4's qmllint takes a map's keys for missing properties.
-            Accessible.name: WorkspaceRules.texts.CloseMenuMask // qmllint disable type
+            Accessible.name: WorkspaceTexts.closeMenuMask
         }
     }
 

@@ -40,7 +40,7 @@ Item {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         // Qt 6.4's qmllint takes a map's keys for missing properties.
-        Accessible.name: WorkspaceRules.texts.ToggleMenu // qmllint disable type
+        Accessible.name: WorkspaceTexts.toggleMenu
         Keys.onReturnPressed: clicked()
         onClicked: {
             crumbsBar.theme.isCollapse = !crumbsBar.theme.isCollapse;

@@ -23,11 +23,11 @@ Item {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         // Qt 6.4's qmllint takes a map's keys for missing properties.
-        Accessible.name: WorkspaceRules.texts.CloseFullScreen // qmllint disable type
+        Accessible.name: WorkspaceTexts.closeFullScreen
         Keys.onReturnPressed: clicked()
         ToolTip.visible: hovered
         // Qt 6.4's qmllint takes a map's keys for missing properties.
-        ToolTip.text: WorkspaceRules.texts.CloseFullScreen // qmllint disable type
+        ToolTip.text: WorkspaceTexts.closeFullScreen
         onClicked: Core.Stores.tagsViewRoutes.setCurrenFullscreen(false)
         background: Rectangle {
             radius: 30

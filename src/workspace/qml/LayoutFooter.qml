@@ -14,7 +14,7 @@ Item {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         // Qt 6.4's qmllint takes a map's keys for missing properties.
-        text: WorkspaceRules.texts.Footer // qmllint disable type
+        text: WorkspaceTexts.footer
         color: Core.Palette.textSecondary
         font.pixelSize: 14
         Accessible.name: text

@@ -86,7 +86,7 @@ Item {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         // Qt 6.4's qmllint takes a map's keys for missing properties.
-        Accessible.name: WorkspaceRules.texts.BackToTop // qmllint disable type
+        Accessible.name: WorkspaceTexts.backToTop
         Keys.onReturnPressed: clicked()
         onClicked: toTop.start()
         background: Rectangle {
