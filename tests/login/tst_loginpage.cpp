@@ -1,22 +1,15 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
-#include "assets.h"
 #include "interface.h"
 #include "interfacefixture.h"
-#include "localstore.h"
 #include "resourcetable.h"
 #include "serviceclient.h"
 #include "servicepeer.h"
-#include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -52,7 +45,7 @@ QPoint centreOf(QQuickItem *item)
 
 } // namespace
 
-/// The packed LoginPage in a real interface load, driven with the mouse and keyboard.
+/// The interface's own login page, signed out, driven with the mouse and keyboard.
 class TestLoginPage : public QObject
 {
     Q_OBJECT
@@ -83,33 +76,22 @@ class TestLoginPage : public QObject
         peer = std::make_unique<ServicePeer>();
         QVERIFY(peer->isListening());
         ui = std::make_unique<InterfaceFixture>();
+        // Signed out, the interface opens on its own login page, pointed at the peer.
+        ui->setServer(peer->base());
         QVERIFY(ui->start());
-        ui->context()->stores()->systemInfo()->setBaseApiUrl(peer->base());
-
-        QQmlEngine *engine = ui->engine();
-        // The compiled view, as the interface loads it.
-        const std::unique_ptr<Assets> assets(Assets::create(nullptr, nullptr));
-        const QUrl url = assets->url(QStringLiteral("LoginPage.qml"));
-        QQmlComponent component(engine, url);
-        QTRY_VERIFY2(!component.isLoading(), "the page did not load");
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        QObject *object = component.create(engine->rootContext());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        page = qobject_cast<QQuickItem *>(object);
-        QVERIFY(page);
-        QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
-        page->setParentItem(window()->contentItem());
-        page->setSize(window()->size());
-        page->setZ(500);
+        QTRY_VERIFY((page = itemNamed(window()->contentItem(), QStringLiteral("loginPage"))));
         QVERIFY(field(QStringLiteral("usernameField")));
         QVERIFY(field(QStringLiteral("passwordField")));
         QVERIFY(field(QStringLiteral("submitButton")));
-        QTest::qWait(50); // a frame for the page placed over the interface to be laid out
+        // Laid out before anything is clicked: the button sits below both fields.
+        QTRY_VERIFY(page->isVisible() && page->width() > 0);
+        QTRY_VERIFY(field(QStringLiteral("submitButton"))->width() > 0 &&
+                    centreOf(field(QStringLiteral("submitButton"))).y() >
+                        centreOf(field(QStringLiteral("passwordField"))).y());
     }
 
     void cleanup()
     {
-        delete page;
         page = nullptr;
         ui.reset();
         peer.reset();
