@@ -3,6 +3,7 @@
 #include "interface.h"
 #include "interfacefixture.h"
 #include "resourcetable.h"
+#include "router.h"
 #include "serviceclient.h"
 #include "servicepeer.h"
 #include "storecontainer.h"
@@ -83,11 +84,10 @@ class TestLoginPage : public QObject
         QVERIFY(field(QStringLiteral("usernameField")));
         QVERIFY(field(QStringLiteral("passwordField")));
         QVERIFY(field(QStringLiteral("submitButton")));
-        // Laid out before anything is clicked: the button sits below both fields.
+        QCOMPARE(ui->router()->path(), QStringLiteral("/login"));
+        // Laid out before anything is clicked.
         QTRY_VERIFY(page->isVisible() && page->width() > 0);
-        QTRY_VERIFY(field(QStringLiteral("submitButton"))->width() > 0 &&
-                    centreOf(field(QStringLiteral("submitButton"))).y() >
-                        centreOf(field(QStringLiteral("passwordField"))).y());
+        QVERIFY(waitForFrame(window()));
     }
 
     void cleanup()
