@@ -677,7 +677,10 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     QTRY_VERIFY_WITH_TIMEOUT(v.board->alarmModalVisible(), 60000);
     QCOMPARE(v.board->alarmModalMessage(), alarmSentence(1, QStringLiteral("住户1"), message));
     QTRY_VERIFY_WITH_TIMEOUT(!v.shown(QStringLiteral("alarmModalText")).isEmpty(), 60000);
-    QTest::qWait(500); // a few frames of the modal and the notification on screen
+    // A few frames of the opened modal and the notification on screen.
+    QTRY_VERIFY_WITH_TIMEOUT(popupOpened(v.shown(QStringLiteral("alarmModalText")).first()), 60000);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(waitForFrame(v.ui.window()));
     ticker.stop();
     // The fault this guards against froze the window for minutes; a busy test machine stays far below.
     QVERIFY2(longest < 200,
