@@ -1,5 +1,7 @@
 #include "simserver.h"
 
+#include "httpmethodname.h"
+
 #include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -12,28 +14,6 @@
 namespace sim {
 
 namespace {
-
-QByteArray methodName(QHttpServerRequest::Method method)
-{
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "UNKNOWN";
-    }
-}
 
 void write(QHttpServerResponder &responder, const Reply &reply)
 {
@@ -84,7 +64,7 @@ bool SimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     QElapsedTimer timer;
     timer.start();
     HttpRequest r;
-    r.method = methodName(request.method());
+    r.method = httpMethodName(request.method());
     r.path = request.url().path(QUrl::FullyDecoded);
     r.query = request.query();
     r.headers = request.headers();

@@ -1,5 +1,7 @@
 #include "servicepeer.h"
 
+#include "httpmethodname.h"
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -7,32 +9,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
-
-namespace {
-
-QByteArray methodName(QHttpServerRequest::Method m)
-{
-    switch (m) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "OTHER";
-    }
-}
-
-} // namespace
 
 bool PeerRequest::hasHeader(const QByteArray &name) const
 {
@@ -109,7 +85,7 @@ ServicePeer::ServicePeer()
 {
     m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         PeerRequest r;
-        r.method = methodName(request.method());
+        r.method = httpMethodName(request.method());
         r.path = request.url().path(QUrl::FullyDecoded);
         r.encodedPath = request.url().path(QUrl::FullyEncoded);
         r.query = request.url().query(QUrl::FullyEncoded);

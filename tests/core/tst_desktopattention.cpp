@@ -81,8 +81,9 @@ class TestDesktopAttention : public QObject
         QSignalSpy notified(&attention, &DesktopAttention::notified);
         QSignalSpy activated(&attention, &DesktopAttention::activated);
 
-        // Wait for the capabilities so the markup rule is the peer's.
-        QTest::qWait(0);
+        // The capabilities were asked first: once a later call's answer is in, so is theirs, and the
+        // markup rule is the peer's.
+        roundTrip();
         attention.alarm(QStringLiteral("离床超时"), QStringLiteral("101房 3床 <b>王芳</b>&amp; 离床超时"));
         QTRY_COMPARE(notified.size(), 1);
         QCOMPARE(peer.calls.size(), 1);

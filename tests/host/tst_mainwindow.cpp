@@ -289,13 +289,14 @@ class TestMainWindow : public QObject
                 QTest::mouseMove(window, QPoint(400, fromY + (toY - fromY) * i / steps));
             QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(400, toY));
         };
-        drag(550, 200);
-        QTest::qWait(400); // the cover's slide back once let go
-        QVERIFY(!panel->isVisible());
         QQuickItem *cover = itemNamed(host.window()->contentItem(), QStringLiteral("lockCover"));
         QVERIFY(cover);
+        drag(550, 200);
+        QVERIFY(cover->y() < 0.0); // it followed the pointer
+        // Let go short of the mark: the cover slides back down, and the panel stays hidden.
         QTRY_COMPARE(cover->y(), 0.0);
         QVERIFY(showsText(cover, QStringLiteral("上滑解锁")));
+        QVERIFY(!panel->isVisible());
         drag(580, 100);
         QTRY_VERIFY(panel->isVisible());
         QQuickItem *userName = itemNamed(host.window()->contentItem(), QStringLiteral("lockUserNameField"));
@@ -337,7 +338,7 @@ class TestMainWindow : public QObject
         QVERIFY(scroller);
         const QPointF rowInContent = lockRow->mapToItem(scroller->childItems().first(), QPointF(0, 0));
         scroller->setProperty("contentY", rowInContent.y() - 100);
-        QTest::qWait(50); // a frame for the scrolled rows to be placed
+        QVERIFY(waitForFrame(window)); // the scrolled rows are placed
         const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
         QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));

@@ -94,7 +94,12 @@ void TestShadows::shadowsUnderTheSoftwareRenderer()
     QTRY_VERIFY(frame());
     QQuickItem *box = frame();
     QVERIFY(box);
-    QTest::qWait(600); // opening and sliding-in animations
+    // The picture is taken once the view is in place: the popups' opening transitions over, the
+    // notification faded in (it slides in the same animation).
+    if (QObject *popup = page->findChild<QObject *>(popupName))
+        QTRY_VERIFY(popup->property("opened").toBool());
+    else
+        QTRY_COMPARE(box->opacity(), 1.0);
     const QRectF r = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
     QVERIFY(r.width() > 0 && r.height() > 0);
 

@@ -1,22 +1,16 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
-#include "assets.h"
 #include "interface.h"
 #include "interfacefixture.h"
-#include "localstore.h"
 #include "resourcetable.h"
+#include "router.h"
 #include "serviceclient.h"
 #include "servicepeer.h"
-#include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -52,7 +46,7 @@ QPoint centreOf(QQuickItem *item)
 
 } // namespace
 
-/// The packed LoginPage in a real interface load, driven with the mouse and keyboard.
+/// The interface's own login page, signed out, driven with the mouse and keyboard.
 class TestLoginPage : public QObject
 {
     Q_OBJECT
@@ -82,32 +76,21 @@ class TestLoginPage : public QObject
         peer = std::make_unique<ServicePeer>();
         QVERIFY(peer->isListening());
         ui = std::make_unique<InterfaceFixture>();
+        // Signed out, the interface opens on its own login page, pointed at the peer.
+        ui->setServer(peer->base());
         QVERIFY(ui->start());
-        ui->context()->stores()->systemInfo()->setBaseApiUrl(peer->base());
-
-        QQmlEngine *engine = ui->engine();
-        // The compiled view, as the interface loads it.
-        const QUrl url = ui->context()->assets()->url(QStringLiteral("LoginPage.qml"));
-        QQmlComponent component(engine, url);
-        QTRY_VERIFY2(!component.isLoading(), "the page did not load");
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        QObject *object = component.create(engine->rootContext());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        page = qobject_cast<QQuickItem *>(object);
-        QVERIFY(page);
-        QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
-        page->setParentItem(window()->contentItem());
-        page->setSize(window()->size());
-        page->setZ(500);
+        QTRY_VERIFY((page = itemNamed(window()->contentItem(), QStringLiteral("loginPage"))));
         QVERIFY(field(QStringLiteral("usernameField")));
         QVERIFY(field(QStringLiteral("passwordField")));
         QVERIFY(field(QStringLiteral("submitButton")));
-        QTest::qWait(50); // a frame for the page placed over the interface to be laid out
+        QCOMPARE(ui->router()->path(), QStringLiteral("/login"));
+        // Laid out before anything is clicked.
+        QTRY_VERIFY(page->isVisible() && page->width() > 0);
+        QVERIFY(waitForFrame(window()));
     }
 
     void cleanup()
     {
-        delete page;
         page = nullptr;
         ui.reset();
         peer.reset();

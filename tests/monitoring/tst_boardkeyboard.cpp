@@ -229,7 +229,9 @@ class TestBoardKeyboard : public QObject
         if (button == QLatin1String("新增")) {
             // The form's controls are all named; Tab keeps to the dialog's layer and its buttons.
             QTRY_VERIFY(editor->property("ready").toBool());
-            QTest::qWait(300); // the dialog's opening transition
+            QQuickItem *birthday = itemNamed(board.window()->contentItem(), QStringLiteral("field-birthday"));
+            QVERIFY(birthday);
+            QTRY_VERIFY(popupOpened(birthday)); // the dialog's opening transition is over
             const QStringList names = namesOutside(walkWithTab(board.window()), board.page());
             QVERIFY2(names.size() > 10, qPrintable(names.join(u',')));
             for (const QString &name : names)
@@ -238,16 +240,18 @@ class TestBoardKeyboard : public QObject
             QVERIFY(names.contains(QStringLiteral("保 存")));
 
             // The birth date is chosen from the keyboard: open, a day on, a week back, take it.
-            QQuickItem *birthday = itemNamed(board.window()->contentItem(), QStringLiteral("field-birthday"));
-            QVERIFY(birthday);
+            QObject *calendar = popupIn(birthday);
+            QVERIFY(calendar);
             QCOMPARE(accessibleName(birthday), QStringLiteral("请选择出生日期"));
             birthday->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(board.window(), Qt::Key(key));
             QTest::keyClick(board.window(), Qt::Key_Right);
             QTest::keyClick(board.window(), Qt::Key_Up);
             // Escape here closes the calendar, not the dialog.
+            QVERIFY(calendar->property("visible").toBool());
             QTest::keyClick(board.window(), Qt::Key_Escape);
-            QTest::qWait(50); // the calendar's closing transition
+            QTRY_VERIFY(!calendar->property("visible").toBool());
+            QVERIFY(popupOpened(birthday));
             QVERIFY(editor->property("isShowDialog").toBool());
             QVERIFY(editor->property("form").toMap().value(QStringLiteral("birthday")).toString().isEmpty());
             QTest::keyClick(board.window(), Qt::Key(key));
@@ -295,7 +299,7 @@ class TestBoardKeyboard : public QObject
         QTRY_VERIFY(
             (cancel = itemNamed(board.window()->contentItem(), QStringLiteral("logoutCancelButton"))) &&
             cancel->isVisible());
-        QTest::qWait(300); // the box's opening transition
+        QTRY_VERIFY(popupOpened(cancel)); // the box's opening transition is over
         const QStringList names = namesOutside(walkWithTab(board.window()), board.page());
         // The close mark sits at the box's top right, so it is read first.
         QCOMPARE(startingAt(names, QStringLiteral("关闭")), (QStringList{"关闭", "取消", "确定"}));

@@ -277,7 +277,7 @@ struct LiveBoard
     {
         window()->resize(width, height);
         QTRY_COMPARE(page()->width(), qreal(width));
-        QTest::qWait(50); // a frame for the layouts to settle
+        QVERIFY(waitForFrame(window())); // the layouts settle at the new size
     }
     void click(QQuickItem *item)
     {
@@ -559,7 +559,8 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QSignalSpy confirm(notifier, &Notifier::confirmRequested);
     v.board->confirmDelete(0);
     QTRY_VERIFY(!v.shown(QStringLiteral("messageText")).isEmpty());
-    QTest::qWait(300); // the box's opening transition
+    // Its opening transition is over.
+    QTRY_VERIFY(popupOpened(v.shown(QStringLiteral("messageText")).first()));
     const int boxId = confirm.first().at(0).toInt();
 
     v.click(v.shown(QStringLiteral("alarmNotification")).at(0));
@@ -570,7 +571,8 @@ void TestBoardPage::notificationsStayAboveDialogs()
                      ? v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString()
                      : QString(),
                  alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
-    QTest::qWait(300); // the modal's opening transition
+    // Its opening transition is over.
+    QTRY_VERIFY(popupOpened(v.shown(QStringLiteral("alarmModalText")).first()));
 
     // Over the open modal: the second notification replaces its text, and the modal stays.
     v.click(v.shown(QStringLiteral("alarmNotification")).at(1));
@@ -603,8 +605,10 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QTRY_COMPARE(notes->count(), 0);
     notifier->notify(Notifier::Warning, QStringLiteral("系统通知"), QStringLiteral("正文"), 30000);
     QTRY_COMPARE(v.shown(QStringLiteral("notification")).size(), 1);
-    QTest::qWait(400); // the notice slides in
     QQuickItem *notice = v.shown(QStringLiteral("notification")).first();
+    // It slides in from the right as it fades in, both in one animation: faded in is in place, and
+    // only then does the pointer go to it.
+    QTRY_COMPARE(notice->opacity(), 1.0);
     v.hover(notice);
     QTRY_VERIFY(notice->property("paused").toBool());
     v.click(notice);
@@ -632,15 +636,17 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     // builds (its popup, delegates, glyphs) is not what is measured here.
     v.pushAlarm(2, QStringLiteral("住户2"), chunk);
     QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 1);
-    QTest::qWait(200); // the notification slides in before it is clicked
+    QObject *stack = popupOf(v.shown(QStringLiteral("alarmNotification")).first());
+    QVERIFY(stack);
+    QTRY_VERIFY(stack->property("opened").toBool()); // in place before it is clicked
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty());
-    QTest::qWait(300); // the modal's opening transition
+    QTRY_VERIFY(popupOpened(v.shown(QStringLiteral("alarmModalText")).first()));
     v.board->closeAlarmModal();
     v.board->notifications()->close(
         v.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt());
     QTRY_VERIFY(v.shown(QStringLiteral("alarmNotification")).isEmpty());
-    QTest::qWait(300); // the notification's closing transition
+    QTRY_VERIFY(!stack->property("visible").toBool()); // the notifications' layer has closed
 
     // The peer shares this thread: its own work (building and sending the frame) is done beforehand.
     const QString frame = LiveBoardView::alarmMessage(1, QStringLiteral("住户1"), message);
@@ -665,12 +671,15 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     QTRY_COMPARE_WITH_TIMEOUT(v.shown(QStringLiteral("alarmNotification")).size(), 1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(v.speaker.said.size(), 2, 60000);
     QVERIFY(v.speaker.said.last().size() <= 500 + 1); // 500 characters and the ellipsis
-    QTest::qWait(200);                                // the notification slides in before it is clicked
+    QTRY_VERIFY(stack->property("opened").toBool());  // in place before it is clicked
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY_WITH_TIMEOUT(v.board->alarmModalVisible(), 60000);
     QCOMPARE(v.board->alarmModalMessage(), alarmSentence(1, QStringLiteral("住户1"), message));
     QTRY_VERIFY_WITH_TIMEOUT(!v.shown(QStringLiteral("alarmModalText")).isEmpty(), 60000);
-    QTest::qWait(500); // a few frames of the modal and the notification on screen
+    // A few frames of the opened modal and the notification on screen.
+    QTRY_VERIFY_WITH_TIMEOUT(popupOpened(v.shown(QStringLiteral("alarmModalText")).first()), 60000);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(waitForFrame(v.ui.window()));
     ticker.stop();
     // The fault this guards against froze the window for minutes; a busy test machine stays far below.
     QVERIFY2(longest < 200,
@@ -796,7 +805,9 @@ void TestBoardPage::readingKeepsEveryItemOfTheCard()
         if (i == 1)
             QVERIFY(outOfBed->isVisible());
     }
-    QTest::qWait(50); // deferred deletions would have run by now
+    // Whatever the readings released is deleted now: a frame's polish and then the deferred deletions.
+    QVERIFY(waitForFrame(board.window()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(destroyed, 0);
     QVERIFY(std::all_of(kept.begin(), kept.end(), [](const QPointer<QQuickItem> &p) { return !p.isNull(); }));
     QCOMPARE(allItems(card), before);
@@ -935,7 +946,7 @@ void TestBoardPage::boardLayout()
         if (s)
             s->close();
     QTRY_VERIFY(!board.controller()->connectionOk());
-    QTest::qWait(50); // a frame for the banner's new text to be laid out
+    QVERIFY(waitForFrame(board.window())); // the banner's new text is laid out
     QCOMPARE(banner->height(), height);
     QCOMPARE(cards.at(0)->mapToScene(QPointF(0, 0)), firstCard);
 }

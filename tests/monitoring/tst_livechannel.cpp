@@ -19,6 +19,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 #include <appcontext.h>
 #include <localstore.h>
 #include <notifier.h>
@@ -37,6 +38,15 @@ LiveChannel::Timing fastTiming()
     t.pingIntervalMs = 60000;
     t.pongTimeoutMs = 60000;
     return t;
+}
+
+/// Whether @p channel has a connection attempt under way: a socket of its own still connecting.
+bool attemptUnderWay(const LiveChannel &channel)
+{
+    const auto sockets = channel.findChildren<QWebSocket *>();
+    return std::any_of(sockets.begin(), sockets.end(), [](const QWebSocket *socket) {
+        return socket->state() == QAbstractSocket::ConnectingState;
+    });
 }
 
 /// A WebSocket peer on 127.0.0.1 that keeps the sockets it accepted and the handshakes' token headers.
@@ -272,9 +282,9 @@ void TestLiveChannel::reconnectsAfterLossAndSaysSo()
     QTRY_COMPARE(channel.state(), LiveChannel::Reconnecting);
     const QDateTime lost = channel.lostSince();
     QVERIFY(lost.isValid());
-    // Refused attempts keep backing off and keep the time of the loss: a few of them are let happen
-    // (the fast timing retries within tens of milliseconds).
-    QTest::qWait(300);
+    // An attempt that gets nowhere (the peer takes no connection) keeps the time of the loss: the
+    // next one is under way, its handshake unanswered, and nothing changed.
+    QTRY_VERIFY(attemptUnderWay(channel));
     QCOMPARE(channel.state(), LiveChannel::Reconnecting);
     QCOMPARE(channel.lostSince(), lost);
     peer.server.resumeAccepting();

@@ -1,53 +1,32 @@
 // The sleep quality report and the vital-sign trend against a real HTTP peer on loopback.
 
-#include "appcontext.h"
-#include "localstore.h"
+#include "controllerfixture.h"
 #include "notifier.h"
 #include "serviceclient.h"
-#include "servicepeer.h"
-#include "sessionstore.h"
 #include "sleepreportcontroller.h"
-#include "storecontainer.h"
-#include "systeminfostore.h"
 #include "vitaltrendcontroller.h"
 #include "waitfor.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
-#include <memory>
 
 namespace {
 
-struct Load
+/// Both report controllers in a signed-in load whose service is the fixture's peer.
+struct Load : ControllerFixture
 {
-    explicit Load(const QString &base)
+    Load()
     {
-        session.setToken(QStringLiteral("t"));
-        context = std::make_unique<AppContext>(&local, &session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
-        report.setContext(context.get());
-        trend.setContext(context.get());
+        report.setContext(context());
+        trend.setContext(context());
         trend.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(14, 5, 9)); });
     }
 
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    std::unique_ptr<AppContext> context;
     SleepReportController report;
     VitalTrendController trend;
 };
-
-QJsonObject ok(const QJsonValue &data)
-{
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
-}
 
 QJsonObject session(int id, const char *start, int score, int total)
 {
@@ -67,11 +46,6 @@ QJsonObject session(int id, const char *start, int score, int total)
 QString detail(const SleepReportController &report, int line)
 {
     return report.details().at(line).toMap().value(QStringLiteral("value")).toString();
-}
-
-QString queryValue(const PeerRequest &request, const QString &key)
-{
-    return QUrlQuery(request.query).queryItemValue(key, QUrl::FullyDecoded);
 }
 
 QJsonObject series(const QStringList &times, const QList<double> &xl, const QList<double> &hx)
@@ -111,17 +85,16 @@ class TestReportControllers : public QObject
 
 void TestReportControllers::reportOpensOnTheFirstSession()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(QJsonArray{session(7, "2025-03-15 22:01:00", 92, 475)}));
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson(ServicePeer::ok(QJsonArray{session(7, "2025-03-15 22:01:00", 92, 475)}));
     load.report.openDialog(
         {{QStringLiteral("deviceCode"), QStringLiteral("床 A&1")}, {QStringLiteral("id"), 3}});
     QVERIFY(!load.report.isShowDialog());
     QVERIFY(waitFor([&] { return load.report.isShowDialog(); }));
 
-    QCOMPARE(peer.requests.size(), 1);
-    QCOMPARE(peer.requests.first().path, QStringLiteral("/bus/customer/getSleep05Data"));
-    QCOMPARE(queryValue(peer.requests.first(), QStringLiteral("deviceCode")), QStringLiteral("床 A&1"));
+    QCOMPARE(load.peer.requests.size(), 1);
+    QCOMPARE(load.peer.requests.first().path, QStringLiteral("/bus/customer/getSleep05Data"));
+    QCOMPARE(load.peer.requests.first().queryValue(QStringLiteral("deviceCode")), QStringLiteral("床 A&1"));
 
     QCOMPARE(load.report.options().size(), 1);
     QCOMPARE(load.report.options().first().toMap().value(QStringLiteral("label")).toString(),
@@ -137,10 +110,9 @@ void TestReportControllers::reportOpensOnTheFirstSession()
 
 void TestReportControllers::pickerChangesNothingUntilQuery()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(
+    Load load;
+    load.peer.answerJson(ServicePeer::ok(
         QJsonArray{session(1, "2025-03-14 22:00:00", 85, 400), session(2, "2025-03-15 21:30:00", 60, 1500)}));
-    Load load(peer.base());
     load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("D1")}});
     QVERIFY(waitFor([&] { return load.report.isShowDialog(); }));
     QCOMPARE(load.report.ringTitle(), QStringLiteral("评分:85\n睡眠良好"));
@@ -157,15 +129,14 @@ void TestReportControllers::pickerChangesNothingUntilQuery()
     QCOMPARE(detail(load.report, 0), QStringLiteral("2025-03-15 21:30:00"));
     QCOMPARE(detail(load.report, 2), QStringLiteral("25小时0分钟"));
     QCOMPARE(load.report.scoreSlices().first().toMap().value(QStringLiteral("value")).toDouble(), 60.0);
-    QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(load.peer.requests.size(), 1);
 }
 
 void TestReportControllers::emptyListWarnsAndStaysClosed()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(QJsonArray{}));
-    Load load(peer.base());
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    Load load;
+    load.peer.answerJson(ServicePeer::ok(QJsonArray{}));
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("D2")}});
     QVERIFY(waitFor([&] { return toasts.size() == 1; }));
     QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Warning);
@@ -173,7 +144,7 @@ void TestReportControllers::emptyListWarnsAndStaysClosed()
     QVERIFY(!load.report.isShowDialog());
 
     // An absent list is the same.
-    peer.answerJson(ok(QJsonValue::Null));
+    load.peer.answerJson(ServicePeer::ok(QJsonValue::Null));
     load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("D2")}});
     QVERIFY(waitFor([&] { return toasts.size() == 2; }));
     QVERIFY(!load.report.isShowDialog());
@@ -181,9 +152,9 @@ void TestReportControllers::emptyListWarnsAndStaysClosed()
 
 void TestReportControllers::reopeningShowsOnlyTheNewResident()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(QJsonArray{session(1, "A-start", 95, 100), session(2, "A-second", 50, 100)}));
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson(
+        ServicePeer::ok(QJsonArray{session(1, "A-start", 95, 100), session(2, "A-second", 50, 100)}));
     load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     QVERIFY(waitFor([&] { return load.report.isShowDialog(); }));
     load.report.setCurrentId(2);
@@ -192,7 +163,7 @@ void TestReportControllers::reopeningShowsOnlyTheNewResident()
 
     QJsonObject noScore = session(9, "B-start", 0, 61);
     noScore.remove(QStringLiteral("score"));
-    peer.answerJson(ok(QJsonArray{noScore}));
+    load.peer.answerJson(ServicePeer::ok(QJsonArray{noScore}));
     load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("B")}});
     QVERIFY(waitFor([&] { return load.report.isShowDialog(); }));
     QCOMPARE(load.report.options().size(), 1);
@@ -228,44 +199,43 @@ void TestReportControllers::defaultPeriod()
 
 void TestReportControllers::trendOpensAtOnceAndFillsOnReply()
 {
-    ServicePeer peer;
-    peer.holdReplies();
-    Load load(peer.base());
+    Load load;
+    load.peer.holdReplies();
     load.trend.setBegin(QStringLiteral("2020-01-01 00:00:00"));
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("D 7")}});
     QVERIFY(load.trend.isShowDialog());
     QVERIFY(load.trend.times().isEmpty());
     QCOMPARE(load.trend.begin(), QStringLiteral("2025-03-14 00:00:00"));
     QCOMPARE(load.trend.end(), QStringLiteral("2025-03-16 14:05:09"));
-    QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
-    const PeerRequest &sent = peer.requests.first();
+    QVERIFY(waitFor([&] { return load.peer.heldCount() == 1; }));
+    const PeerRequest &sent = load.peer.requests.first();
     QCOMPARE(sent.path, QStringLiteral("/bus/customer/getSleep04Data"));
-    QCOMPARE(queryValue(sent, QStringLiteral("deviceCode")), QStringLiteral("D 7"));
-    QCOMPARE(queryValue(sent, QStringLiteral("begin")), QStringLiteral("2025-03-14 00:00:00"));
-    QCOMPARE(queryValue(sent, QStringLiteral("end")), QStringLiteral("2025-03-16 14:05:09"));
+    QCOMPARE(sent.queryValue(QStringLiteral("deviceCode")), QStringLiteral("D 7"));
+    QCOMPARE(sent.queryValue(QStringLiteral("begin")), QStringLiteral("2025-03-14 00:00:00"));
+    QCOMPARE(sent.queryValue(QStringLiteral("end")), QStringLiteral("2025-03-16 14:05:09"));
 
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
-    peer.release(0, ok(series({QStringLiteral("03-15 01:00")}, {72}, {16})));
+    load.peer.release(0, ServicePeer::ok(series({QStringLiteral("03-15 01:00")}, {72}, {16})));
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("03-15 01:00")});
     QCOMPARE(load.trend.heart(), QVariantList{72.0});
     QCOMPARE(load.trend.breath(), QVariantList{16.0});
     QCOMPARE(load.trend.tooltipText(0), QStringLiteral("03-15 01:00\n心率: 72\n呼吸: 16"));
-    QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(load.peer.requests.size(), 1);
 }
 
 void TestReportControllers::emptyReplyEmptiesTheChartAndWarns()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(series({QStringLiteral("t1"), QStringLiteral("t2")}, {70, 80}, {15, 18})));
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson(
+        ServicePeer::ok(series({QStringLiteral("t1"), QStringLiteral("t2")}, {70, 80}, {15, 18})));
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
     QCOMPARE(load.trend.times().size(), 2);
 
-    peer.answerJson(ok(series({}, {}, {})));
+    load.peer.answerJson(ServicePeer::ok(series({}, {}, {})));
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("B")}});
     QVERIFY(load.trend.times().isEmpty());
     QVERIFY(waitFor([&] { return applied.size() == 2; }));
@@ -276,11 +246,11 @@ void TestReportControllers::emptyReplyEmptiesTheChartAndWarns()
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("该用户本日没有体征数据"));
 
     // A query with data, then one whose reply has no time list at all.
-    peer.answerJson(ok(series({QStringLiteral("t1")}, {70}, {15})));
+    load.peer.answerJson(ServicePeer::ok(series({QStringLiteral("t1")}, {70}, {15})));
     QVERIFY(load.trend.queryVitals());
     QVERIFY(waitFor([&] { return applied.size() == 3; }));
     QCOMPARE(load.trend.times().size(), 1);
-    peer.answerJson(ok(QJsonObject{}));
+    load.peer.answerJson(ServicePeer::ok(QJsonObject{}));
     QVERIFY(load.trend.queryVitals());
     QVERIFY(waitFor([&] { return applied.size() == 4; }));
     QVERIFY(load.trend.times().isEmpty());
@@ -289,26 +259,26 @@ void TestReportControllers::emptyReplyEmptiesTheChartAndWarns()
 
 void TestReportControllers::clearedPeriodSendsNothing()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(series({}, {}, {})));
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson(ServicePeer::ok(series({}, {}, {})));
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
-    QVERIFY(waitFor([&] { return peer.requests.size() == 1; }));
-    QTRY_COMPARE(load.context->client()->inFlight(), 0); // the opening's answer is in
+    QVERIFY(waitFor([&] { return load.peer.requests.size() == 1; }));
+    QTRY_COMPARE(load.client()->inFlight(), 0); // the opening's answer is in
     load.trend.setBegin(QString());
     load.trend.setEnd(QString());
     QVERIFY(!load.trend.queryVitals());
-    QCOMPARE(load.context->client()->inFlight(), 0);
-    QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(load.client()->inFlight(), 0);
+    QCOMPARE(load.peer.requests.size(), 1);
 
     // A changed period is sent by the query only.
     load.trend.setBegin(QStringLiteral("2025-03-10 08:00:00"));
     load.trend.setEnd(QStringLiteral("2025-03-11 08:00:00"));
-    QCOMPARE(load.context->client()->inFlight(), 0);
-    QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(load.client()->inFlight(), 0);
+    QCOMPARE(load.peer.requests.size(), 1);
     QVERIFY(load.trend.queryVitals());
-    QVERIFY(waitFor([&] { return peer.requests.size() == 2; }));
-    QCOMPARE(queryValue(peer.requests.at(1), QStringLiteral("begin")), QStringLiteral("2025-03-10 08:00:00"));
+    QVERIFY(waitFor([&] { return load.peer.requests.size() == 2; }));
+    QCOMPARE(load.peer.requests.at(1).queryValue(QStringLiteral("begin")),
+             QStringLiteral("2025-03-10 08:00:00"));
 
     // Reopening brings the default period back.
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
@@ -317,49 +287,47 @@ void TestReportControllers::clearedPeriodSendsNothing()
 
 void TestReportControllers::replyOfAnEarlierOpeningIsDropped()
 {
-    ServicePeer peer;
-    peer.holdReplies();
-    Load load(peer.base());
+    Load load;
+    load.peer.holdReplies();
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("B")}});
-    QVERIFY(waitFor([&] { return peer.heldCount() == 2; }));
+    QVERIFY(waitFor([&] { return load.peer.heldCount() == 2; }));
     // B's reply first, then A's late one: A's bars must not land in B's dialog.
     const qsizetype bIndex =
-        queryValue(peer.requests.at(0), QStringLiteral("deviceCode")) == QStringLiteral("B") ? 0 : 1;
-    peer.release(bIndex, ok(series({QStringLiteral("b")}, {60}, {12})));
+        load.peer.requests.at(0).queryValue(QStringLiteral("deviceCode")) == QStringLiteral("B") ? 0 : 1;
+    load.peer.release(bIndex, ServicePeer::ok(series({QStringLiteral("b")}, {60}, {12})));
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
-    peer.release(1 - bIndex, ok(series({QStringLiteral("a")}, {99}, {30})));
+    load.peer.release(1 - bIndex, ServicePeer::ok(series({QStringLiteral("a")}, {99}, {30})));
     // The answer has reached the client and whatever it queued has run.
-    QTRY_COMPARE(load.context->client()->inFlight(), 0);
+    QTRY_COMPARE(load.client()->inFlight(), 0);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("b")});
 
     // Within one opening, replies apply in the order they arrive.
     load.trend.queryVitals();
     load.trend.queryVitals();
-    QVERIFY(waitFor([&] { return peer.heldCount() == 4; }));
-    peer.release(3, ok(series({QStringLiteral("second")}, {1}, {1})));
+    QVERIFY(waitFor([&] { return load.peer.heldCount() == 4; }));
+    load.peer.release(3, ServicePeer::ok(series({QStringLiteral("second")}, {1}, {1})));
     QVERIFY(waitFor([&] { return applied.size() == 2; }));
-    peer.release(2, ok(series({QStringLiteral("first")}, {2}, {2})));
+    load.peer.release(2, ServicePeer::ok(series({QStringLiteral("first")}, {2}, {2})));
     QVERIFY(waitFor([&] { return applied.size() == 3; }));
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("first")});
 }
 
 void TestReportControllers::failedQueryKeepsTheChart()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(series({QStringLiteral("t1")}, {70}, {15})));
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson(ServicePeer::ok(series({QStringLiteral("t1")}, {70}, {15})));
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
-    peer.answerJson(
+    load.peer.answerJson(
         {{QStringLiteral("code"), QStringLiteral("500")}, {QStringLiteral("message"), QStringLiteral("x")}});
     QVERIFY(load.trend.queryVitals());
-    QVERIFY(waitFor([&] { return peer.requests.size() == 2; }));
+    QVERIFY(waitFor([&] { return load.peer.requests.size() == 2; }));
     // The answer has reached the client and whatever it queued has run.
-    QTRY_COMPARE(load.context->client()->inFlight(), 0);
+    QTRY_COMPARE(load.client()->inFlight(), 0);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("t1")});
     QVERIFY(load.trend.isShowDialog());
@@ -380,9 +348,8 @@ void TestReportControllers::hiddenSeriesLeavesTheTooltipAndAxis()
 
 void TestReportControllers::reopeningShowsEverySeriesAgain()
 {
-    ServicePeer peer;
-    peer.answerJson(ok(series({QStringLiteral("t1")}, {70}, {15})));
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson(ServicePeer::ok(series({QStringLiteral("t1")}, {70}, {15})));
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     load.trend.toggleSeries(0);
     load.trend.toggleSeries(1);

@@ -235,7 +235,12 @@ void TestViews::initTestCase()
 void TestViews::shot(QQuickWindow *window, const QString &name)
 {
     const QString dir = qEnvironmentVariable("MATTRESS_VIEW_SHOTS");
-    QTest::qWait(400); // the opening animations end before the picture is taken
+    if (dir.isEmpty()) {
+        QVERIFY(waitForFrame(window)); // drawn as it stands
+    } else {
+        // A picture kept for a person to look at: the opening animations have ended.
+        QTest::qWait(400);
+    }
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     if (!dir.isEmpty())
@@ -622,7 +627,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
     QQuickItem *box = layer->parentItem();
     QList<QQuickItem *> labels;
     QTRY_VERIFY(!(labels = itemsNamed(box, QStringLiteral("timeLabel"))).isEmpty());
-    QTest::qWait(100); // the axis lays its labels out once more after they appear
+    QVERIFY(waitForFrame(load.window)); // the axis lays its labels out once more after they appear
     labels = itemsNamed(box, QStringLiteral("timeLabel"));
     shot(load.window, QStringLiteral("trend-axis-%1").arg(points));
     const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));

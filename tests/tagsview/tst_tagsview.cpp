@@ -69,6 +69,13 @@ class TestTagsView : public QObject
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
+    /// Whether the last page change has ended: the old page has left and the new one is in place.
+    bool pageChangeOver() const
+    {
+        QQuickItem *hostItem = itemNamed(root(), QStringLiteral("layoutParentView"));
+        return hostItem && !hostItem->property("leaving").value<QObject *>() &&
+               !hostItem->property("entering").value<QObject *>();
+    }
     QObject *currentPage() const
     {
         QQuickItem *hostItem = itemNamed(root(), QStringLiteral("layoutParentView"));
@@ -163,7 +170,7 @@ class TestTagsView : public QObject
         QTRY_VERIFY(tags().at(0)->property("active").toBool());
         QPointer<QObject> before;
         QTRY_VERIFY((before = currentPage()));
-        QTest::qWait(700); // the page change's transition
+        QTRY_VERIFY(pageChangeOver());
         QQuickItem *refresh = itemNamed(tags().at(0), QStringLiteral("tagRefresh"));
         QVERIFY(refresh);
         // The fifth style hides the refresh icon: the context menu does the same.
@@ -175,7 +182,9 @@ class TestTagsView : public QObject
             return !items.isEmpty() && items.first()->isVisible();
         };
         QTRY_VERIFY(shown());
-        QTest::qWait(300); // grows from its top centre
+        // It grows from its top centre: placed once it has opened.
+        QTRY_VERIFY(
+            popupOpened(itemsNamed(window()->contentItem(), QStringLiteral("contextMenuItem")).first()));
         // At the pointer, 5 px below it (the window is wide enough).
         const QPoint pointer = centreOf(tags().at(0));
         const QPointF menuTopLeft = itemsNamed(window()->contentItem(), QStringLiteral("contextMenuItem"))

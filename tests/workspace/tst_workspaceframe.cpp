@@ -54,6 +54,20 @@ class TestWorkspaceFrame : public QObject
                         QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
     }
     QQuickItem *pageHost() const { return itemNamed(root(), QStringLiteral("layoutParentView")); }
+    /// Whether the arrangement's timed return of its scroll areas to the top has run (there is one).
+    bool scrollResetsDone() const
+    {
+        const auto objects = root()->findChildren<QObject *>();
+        int resets = 0;
+        for (QObject *object : objects) {
+            if (!QByteArray(object->metaObject()->className()).startsWith("ScrollReset"))
+                continue;
+            ++resets;
+            if (object->property("running").toBool())
+                return false;
+        }
+        return resets > 0;
+    }
     QObject *currentPage() const
     {
         QQuickItem *host = pageHost();
@@ -473,7 +487,9 @@ class TestWorkspaceFrame : public QObject
         QQuickItem *outer = nullptr;
         QTRY_VERIFY((outer = itemNamed(root(), QStringLiteral("outerScroll"))));
         QTRY_COMPARE(loading()->layers(), 0);
-        QTest::qWait(600); // the arrangement's own return to the top after it opened
+        // The arrangement scrolls itself back to the top a moment after it opened; the test scrolls
+        // once that has happened.
+        QTRY_VERIFY(scrollResetsDone());
         QQuickItem *button = itemNamed(root(), QStringLiteral("backTop"));
         QVERIFY(button);
         outer->setProperty("contentY", 199);

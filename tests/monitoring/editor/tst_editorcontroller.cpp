@@ -1,54 +1,34 @@
 // The resident editor: defaults, required rules, numbers, the midday chooser, birth date and age,
 // and what its saves send to a real HTTP peer on loopback.
 
-#include "appcontext.h"
 #include "birthdayage.h"
+#include "controllerfixture.h"
 #include "editorcontroller.h"
 #include "editorfield.h"
-#include "localstore.h"
 #include "notifier.h"
 #include "operatetype.h"
 #include "serviceclient.h"
-#include "servicepeer.h"
-#include "sessionstore.h"
-#include "storecontainer.h"
-#include "systeminfostore.h"
 #include "waitfor.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 namespace {
 
-struct Load
+/// The editor in a signed-in load whose service is the fixture's peer.
+struct Load : ControllerFixture
 {
-    explicit Load(const QString &base)
+    Load()
     {
-        session.setToken(QStringLiteral("t"));
-        context = std::make_unique<AppContext>(&local, &session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
-        editor.setContext(context.get());
+        editor.setContext(context());
         editor.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(14, 5, 9)); });
     }
 
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    std::unique_ptr<AppContext> context;
     EditorController editor;
 };
-
-QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
-{
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
-}
 
 QJsonObject bodyOf(const PeerRequest &request)
 {
@@ -82,7 +62,7 @@ QJsonObject storedResident()
 void answerRecord(ServicePeer &peer, const QJsonObject &record)
 {
     peer.handler = [record](const PeerRequest &r) -> PeerReply {
-        return PeerReply(r.method == "GET" ? ok(record) : ok());
+        return PeerReply(r.method == "GET" ? ServicePeer::ok(record) : ServicePeer::ok());
     };
 }
 
@@ -147,7 +127,7 @@ void TestEditorController::insertShowsTheDefaults()
 {
     QFETCH(QString, key);
     QFETCH(QVariant, expected);
-    Load load(QStringLiteral("http://127.0.0.1:9"));
+    Load load;
     // Leave validation marks behind, then open anew.
     load.editor.openDialog(OperateType::INSERT);
     load.editor.setValue(QStringLiteral("name"), QString());
@@ -208,8 +188,7 @@ void TestEditorController::requiredFieldShowsItsOwnMessage()
 {
     QFETCH(QString, key);
     QFETCH(QString, message);
-    ServicePeer peer;
-    Load load(peer.base());
+    Load load;
     load.editor.openDialog(OperateType::INSERT);
     for (const char *filled : {"name", "deviceCode", "roomCode", "bedCode"})
         load.editor.setValue(QString::fromLatin1(filled), QStringLiteral("x"));
@@ -221,8 +200,8 @@ void TestEditorController::requiredFieldShowsItsOwnMessage()
     QVERIFY(!load.editor.onSubmit());
     QCOMPARE(load.editor.errors(), (QVariantMap{{key, message}}));
     // Refused before anything was sent.
-    QCOMPARE(load.context->client()->inFlight(), 0);
-    QVERIFY(peer.requests.isEmpty());
+    QCOMPARE(load.client()->inFlight(), 0);
+    QVERIFY(load.peer.requests.isEmpty());
 }
 
 void TestEditorController::numberBoxKeepsWholeNumbers_data()
@@ -243,7 +222,7 @@ void TestEditorController::numberBoxKeepsWholeNumbers()
 {
     QFETCH(QVariant, typed);
     QFETCH(QVariant, stored);
-    Load load(QStringLiteral("http://127.0.0.1:9"));
+    Load load;
     load.editor.openDialog(OperateType::INSERT);
     load.editor.setValue(QStringLiteral("leaveBedLimit.min"), typed);
     const QJsonValue value = load.editor.valueAt(QStringLiteral("leaveBedLimit.min"));
@@ -261,7 +240,7 @@ void TestEditorController::numberBoxKeepsWholeNumbers()
 
 void TestEditorController::noonEndDisablesUpToTheStart()
 {
-    Load load(QStringLiteral("http://127.0.0.1:9"));
+    Load load;
     load.editor.openDialog(OperateType::INSERT);
     load.editor.setValue(QStringLiteral("noonSleepBeginTime"), QStringLiteral("13:30"));
     QCOMPARE(load.editor.noonEndDisabledThrough(), 13 * 60 + 30);
@@ -340,8 +319,8 @@ void TestEditorController::birthdayInTheControllerForm()
     QFETCH(QString, birthday);
     QFETCH(QString, age);
     QFETCH(bool, toast);
-    Load load(QStringLiteral("http://127.0.0.1:9"));
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    Load load;
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     load.editor.openDialog(OperateType::INSERT);
     load.editor.setValue(QStringLiteral("birthday"), QStringLiteral("1990-01-01"));
     load.editor.setValue(QStringLiteral("birthday"), picked);
@@ -358,10 +337,9 @@ void TestEditorController::birthdayInTheControllerForm()
 
 void TestEditorController::insertSendsPostWithEmptyId()
 {
-    ServicePeer peer;
-    Load load(peer.base());
+    Load load;
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     load.editor.openDialog(OperateType::INSERT);
     load.editor.setValue(QStringLiteral("name"), QStringLiteral("李建国"));
     load.editor.setValue(QStringLiteral("deviceCode"), QStringLiteral("D 1&2"));
@@ -372,8 +350,8 @@ void TestEditorController::insertSendsPostWithEmptyId()
     QVERIFY(load.editor.onSubmit());
     QVERIFY(waitFor([&] { return refresh.size() == 1; }));
 
-    QCOMPARE(peer.requests.size(), 1);
-    const PeerRequest &sent = peer.requests.first();
+    QCOMPARE(load.peer.requests.size(), 1);
+    const PeerRequest &sent = load.peer.requests.first();
     QCOMPARE(sent.method, QByteArray("POST"));
     QCOMPARE(sent.path, QStringLiteral("/bus/customer"));
     QVERIFY(sent.header("Content-Type").startsWith("application/json"));
@@ -396,26 +374,25 @@ void TestEditorController::insertSendsPostWithEmptyId()
 
 void TestEditorController::updateSendsEveryLoadedField()
 {
-    ServicePeer peer;
+    Load load;
     const QJsonObject stored = storedResident();
-    answerRecord(peer, stored);
-    Load load(peer.base());
+    answerRecord(load.peer, stored);
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
     load.editor.openDialog(OperateType::UPDATE,
                            {{QStringLiteral("id"), 41}, {QStringLiteral("name"), QStringLiteral("旧名")}});
     QCOMPARE(load.editor.title(), QStringLiteral("修改"));
     QVERIFY(load.editor.isShowDialog());
     QVERIFY(waitFor([&] { return load.editor.ready(); }));
-    QCOMPARE(peer.requests.first().method, QByteArray("GET"));
-    QCOMPARE(peer.requests.first().path, QStringLiteral("/bus/customer/41"));
+    QCOMPARE(load.peer.requests.first().method, QByteArray("GET"));
+    QCOMPARE(load.peer.requests.first().path, QStringLiteral("/bus/customer/41"));
     QCOMPARE(load.editor.form().value(QStringLiteral("name")).toString(), QStringLiteral("王秀英"));
     QCOMPARE(load.editor.form().value(QStringLiteral("age")).toString(), QStringLiteral("84"));
 
     load.editor.setValue(QStringLiteral("bedCode"), QStringLiteral("5"));
     QVERIFY(load.editor.onSubmit());
     QVERIFY(waitFor([&] { return refresh.size() == 1; }));
-    QCOMPARE(peer.requests.size(), 2);
-    const PeerRequest &sent = peer.requests.at(1);
+    QCOMPARE(load.peer.requests.size(), 2);
+    const PeerRequest &sent = load.peer.requests.at(1);
     QCOMPARE(sent.method, QByteArray("PUT"));
     QCOMPARE(sent.path, QStringLiteral("/bus/customer"));
     QJsonObject expected = stored;
@@ -425,9 +402,8 @@ void TestEditorController::updateSendsEveryLoadedField()
 
 void TestEditorController::insertAfterUpdateShowsTheDefaults()
 {
-    ServicePeer peer;
-    answerRecord(peer, storedResident());
-    Load load(peer.base());
+    Load load;
+    answerRecord(load.peer, storedResident());
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
     QVERIFY(waitFor([&] { return load.editor.ready(); }));
     load.editor.setValue(QStringLiteral("name"), QString());
@@ -444,7 +420,7 @@ void TestEditorController::insertAfterUpdateShowsTheDefaults()
         load.editor.setValue(QString::fromLatin1(key), QStringLiteral("新"));
     QVERIFY(load.editor.onSubmit());
     QVERIFY(waitFor([&] { return refresh.size() == 1; }));
-    const QJsonObject sent = bodyOf(peer.requests.last());
+    const QJsonObject sent = bodyOf(load.peer.requests.last());
     QVERIFY(!sent.contains(QStringLiteral("monitor")));
     QVERIFY(!sent.contains(QStringLiteral("nurseNote")));
     QCOMPARE(sent.keys(), EditorController::defaultRecord().keys());
@@ -452,14 +428,13 @@ void TestEditorController::insertAfterUpdateShowsTheDefaults()
 
 void TestEditorController::updateFormHoldsNothingUntilTheRecordArrives()
 {
-    ServicePeer peer;
-    answerRecord(peer, storedResident());
-    Load load(peer.base());
+    Load load;
+    answerRecord(load.peer, storedResident());
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
     QVERIFY(waitFor([&] { return load.editor.ready(); }));
     load.editor.close();
 
-    peer.holdReplies();
+    load.peer.holdReplies();
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 42}});
     QVERIFY(load.editor.isShowDialog());
     QVERIFY(!load.editor.ready());
@@ -468,23 +443,22 @@ void TestEditorController::updateFormHoldsNothingUntilTheRecordArrives()
     load.editor.setValue(QStringLiteral("name"), QStringLiteral("x"));
     QVERIFY(load.editor.record().isEmpty());
     QVERIFY(!load.editor.onSubmit());
-    QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
-    QCOMPARE(peer.requests.size(), 2);
+    QVERIFY(waitFor([&] { return load.peer.heldCount() == 1; }));
+    QCOMPARE(load.peer.requests.size(), 2);
 }
 
 void TestEditorController::lateReplyOfAnEarlierOpeningIsDropped()
 {
-    ServicePeer peer;
-    peer.holdReplies();
-    Load load(peer.base());
+    Load load;
+    load.peer.holdReplies();
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
-    QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
+    QVERIFY(waitFor([&] { return load.peer.heldCount() == 1; }));
     load.editor.close();
     load.editor.openDialog(OperateType::INSERT);
 
-    peer.release(0, ok(storedResident()));
+    load.peer.release(0, ServicePeer::ok(storedResident()));
     // The answer has reached the client and whatever it queued has run.
-    QTRY_COMPARE(load.context->client()->inFlight(), 0);
+    QTRY_COMPARE(load.client()->inFlight(), 0);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(load.editor.record(), EditorController::defaultRecord());
     QCOMPARE(load.editor.title(), QStringLiteral("新增"));
@@ -492,17 +466,16 @@ void TestEditorController::lateReplyOfAnEarlierOpeningIsDropped()
 
 void TestEditorController::failedFetchCannotBeSaved()
 {
-    ServicePeer peer;
-    peer.answerJson({{QStringLiteral("code"), QStringLiteral("404")},
-                     {QStringLiteral("message"), QStringLiteral("无此用户")}});
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson({{QStringLiteral("code"), QStringLiteral("404")},
+                          {QStringLiteral("message"), QStringLiteral("无此用户")}});
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 99}});
     QVERIFY(waitFor([&] { return load.editor.loadFailed(); }));
     QVERIFY(load.editor.isShowDialog());
     QVERIFY(!load.editor.canSave());
     QVERIFY(!load.editor.onSubmit());
-    QCOMPARE(load.context->client()->inFlight(), 0);
-    QCOMPARE(peer.requests.size(), 1);
+    QCOMPARE(load.client()->inFlight(), 0);
+    QCOMPARE(load.peer.requests.size(), 1);
 }
 
 void TestEditorController::repeatedPressesSendOneSave_data()
@@ -519,17 +492,16 @@ void TestEditorController::repeatedPressesSendOneSave()
 {
     QFETCH(int, presses);
     QFETCH(bool, afterSuccess);
-    ServicePeer peer;
-    Load load(peer.base());
+    Load load;
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
     load.editor.openDialog(OperateType::INSERT);
     for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
         load.editor.setValue(QString::fromLatin1(key), QStringLiteral("a"));
     if (!afterSuccess)
-        peer.holdReplies();
+        load.peer.holdReplies();
     QVERIFY(load.editor.onSubmit());
     if (afterSuccess) {
-        // The loopback peer answers before the second click of a double click comes.
+        // The loopback load.peer answers before the second click of a double click comes.
         QVERIFY(waitFor([&] { return refresh.size() == 1; }));
         QVERIFY(load.editor.saved());
     } else {
@@ -539,16 +511,16 @@ void TestEditorController::repeatedPressesSendOneSave()
     for (int i = 1; i < presses; ++i)
         QVERIFY(!load.editor.onSubmit());
     if (!afterSuccess) {
-        QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
-        peer.release(0, ok());
+        QVERIFY(waitFor([&] { return load.peer.heldCount() == 1; }));
+        load.peer.release(0, ServicePeer::ok());
         QVERIFY(waitFor([&] { return refresh.size() == 1; }));
         QVERIFY(!load.editor.saving());
         QVERIFY(!load.editor.onSubmit());
     }
     // The first save is answered and the refused presses sent nothing.
-    QCOMPARE(load.context->client()->inFlight(), 0);
-    QCOMPARE(peer.requests.size(), 1);
-    QCOMPARE(peer.requests.first().method, QByteArray("POST"));
+    QCOMPARE(load.client()->inFlight(), 0);
+    QCOMPARE(load.peer.requests.size(), 1);
+    QCOMPARE(load.peer.requests.first().method, QByteArray("POST"));
     QCOMPARE(refresh.size(), 1);
 
     // The next opening saves again.
@@ -559,13 +531,12 @@ void TestEditorController::repeatedPressesSendOneSave()
 
 void TestEditorController::failedSaveKeepsTheDialogAndValues()
 {
-    ServicePeer peer;
-    peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")},
-                     {QStringLiteral("message"), QStringLiteral("失败")}});
-    Load load(peer.base());
+    Load load;
+    load.peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")},
+                          {QStringLiteral("message"), QStringLiteral("失败")}});
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
     QSignalSpy failed(&load.editor, &EditorController::saveFailed);
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     load.editor.openDialog(OperateType::INSERT);
     for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
         load.editor.setValue(QString::fromLatin1(key), QStringLiteral("b"));
@@ -581,11 +552,10 @@ void TestEditorController::failedSaveKeepsTheDialogAndValues()
 
 void TestEditorController::missingThresholdPairMustBeFilled()
 {
-    ServicePeer peer;
+    Load load;
     QJsonObject stored = storedResident();
     stored.remove(QStringLiteral("breathLimit"));
-    answerRecord(peer, stored);
-    Load load(peer.base());
+    answerRecord(load.peer, stored);
     load.editor.openDialog(OperateType::UPDATE, {{QStringLiteral("id"), 41}});
     QVERIFY(waitFor([&] { return load.editor.ready(); }));
     QVERIFY(!load.editor.form().value(QStringLiteral("breathLimit.max")).isValid());
@@ -597,14 +567,14 @@ void TestEditorController::missingThresholdPairMustBeFilled()
     load.editor.setValue(QStringLiteral("breathLimit.min"), 10);
     QVERIFY(load.editor.errors().isEmpty());
     QVERIFY(load.editor.onSubmit());
-    QVERIFY(waitFor([&] { return peer.requests.size() == 2; }));
-    QCOMPARE(bodyOf(peer.requests.at(1)).value(QStringLiteral("breathLimit")).toObject(),
+    QVERIFY(waitFor([&] { return load.peer.requests.size() == 2; }));
+    QCOMPARE(bodyOf(load.peer.requests.at(1)).value(QStringLiteral("breathLimit")).toObject(),
              (QJsonObject{{QStringLiteral("max"), 30}, {QStringLiteral("min"), 10}}));
 }
 
 void TestEditorController::cancelKeepsTheForm()
 {
-    Load load(QStringLiteral("http://127.0.0.1:9"));
+    Load load;
     load.editor.openDialog(OperateType::INSERT);
     load.editor.setValue(QStringLiteral("name"), QStringLiteral("留着"));
     load.editor.close();
