@@ -7,6 +7,7 @@
 #include "localstore.h"
 #include "resourcetable.h"
 #include "router.h"
+#include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -46,13 +47,16 @@ class TestMainWindow : public QObject
 
     void reloadKeepsProcessStoresAndRebuildsTheRest()
     {
+        // The new load asks who is signed in; the answer is held, so the session it would end on a
+        // failed answer is still the one the reload kept when it is checked.
+        ServicePeer peer;
+        peer.holdReplies();
         InterfaceFixture ui;
         SessionStore &session = *ui.session();
         QVERIFY(ui.load());
         Host &host = *ui.host();
         session.setToken(QStringLiteral("tok"));
-        host.interface()->context()->stores()->systemInfo()->setBaseApiUrl(
-            QStringLiteral("http://127.0.0.1:9"));
+        host.interface()->context()->stores()->systemInfo()->setBaseApiUrl(peer.base());
         QPointer<AppContext> before = host.interface()->context();
         QPointer<QQuickItem> rootBefore = host.interface()->root();
         emit host.interface()->context()->reloadRequested();
@@ -61,8 +65,8 @@ class TestMainWindow : public QObject
         QVERIFY(host.interface()->root() != nullptr);
         QCOMPARE(host.interface()->root()->parentItem(), host.window()->contentItem());
         QCOMPARE(session.token().value(), QStringLiteral("tok"));
-        QCOMPARE(host.interface()->context()->stores()->systemInfo()->baseApiUrl(),
-                 QStringLiteral("http://127.0.0.1:9"));
+        QCOMPARE(host.interface()->context()->stores()->systemInfo()->baseApiUrl(), peer.base());
+        QTRY_COMPARE(peer.heldCount(), 1);
     }
 
     // The command line's start location is the first navigation and passes the guard.
