@@ -41,7 +41,6 @@ Item {
             KitLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                // Qt 6.4's qmllint takes a map's keys for missing properties.
                 text: WorkspaceTexts.welcomeHeading
                 font.pixelSize: 40
                 font.weight: Font.Medium
@@ -54,7 +53,6 @@ Item {
             KitLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                // Qt 6.4's qmllint takes a map's keys for missing properties.
                 text: WorkspaceTexts.welcomeSubheading
                 font.pixelSize: 22
                 font.weight: Font.Medium

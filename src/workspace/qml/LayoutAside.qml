@@ -89,7 +89,6 @@ Item {
             enabled: mask.open
             onClicked: aside.closeOverlay()
             Accessible.role: Accessible.Button
-            // Qt 6.4's qmllint takes a map's keys for missing properties.
             Accessible.name: WorkspaceTexts.closeMenuMask
         }
     }

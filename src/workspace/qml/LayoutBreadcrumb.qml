@@ -39,7 +39,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
         Accessible.name: WorkspaceTexts.toggleMenu
         Keys.onReturnPressed: clicked()
         onClicked: {

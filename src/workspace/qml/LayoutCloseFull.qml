@@ -22,11 +22,9 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
         Accessible.name: WorkspaceTexts.closeFullScreen
         Keys.onReturnPressed: clicked()
         ToolTip.visible: hovered
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
         ToolTip.text: WorkspaceTexts.closeFullScreen
         onClicked: Core.Stores.tagsViewRoutes.setCurrenFullscreen(false)
         background: Rectangle {

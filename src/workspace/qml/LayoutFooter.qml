@@ -13,7 +13,6 @@ Item {
         y: 5
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
         text: WorkspaceTexts.footer
         color: Core.Palette.textSecondary
         font.pixelSize: 14

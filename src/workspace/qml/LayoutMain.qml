@@ -85,7 +85,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
         Accessible.name: WorkspaceTexts.backToTop
         Keys.onReturnPressed: clicked()
         onClicked: toTop.start()
