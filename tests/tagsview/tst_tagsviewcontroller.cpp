@@ -109,6 +109,13 @@ class TestTagsViewController : public QObject
         QTRY_VERIFY(!router()->progressState()->isStarted());
         QCoreApplication::sendPostedEvents();
     }
+    /// Waits until a navigation the bar started itself reaches @p fullPath, then lets the bar record
+    /// it, as the operator cannot act between the two.
+    void arriveAt(const QString &fullPath)
+    {
+        QTRY_COMPARE(router()->fullPath(), fullPath);
+        QCoreApplication::sendPostedEvents();
+    }
     QVariantMap tagOf(const QString &url) const
     {
         for (const QVariant &t : bar->tags()) {
@@ -191,12 +198,12 @@ class TestTagsViewController : public QObject
                                                    "/system/device-3"}));
 
         bar->close(tagOf("/system/device-2"));
-        QTRY_COMPARE(router()->fullPath(), QStringLiteral("/system/device?a=3"));
+        arriveAt(QStringLiteral("/system/device?a=3"));
         QCOMPARE(urlsOf(bar->tags()),
                  (QStringList{"/home", "/device", "/system/device-1", "/system/device-3"}));
 
         bar->close(tagOf("/system/device-3"));
-        QTRY_COMPARE(router()->fullPath(), QStringLiteral("/system/device?a=1"));
+        arriveAt(QStringLiteral("/system/device?a=1"));
 
         go("/home");
         QSignalSpy leaving(router(), &Router::routeAboutToChange);
