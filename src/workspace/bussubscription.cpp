@@ -30,6 +30,14 @@ void BusSubscription::setBus(WorkspaceBus *bus)
     resubscribe();
 }
 
+void BusSubscription::setReplayLast(bool replay)
+{
+    if (m_replayLast == replay)
+        return;
+    m_replayLast = replay;
+    emit replayLastChanged();
+}
+
 void BusSubscription::componentComplete()
 {
     m_complete = true;
@@ -47,6 +55,10 @@ void BusSubscription::resubscribe()
         return;
     m_id = m_bus->subscribe(
         m_event, [this](const QVariant &payload) { emit arrived(payload); }, this);
+    if (m_replayLast) {
+        if (const auto last = m_bus->lastPayload(m_event))
+            emit arrived(*last);
+    }
 }
 
 void BusSubscription::drop()

@@ -17,6 +17,10 @@
  * BusSubscription { event: "layoutMobileResize"; onArrived: (payload) => aside.clientWidth =
  * payload.clientWidth }
  * @endcode
+ *
+ * A piece built after the event it follows was last published (one loaded in the background while
+ * the frame opened) sets `replayLast`: it hears that last publication as it subscribes, so the
+ * outcome does not depend on which of the two was ready first.
  */
 class BusSubscription : public QObject, public QQmlParserStatus
 {
@@ -26,6 +30,8 @@ class BusSubscription : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString event READ event WRITE setEvent NOTIFY eventChanged)
     /// The bus to listen to; by default that of the interface load the piece belongs to.
     Q_PROPERTY(WorkspaceBus *bus READ bus WRITE setBus NOTIFY busChanged)
+    /// Delivers the event's last publication, if any, as the subscription begins.
+    Q_PROPERTY(bool replayLast READ replayLast WRITE setReplayLast NOTIFY replayLastChanged)
   public:
     explicit BusSubscription(QObject *parent = nullptr);
     ~BusSubscription() override;
@@ -34,6 +40,8 @@ class BusSubscription : public QObject, public QQmlParserStatus
     void setEvent(const QString &event);
     WorkspaceBus *bus() const { return m_bus; }
     void setBus(WorkspaceBus *bus);
+    bool replayLast() const { return m_replayLast; }
+    void setReplayLast(bool replay);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -42,6 +50,7 @@ class BusSubscription : public QObject, public QQmlParserStatus
     void arrived(const QVariant &payload);
     void eventChanged();
     void busChanged();
+    void replayLastChanged();
 
   private:
     void resubscribe();
@@ -51,4 +60,5 @@ class BusSubscription : public QObject, public QQmlParserStatus
     QPointer<WorkspaceBus> m_bus;
     quint64 m_id = 0;
     bool m_complete = false;
+    bool m_replayLast = false;
 };

@@ -101,6 +101,40 @@ class TestWorkspaceBus : public QObject
         QCOMPARE(bus.subscriberCount(), 0);
     }
 
+    // A piece that asks for it hears the event's last publication as it subscribes, once, and then
+    // every new one; the bus delivers nothing by itself, and an event never published replays nothing.
+    void lateSubscriberAsksForTheLastPublication()
+    {
+        WorkspaceBus bus(nullptr);
+        QVERIFY(!bus.lastPayload("layoutMobileResize"));
+        bus.publish("layoutMobileResize", QVariantMap{{"layout", "classic"}});
+        bus.publish("layoutMobileResize", QVariantMap{{"layout", "defaults"}});
+        QCOMPARE(bus.lastPayload("layoutMobileResize")->toMap().value("layout").toString(), "defaults");
+
+        BusSubscription late;
+        late.setEvent("layoutMobileResize");
+        late.setBus(&bus);
+        late.setReplayLast(true);
+        QSignalSpy arrived(&late, &BusSubscription::arrived);
+        QCOMPARE(arrived.size(), 0); // not before the piece is complete
+        late.componentComplete();
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.at(0).at(0).toMap().value("layout").toString(), QStringLiteral("defaults"));
+        bus.publish("layoutMobileResize", QVariantMap{{"layout", "columns"}});
+        QCOMPARE(arrived.size(), 2);
+        QCOMPARE(arrived.at(1).at(0).toMap().value("layout").toString(), QStringLiteral("columns"));
+
+        late.setEvent("openSetingsDrawer"); // never published: nothing to replay
+        QCOMPARE(arrived.size(), 2);
+
+        BusSubscription plain;
+        plain.setEvent("layoutMobileResize");
+        plain.setBus(&bus);
+        QSignalSpy plainArrived(&plain, &BusSubscription::arrived);
+        plain.componentComplete();
+        QCOMPARE(plainArrived.size(), 0);
+    }
+
     // A bus that goes first (its interface load ends) leaves its subscribers harmless.
     void subscriptionOutlivingItsBus()
     {

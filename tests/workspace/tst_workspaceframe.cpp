@@ -21,8 +21,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 /// The workspace frame in a real interface load (packed views, real router and stores).
@@ -186,6 +188,32 @@ class TestWorkspaceFrame : public QObject
         // Wide again: the layout last chosen comes back.
         window()->resize(1280, 800);
         QTRY_COMPARE(theme()->layout(), QStringLiteral("classic"));
+    }
+
+    // The settings drawer, built in the background, follows a narrow layout that the frame published
+    // before the drawer was there to hear it.
+    void drawerBuiltAfterTheFrameFollowsItsNarrowLayout()
+    {
+        saveRecord({{"layout", "classic"}});
+        local()->set(QStringLiteral("oldLayout"), QJsonValue("classic"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutClassic")));
+        QQuickItem *drawerHost = itemNamed(root(), QStringLiteral("settingsDrawerHost"));
+        QVERIFY(drawerHost);
+        QTRY_VERIFY(drawerHost->property("item").value<QObject *>());
+        drawerHost->setProperty("active", false);
+
+        QSignalSpy published(context()->bus(), &WorkspaceBus::published);
+        window()->resize(900, 700);
+        QTRY_VERIFY(std::any_of(published.cbegin(), published.cend(), [](const QVariantList &args) {
+            return args.at(0).toString() == QLatin1String("layoutMobileResize") &&
+                   args.at(1).toMap().value("clientWidth").toInt() == 900;
+        }));
+        QCOMPARE(theme()->layout(), QStringLiteral("classic")); // no drawer, nobody followed it yet
+
+        drawerHost->setProperty("active", true);
+        QTRY_COMPARE(theme()->layout(), QStringLiteral("defaults"));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
     }
 
     // A stored layout that names no arrangement shows "defaults".

@@ -54,6 +54,7 @@ int WorkspaceBus::publish(const QString &event, const QVariant &payload)
         if (s->event == event)
             targets.append(s);
     }
+    m_last.insert(event, payload);
     int delivered = 0;
     for (const auto &s : std::as_const(targets)) {
         if (!s->active || (s->hasOwner && !s->owner))
@@ -63,6 +64,14 @@ int WorkspaceBus::publish(const QString &event, const QVariant &payload)
     }
     emit published(event, payload, delivered);
     return delivered;
+}
+
+std::optional<QVariant> WorkspaceBus::lastPayload(const QString &event) const
+{
+    const auto it = m_last.constFind(event);
+    if (it == m_last.cend())
+        return std::nullopt;
+    return *it;
 }
 
 int WorkspaceBus::subscriberCount(const QString &event) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -45,6 +47,10 @@ class WorkspaceBus : public QObject
     /// Calls the subscribers of @p event now; returns how many were called.
     Q_INVOKABLE int publish(const QString &event, const QVariant &payload = QVariant());
 
+    /// The payload of the last publication of @p event in this load, whether anyone heard it or not;
+    /// empty when it was never published. Delivery never replays it: a subscriber asks for it.
+    std::optional<QVariant> lastPayload(const QString &event) const;
+
     /// Number of live subscriptions of @p event (all events when empty).
     Q_INVOKABLE int subscriberCount(const QString &event = QString()) const;
 
@@ -63,5 +69,6 @@ class WorkspaceBus : public QObject
         bool active = true;
     };
     QList<std::shared_ptr<Subscription>> m_subscriptions;
+    QHash<QString, QVariant> m_last;
     quint64 m_nextId = 1;
 };

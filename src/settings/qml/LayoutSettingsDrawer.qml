@@ -41,9 +41,12 @@ Item {
         event: "openSetingsDrawer"
         onArrived: settings.open()
     }
-    // The frame's narrow mode picks a layout: it becomes the record's, the drawer closes.
+    // The frame's narrow mode picks a layout: it becomes the record's, the drawer closes. This drawer is
+    // built in the background, so the frame may have opened, and published its first layout, before
+    // it: that publication is heard late rather than lost (a window opened narrow keeps "defaults").
     BusSubscription {
         event: "layoutMobileResize"
+        replayLast: true
         onArrived: payload => settings.followFrameLayout(payload && payload.layout !== undefined ? String(payload.layout) : "")
     }
     Connections {
