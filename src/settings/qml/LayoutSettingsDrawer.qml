@@ -43,7 +43,7 @@ Item {
     }
     // The frame's narrow mode picks a layout: it becomes the record's, the drawer closes. This drawer is
     // built in the background, so the frame may have opened, and published its first layout, before
-    // it: that publication is heard late rather than lost (a window opened narrow keeps "defaults").
+    // it: that publication is heard late rather than lost, so a window opened narrow shows "defaults".
     BusSubscription {
         event: "layoutMobileResize"
         replayLast: true
