@@ -4,6 +4,7 @@
 #include "appnetworkaccess.h"
 #include "assets.h"
 #include "credentialstore.h"
+#include "loadincubator.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "resourcetable.h"
@@ -50,6 +51,9 @@ Interface::~Interface()
 void Interface::retire()
 {
     // The views go first, so that the requests ended next have nobody left to report to.
+    // Nothing of this load is built any more: half-built parts would only be destroyed again.
+    if (m_incubator)
+        m_incubator->stop();
     if (m_root) {
         m_root->setParentItem(nullptr);
         delete m_root;
@@ -96,9 +100,10 @@ bool Interface::load(const QString &location, const QString &mainPage)
     // Where the compiled view module lives (Qt 6.4 does not look there by itself).
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Without a controller the engine builds every asynchronous Loader and component synchronously,
-    // the settings drawer and the watermark included, in the way of the first frame; the window's
-    // controller builds them in the time between frames.
-    m_engine->setIncubationController(m_window->incubationController());
+    // the settings drawer and the watermark included, in the way of the first frame; this load's
+    // own controller builds them in the time between frames (see LoadIncubator for why its own).
+    m_incubator = std::make_unique<LoadIncubator>(m_window);
+    m_engine->setIncubationController(m_incubator.get());
     // A page of the packed table is compiled from its bytes, here and now: through the engine's
     // network access it would arrive on a later turn of the event loop, and waiting for it in a
     // nested loop lets anything (a reload, a timer of the load being replaced) run in the middle of

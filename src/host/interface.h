@@ -25,6 +25,7 @@ class CredentialStore;
 class ResourceTable;
 class Speaker;
 class DesktopAttention;
+class LoadIncubator;
 
 /**
  * @brief One load of the interface: its own QML engine, the load's AppContext (stores, client,
@@ -81,8 +82,10 @@ class Interface : public QObject
     const ResourceTable &m_table;
     Storages m_storages;
     QQmlEngine *m_engine = nullptr;
-    // The engine does not own its network factory; it must outlive the engine.
+    // The engine owns neither its network factory nor its incubation controller; both must outlive
+    // it, and both belong to this load alone.
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_networkFactory;
+    std::unique_ptr<LoadIncubator> m_incubator;
     AppContext *m_context = nullptr;
     QPointer<QQuickItem> m_root;
     QString m_error;

@@ -32,3 +32,12 @@ void AlarmAnnouncer::announceAlarm(const QJsonObject &customer, const QString &m
     if (m_notifications)
         m_notifications->show(AlarmText::bounded(message), shown, text);
 }
+
+void AlarmAnnouncer::announceSummary(const QString &title, const QString &sentence, const QString &list)
+{
+    emit feedReloadRequested();
+    if (m_speech)
+        m_speech->enqueue(sentence);
+    if (m_notifications)
+        m_notifications->show(title, sentence, list);
+}

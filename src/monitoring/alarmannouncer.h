@@ -21,6 +21,9 @@ class AlarmAnnouncer : public QObject
     static QString sentence(const QJsonObject &customer, const QString &message);
 
     void announceAlarm(const QJsonObject &customer, const QString &message);
+    /// Many alarms at once, heard and shown as one @p sentence under @p title; a click on it shows
+    /// @p list (one alarm a line). The feed is reloaded first, as for one alarm.
+    void announceSummary(const QString &title, const QString &sentence, const QString &list);
 
   signals:
     /// Emitted first, so the feed's request goes out before anything else of the announcement.

@@ -4,6 +4,7 @@
 #include "alarmfeedmodel.h"
 #include "alarmnotificationmodel.h"
 #include "alarmtext.h"
+#include "customer.h"
 #include "monitoringtexts.h"
 #include "pageresult.h"
 #include "pagermodel.h"
@@ -37,6 +38,13 @@ BoardController::BoardController(QObject *parent)
     m_pager->setMaxButtons(5);
     m_pager->setPageSizes({10, 20, 30, 50, 100});
     m_pager->reset(m_params.pageNum, m_params.pageSize);
+    m_shownPageSize = m_params.pageSize;
+    m_catchUpRetry.setSingleShot(true);
+    m_catchUpRetry.setInterval(10000);
+    connect(&m_catchUpRetry, &QTimer::timeout, this, [this] {
+        if (m_catchUpPending && m_channel->state() == LiveChannel::Connected)
+            catchUp();
+    });
     m_alarmPager->setMaxButtons(7);
     m_alarmPager->reset(1, AlarmPageSize);
 
@@ -52,12 +60,14 @@ BoardController::BoardController(QObject *parent)
         m_alarmPageNum = page;
         getAlarmData();
     });
-    connect(m_channel, &LiveChannel::stateChanged, this, &BoardController::connectionChanged);
+    connect(m_channel, &LiveChannel::stateChanged, this, &BoardController::onChannelState);
     connect(m_channel, &LiveChannel::statusReceived, this, &BoardController::onStatus);
     connect(m_channel, &LiveChannel::reconnected, this, [this] {
-        // Whatever was pushed while the channel was down is lost: bring cards and feed back in line.
+        // Whatever was pushed while the channel was down is lost: bring cards and feed back in line,
+        // and announce the alarms the service recorded meanwhile.
         getTableData();
         getAlarmData();
+        catchUp();
     });
     connect(m_notifications, &AlarmNotificationModel::activated, this, &BoardController::showAlarmModal);
 }
@@ -86,6 +96,13 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     // A live channel refused as unauthorised means the session is gone: the same flow as a 401 reply.
     connect(m_channel, &LiveChannel::sessionRefused, context->client(),
             [client = context->client()] { client->sessionRefused(); });
+    // The session ended here while the channel was down (a reply said it had expired): the board
+    // must not stay up with its channel silently closed, so the operator is signed out the same way.
+    // A sign-out of the operator's own has its own way to the login screen.
+    connect(m_channel, &LiveChannel::signedOut, this, [this] {
+        if (!m_logoutBusy && m_context)
+            m_context->client()->sessionRefused();
+    });
     SessionStore *session = context->session();
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
         return session ? session->token() : std::nullopt;
@@ -181,6 +198,7 @@ void BoardController::getTableData()
     // the pager shows, whatever order the replies come back in.
     const quint64 request = ++m_listRequest;
     const int pageSize = m_params.pageSize;
+    const int pageNum = m_params.pageNum;
     if (m_listLoads++ == 0)
         emit loadingChanged();
     auto settled = [this] {
@@ -189,13 +207,15 @@ void BoardController::getTableData()
     };
     ServiceFuture::settle(
         m_api->getPage(m_params), this,
-        [this, request, pageSize, settled](const Envelope &envelope) {
+        [this, request, pageSize, pageNum, settled](const Envelope &envelope) {
             if (request != m_listRequest) {
                 settled();
                 return;
             }
             const PageResult page = PageResult::fromData(envelope.data);
             m_cards->setRecords(page.records, pageSize);
+            m_shownPageNum = pageNum;
+            m_shownPageSize = pageSize;
             if (m_total != page.total) {
                 m_total = page.total;
                 emit totalChanged();
@@ -205,7 +225,17 @@ void BoardController::getTableData()
             m_pager->setTotal(page.total);
             settled();
         },
-        settled);
+        [this, request, settled] {
+            // The cards on screen stay those of the page shown before: so does the pager, and the
+            // next "查询" asks for that page again.
+            if (request == m_listRequest &&
+                (m_params.pageNum != m_shownPageNum || m_params.pageSize != m_shownPageSize)) {
+                m_params.pageNum = m_shownPageNum;
+                m_params.pageSize = m_shownPageSize;
+                m_pager->reset(m_shownPageNum, m_shownPageSize, m_total);
+            }
+            settled();
+        });
 }
 
 void BoardController::getAlarmData()
@@ -221,6 +251,9 @@ void BoardController::getAlarmData()
     }
     m_alarmInFlight = true;
     const int page = m_alarmPageNum;
+    // The first page, asked for and answered while the board hears everything, is what it knows.
+    const bool baseline = page == 1 && !blind();
+    const quint64 liveMark = m_missed.liveMark();
     auto settled = [this] {
         m_alarmInFlight = false;
         if (m_alarmReloadQueued) {
@@ -230,7 +263,7 @@ void BoardController::getAlarmData()
     };
     ServiceFuture::settle(
         m_api->getPageAlarm(page, AlarmPageSize), this,
-        [this, page, settled](const Envelope &envelope) {
+        [this, page, baseline, liveMark, settled](const Envelope &envelope) {
             // A page chosen meanwhile has its own load waiting; this reply would show the wrong page.
             if (page != m_alarmPageNum) {
                 settled();
@@ -241,6 +274,8 @@ void BoardController::getAlarmData()
                 qCWarning(lcBoard) << "alarm feed: the service sent" << result.records.size()
                                    << "records for a page of" << AlarmPageSize << "- the rest is left out";
             m_alarms->setRecords(result.records, AlarmPageSize);
+            if (baseline && !blind())
+                m_missed.setBaseline(result.records, liveMark);
             emit alarmDataApplied();
             // May move the pager to a new last page, whose load then waits for this one to end.
             m_alarmPager->setTotal(result.total);
@@ -278,10 +313,102 @@ void BoardController::onStatus(const StatusMessage &message)
 {
     m_cards->applyStatus(message);
     if (message.isAlarm && m_announcer) {
-        m_announcer->announceAlarm(message.customer, message.message);
-        if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
-            attention->alarm(message.message, AlarmAnnouncer::sentence(message.customer, message.message));
+        m_missed.noteLive(message.customer, message.message);
+        announce(message.customer, message.message);
     }
+}
+
+void BoardController::announce(const QJsonObject &customer, const QString &message, const QString &modalText)
+{
+    if (!m_announcer)
+        return;
+    if (modalText.isEmpty())
+        m_announcer->announceAlarm(customer, message);
+    else
+        m_announcer->announceSummary(MissedTitle, message, modalText);
+    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+        attention->alarm(modalText.isEmpty() ? message : MissedTitle,
+                         modalText.isEmpty() ? AlarmAnnouncer::sentence(customer, message) : message);
+}
+
+void BoardController::onChannelState()
+{
+    // A channel lost after it was up may have missed alarms, until they have been looked for.
+    const LiveChannel::State state = m_channel->state();
+    if (state == LiveChannel::Reconnecting) {
+        m_catchUpPending = true;
+        ++m_losses;
+    }
+    if (state != LiveChannel::Connected)
+        m_catchUpRetry.stop();
+    emit connectionChanged();
+}
+
+void BoardController::catchUp()
+{
+    if (!m_api || !m_catchUpPending || m_catchUpRunning)
+        return;
+    m_catchUpRunning = true;
+    m_catchUpRetry.stop();
+    catchUpPage(1, {}, m_missed.liveMark());
+}
+
+void BoardController::catchUpPage(int page, QJsonArray gathered, quint64 liveMark)
+{
+    const int losses = m_losses;
+    ServiceFuture::settle(
+        m_api->getPageAlarm(page, CatchUpPageSize), this,
+        [this, page, gathered, liveMark, losses](const Envelope &envelope) mutable {
+            const QJsonArray records = PageResult::fromData(envelope.data).records;
+            for (const QJsonValue &r : records)
+                gathered.append(r);
+            // A whole page of alarms the board never heard: the next page may hold more of them.
+            if (page < CatchUpPages && records.size() >= CatchUpPageSize && m_missed.allNew(records)) {
+                catchUpPage(page + 1, gathered, liveMark);
+                return;
+            }
+            m_catchUpRunning = false;
+            const bool lostAgain = losses != m_losses;
+            if (!lostAgain)
+                m_catchUpPending = false;
+            const QList<QJsonObject> missed = m_missed.takeNew(gathered, liveMark);
+            qCInfo(lcBoard) << "after the reconnection" << missed.size() << "alarm(s) recorded meanwhile";
+            announceMissed(missed);
+            // Lost again while this was read and back already: what came in since is looked for too.
+            if (lostAgain && m_channel->state() == LiveChannel::Connected)
+                catchUp();
+        },
+        [this] {
+            m_catchUpRunning = false;
+            if (m_channel->state() == LiveChannel::Connected)
+                m_catchUpRetry.start();
+        });
+}
+
+void BoardController::announceMissed(const QList<QJsonObject> &records)
+{
+    const auto customerOf = [](const QJsonObject &r) {
+        return QJsonObject{{QStringLiteral("roomCode"), r.value(QLatin1String("roomCode"))},
+                           {QStringLiteral("bedCode"), r.value(QLatin1String("bedCode"))},
+                           {QStringLiteral("name"), r.value(QLatin1String("customerName"))}};
+    };
+    const auto contentOf = [](const QJsonObject &r) {
+        const QJsonValue c = r.value(QLatin1String("content"));
+        return c.isString() ? c.toString() : Customer::displayText(c);
+    };
+    if (records.size() <= MissedOneByOne) {
+        for (const QJsonObject &r : records)
+            announce(customerOf(r), contentOf(r));
+        return;
+    }
+    QStringList lines;
+    lines.reserve(records.size());
+    for (const QJsonObject &r : records) {
+        const QString time = r.value(QLatin1String("createTime")).toString();
+        lines << (time.isEmpty() ? QString() : time + QLatin1Char(' ')) +
+                     AlarmText::bounded(AlarmAnnouncer::sentence(customerOf(r), contentOf(r)));
+    }
+    announce({}, MissedSummary.arg(records.size()), lines.join(QLatin1Char('\n')));
 }
 
 void BoardController::showAlarmModal(const QString &sentence)

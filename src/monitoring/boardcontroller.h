@@ -3,11 +3,13 @@
 #include "appcontext.h"
 #include "customerapi.h"
 #include "livechannel.h"
+#include "missedalarms.h"
 #include "pagequery.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QTimer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -65,6 +67,12 @@ class BoardController : public QObject, public QQmlParserStatus
     AppContext *context() const { return m_context; }
     void setContext(AppContext *context);
     static constexpr int AlarmPageSize = 20;
+    /// After a reconnection the feed's newest alarms are read in pages of this size, at most
+    /// CatchUpPages of them, to find what was missed.
+    static constexpr int CatchUpPageSize = 100;
+    static constexpr int CatchUpPages = 5;
+    /// Missed alarms up to this many are announced one by one; more are announced as one summary.
+    static constexpr int MissedOneByOne = 5;
 
     explicit BoardController(QObject *parent = nullptr);
     ~BoardController() override;
@@ -106,6 +114,8 @@ class BoardController : public QObject, public QQmlParserStatus
     /// A load of the alarm feed is out; another asked for meanwhile waits for it (at most one).
     bool alarmLoadInFlight() const { return m_alarmInFlight; }
     bool logoutBusy() const { return m_logoutBusy; }
+    /// Missed alarms are being looked for (or will be, once the service answers again).
+    bool catchUpPending() const { return m_catchUpPending; }
 
     Q_INVOKABLE void getTableData();
     Q_INVOKABLE void getAlarmData();
@@ -136,6 +146,15 @@ class BoardController : public QObject, public QQmlParserStatus
   private:
     void deleteResident(const QJsonValue &id);
     void onStatus(const StatusMessage &message);
+    void onChannelState();
+    /// The board may not have heard everything: true from a loss of the channel until the alarms
+    /// recorded meanwhile have been looked for.
+    bool blind() const { return m_catchUpPending; }
+    /// Reads the feed's newest alarms after a reconnection and announces the ones missed.
+    void catchUp();
+    void catchUpPage(int page, QJsonArray gathered, quint64 liveMark);
+    void announceMissed(const QList<QJsonObject> &records);
+    void announce(const QJsonObject &customer, const QString &message, const QString &modalText = {});
 
     QPointer<AppContext> m_context;
     std::unique_ptr<CustomerApi> m_api;
@@ -149,7 +168,17 @@ class BoardController : public QObject, public QQmlParserStatus
     AlarmAnnouncer *m_announcer = nullptr;
     std::function<QFuture<void>()> m_logoutAction;
 
+    MissedAlarms m_missed;
+    QTimer m_catchUpRetry;
+    bool m_catchUpPending = false;
+    bool m_catchUpRunning = false;
+    int m_losses = 0; ///< how often the channel was lost, so a catch-up knows if it was lost again
+
     PageQuery m_params;
+    /// The page and page size of the cards on screen: where the pager goes back to when loading
+    /// another page fails.
+    int m_shownPageNum = 1;
+    int m_shownPageSize = 0;
     int m_total = 0;
     int m_alarmPageNum = 1;
     int m_listLoads = 0;

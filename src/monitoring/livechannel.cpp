@@ -103,6 +103,12 @@ void LiveChannel::attempt()
 {
     if (m_socket)
         return;
+    // The token may have gone while waiting for this attempt (a reply told the session had expired):
+    // a handshake without it could be taken by name alone, for a session that no longer exists.
+    if (!signedIn()) {
+        endSession(false);
+        return;
+    }
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
     m_refused = false;
@@ -135,10 +141,11 @@ void LiveChannel::onError(QWebSocket *socket)
     if (m_state == Connected)
         return;
     // Qt 6.4 reports a refused handshake only as text ("... Unhandled http status code: 401
-    // (Unauthorized)."), with no status of its own to read.
+    // (Unauthorized)."), with no status of its own to read. 403 is what a service answers that no
+    // longer knows the session (it restarted): as final as 401.
     static const QRegularExpression status(QStringLiteral("status code:\\s*(\\d{3})"));
     const QRegularExpressionMatch match = status.match(socket->errorString());
-    if (match.hasMatch() && match.captured(1) == QLatin1String("401"))
+    if (match.hasMatch() && (match.captured(1) == QLatin1String("401") || match.captured(1) == QLatin1String("403")))
         m_refused = true;
     // A refused handshake leaves the connection open until the service closes it, which it may
     // never do: the attempt has failed now.
@@ -181,29 +188,42 @@ void LiveChannel::onGone(QWebSocket *socket)
     const bool refused = m_refused;
     dropSocket();
     if (refused) {
-        // Retrying cannot help: the service no longer knows this session.
-        qCInfo(lcLive) << "live channel handshake refused as unauthorised; not reconnecting";
-        m_retry.stop();
-        setState(Closed);
-        emit sessionRefused();
+        endSession(true);
         return;
     }
     m_missedSomething = true;
     if (!m_lostSince.isValid())
         m_lostSince = QDateTime::currentDateTime();
-    const bool signedIn = !m_tokenSource || [this] {
-        const std::optional<QString> token = m_tokenSource();
-        return token && !token->isEmpty();
-    }();
-    if (!signedIn) {
-        qCInfo(lcLive) << "live channel closed while signed out; not reconnecting";
-        setState(Closed);
+    if (!signedIn()) {
+        endSession(false);
         return;
     }
     const int wait = retryDelayMs(m_attempts++, m_timing, QRandomGenerator::global()->generateDouble());
     qCInfo(lcLive) << "live channel lost; next attempt in" << wait << "ms";
     m_retry.start(wait);
     setState(Reconnecting);
+}
+
+bool LiveChannel::signedIn() const
+{
+    if (!m_tokenSource)
+        return true;
+    const std::optional<QString> token = m_tokenSource();
+    return token && !token->isEmpty();
+}
+
+void LiveChannel::endSession(bool refused)
+{
+    // Retrying cannot help: the session is over, here or at the service.
+    qCInfo(lcLive) << (refused ? "live channel handshake refused; the service no longer knows this session"
+                               : "live channel down while signed out")
+                   << "- not reconnecting";
+    m_retry.stop();
+    setState(Closed);
+    if (refused)
+        emit sessionRefused();
+    else
+        emit signedOut();
 }
 
 void LiveChannel::onText(const QString &text)

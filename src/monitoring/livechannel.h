@@ -21,8 +21,10 @@ class QWebSocket;
  * there, a half-open connection is found by a ping that gets no pong, and the state is published so
  * the board can show it. After a connection comes back, reconnected() tells the board to reload
  * what it may have missed. Every attempt has a deadline, so a service that takes the connection but
- * never answers the handshake counts as down, not as connecting for ever; a handshake refused as
- * unauthorised ends the channel with sessionRefused() instead of retrying a session that is gone.
+ * never answers the handshake counts as down, not as connecting for ever. A handshake refused as
+ * unauthorised or forbidden (a service that restarted has forgotten the session) ends the channel
+ * with sessionRefused(), and a session ended here meanwhile ends it with signedOut(): retrying a
+ * session that is gone would leave the board reconnecting for ever with its alarms unheard.
  */
 class LiveChannel : public QObject
 {
@@ -83,9 +85,11 @@ class LiveChannel : public QObject
     void statusReceived(const StatusMessage &message);
     /// The channel is back after a loss: whatever was pushed meanwhile was missed.
     void reconnected();
-    /// The service refused the handshake as unauthorised: the session is over there. The channel
-    /// is closed and tries no more.
+    /// The service refused the handshake as unauthorised (401) or forbidden (403): the session is
+    /// over there. The channel is closed and tries no more.
     void sessionRefused();
+    /// The channel was down when the session ended here (its token is gone): closed, no more tries.
+    void signedOut();
 
   private:
     void attempt();
@@ -95,6 +99,9 @@ class LiveChannel : public QObject
     void onText(const QString &text);
     void setState(State state);
     void dropSocket();
+    bool signedIn() const;
+    /// Ends the channel for a session that is over, here (@p refused false) or at the service.
+    void endSession(bool refused);
 
     Timing m_timing;
     TokenSource m_tokenSource;
@@ -109,5 +116,5 @@ class LiveChannel : public QObject
     int m_attempts = 0;
     bool m_opened = false;
     bool m_missedSomething = false;
-    bool m_refused = false; ///< the current attempt's handshake was refused as unauthorised
+    bool m_refused = false; ///< the current attempt's handshake was refused as unauthorised or forbidden
 };

@@ -50,6 +50,10 @@ inline const QString LiveStopped = QStringLiteral("实时通道已断开，床�
 inline const QString LiveUnavailable =
     QStringLiteral("实时通道无法建立（服务地址无效），床位状态和报警不会更新");
 
+/// Alarms the service recorded while the live channel was down, announced together when many.
+inline const QString MissedTitle = QStringLiteral("断线期间的报警");
+inline const QString MissedSummary = QStringLiteral("实时通道断开期间收到 %1 条报警，请查看");
+
 } // namespace MonitoringTexts
 
 /// @brief The texts above that the board's views show as they stand, as the QML singleton

@@ -164,7 +164,7 @@ class TestMainWindow : public QObject
         QTRY_VERIFY(drawerHost->property("item").value<QQuickItem *>() != nullptr);
         QCOMPARE(drawerHost->property("status").toInt(), 1); // Loader.Ready
         // Built again from its already compiled component: still not within the call that asks for it
-        // (an engine without the window's incubation controller would build it right there).
+        // (an engine without an incubation controller would build it right there).
         const QUrl source = drawerHost->property("source").toUrl();
         drawerHost->setProperty("source", QUrl());
         drawerHost->setProperty("source", source);

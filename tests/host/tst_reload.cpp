@@ -1,19 +1,99 @@
 // Reloading the interface in its window: each reload replaces the whole load and returns to the same
-// page, reloads asked for together coalesce into one, and what a run tells once is not told again.
+// page, reloads asked for together coalesce into one, what a run tells once is not told again, and
+// every part a load builds on demand (dialogs, the settings drawer, the watermark) works in every load.
 #include "appcontext.h"
 #include "host.h"
 #include "interfacefixture.h"
 #include "localstore.h"
 #include "router.h"
+#include "servicepeer.h"
+#include "sessionstore.h"
+#include "storecontainer.h"
+#include "themeconfigstore.h"
+#include "workspacebus.h"
 #include "viewitems.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+/// A service for the board and its dialogs: sign-in, the user, two residents, their reports.
+void serveBoard(ServicePeer &peer)
+{
+    peer.handler = [](const PeerRequest &r) -> PeerReply {
+        if (r.path == "/login")
+            return ServicePeer::ok(QStringLiteral("token-") + QString::number(r.body.size()));
+        if (r.path == "/rest/system/user/me")
+            return ServicePeer::ok(QJsonObject{{"userId", 1},
+                                               {"username", "admin"},
+                                               {"nickname", "admin"},
+                                               {"photo", ""},
+                                               {"roles", QJsonArray{"ROLE_ADMIN", "ROLE_CUSTOMER"}},
+                                               {"permissions", QJsonArray{}}});
+        if (r.path == "/bus/customer" && r.method == "GET") {
+            QJsonArray records;
+            for (int i = 1; i <= 2; ++i)
+                records.append(QJsonObject{{"id", i},
+                                           {"name", QStringLiteral("住户%1").arg(i)},
+                                           {"roomCode", "101"},
+                                           {"bedCode", QString::number(i)},
+                                           {"bedAlarmStatus", 0},
+                                           {"networkStatus", "online"}});
+            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", 2}});
+        }
+        if (r.path.endsWith("getSleep05Data"))
+            return ServicePeer::ok(QJsonArray{});
+        if (r.path.endsWith("getSleep04Data"))
+            return ServicePeer::ok(QJsonObject{{"time", QJsonArray{}}, {"xl", QJsonArray{}}, {"hx", QJsonArray{}}});
+        if (r.path.startsWith("/bus/customer/") && !r.path.endsWith("getAlarm"))
+            return ServicePeer::ok(QJsonObject{{"id", 1}, {"name", "住户1"}, {"roomCode", "101"}, {"bedCode", "1"}});
+        return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
+    };
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+/// The first visible item named @p name in the window, popups included.
+QQuickItem *shown(const InterfaceFixture &ui, const QString &name)
+{
+    for (QQuickItem *item : itemsNamed(ui.window()->contentItem(), name)) {
+        if (item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+/// Clicks @p opener and waits for the dialog holding the item named @p inside to have opened,
+/// then closes it with Escape.
+bool opensDialog(const InterfaceFixture &ui, QQuickItem *opener, const QString &inside)
+{
+    if (!opener)
+        return false;
+    QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(opener));
+    if (!QTest::qWaitFor([&] { return popupOpened(shown(ui, inside)); }, 10000))
+        return false;
+    QObject *popup = popupOf(shown(ui, inside));
+    QTest::keyClick(ui.window(), Qt::Key_Escape);
+    return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 10000);
+}
+
+QQuickItem *firstCardButton(const InterfaceFixture &ui, const QString &name)
+{
+    const QList<QQuickItem *> buttons = itemsNamed(ui.window()->contentItem(), name);
+    return buttons.isEmpty() ? nullptr : buttons.first();
+}
+
+} // namespace
 
 class TestReload : public QObject
 {
@@ -70,6 +150,102 @@ class TestReload : public QObject
         // The new load asks for its own reload again and gets it.
         emit ui.context()->reloadRequested();
         QTRY_COMPARE(reloaded.size(), 2);
+    }
+
+    // Sign-out and sign-in five times, a change of the control size and a reset of the settings,
+    // each a reload: after every one the editor, both reports, the settings drawer and the
+    // watermark, all built on demand by the load, still open.
+    void partsBuiltOnDemandWorkInEveryLoad()
+    {
+        ServicePeer peer;
+        serveBoard(peer);
+        InterfaceFixture ui;
+        ui.setServer(peer.base());
+        ui.signIn();
+        QVERIFY(ui.start(QStringLiteral("/"), QSize(1280, 800)));
+
+        auto onTheBoard = [&ui] {
+            return QTest::qWaitFor([&] { return firstCardButton(ui, "trendButton") && shown(ui, "addButton"); }, 10000) &&
+                   QTest::qWaitFor([&] { return !shown(ui, "loadingOverlay"); }, 10000);
+        };
+        auto dialogsOpen = [&ui] {
+            QVERIFY2(opensDialog(ui, shown(ui, "addButton"), "saveButton"), "the resident editor did not open");
+            QVERIFY2(opensDialog(ui, firstCardButton(ui, "trendButton"), "trendHover"), "the trend did not open");
+            QVERIFY2(opensDialog(ui, firstCardButton(ui, "reportButton"), "stageChart"), "the sleep report did not open");
+        };
+        auto workspacePartsWork = [&ui] {
+            ThemeConfigStore *theme = ui.context()->stores()->themeConfig();
+            ui.context()->bus()->publish(QStringLiteral("openSetingsDrawer"));
+            QTRY_VERIFY2(theme->isDrawer(), "the settings drawer did not open");
+            QTRY_VERIFY(shown(ui, "settingsPanel"));
+            theme->setIsDrawer(false);
+            QTRY_VERIFY(!shown(ui, "settingsPanel"));
+            QVERIFY(theme->setField(QStringLiteral("isWartermark"), true));
+            QTRY_VERIFY2(shown(ui, "watermark"), "the watermark is not drawn");
+            QVERIFY(theme->setField(QStringLiteral("isWartermark"), false));
+            QTRY_VERIFY(!shown(ui, "watermark"));
+        };
+        auto reloadedBy = [&ui](const std::function<void()> &action) {
+            QSignalSpy reloaded(ui.host(), &Host::reloaded);
+            QPointer<AppContext> before = ui.context();
+            action();
+            QTRY_VERIFY(reloaded.size() >= 1);
+            QTRY_VERIFY(before.isNull());
+        };
+
+        QVERIFY(onTheBoard());
+        for (int round = 1; round <= 5; ++round) {
+            dialogsOpen();
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("in round %1").arg(round)));
+            workspacePartsWork();
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("in round %1").arg(round)));
+            // Sign out through the account menu and its confirmation.
+            reloadedBy([&] {
+                QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "accountButton")));
+                QTRY_VERIFY(shown(ui, "logoutMenuItem"));
+                QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "logoutMenuItem")));
+                QTRY_VERIFY(popupOpened(shown(ui, "logoutConfirmButton")));
+                QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "logoutConfirmButton")));
+            });
+            QTRY_COMPARE(ui.router()->path(), QStringLiteral("/login"));
+            // And in again through the login page.
+            QQuickItem *page = nullptr;
+            QTRY_VERIFY((page = itemNamed(ui.window()->contentItem(), QStringLiteral("loginPage"))));
+            QTRY_VERIFY(page->isVisible() && page->width() > 0);
+            itemNamed(itemNamed(page, "usernameField"), "input")->setProperty("text", QStringLiteral("admin"));
+            itemNamed(itemNamed(page, "passwordField"), "input")->setProperty("text", QStringLiteral("admin123"));
+            QVERIFY(waitForFrame(ui.window()));
+            QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(itemNamed(page, "submitButton")));
+            QTRY_COMPARE(ui.router()->path(), QStringLiteral("/"));
+            QVERIFY(onTheBoard());
+        }
+        dialogsOpen();
+        workspacePartsWork();
+
+        // A new control size reloads the interface.
+        reloadedBy([&] {
+            ThemeConfigStore *theme = ui.context()->stores()->themeConfig();
+            QVERIFY(theme->setField(QStringLiteral("globalComponentSize"), QStringLiteral("small")));
+            theme->save();
+            ui.context()->reload();
+        });
+        QVERIFY(onTheBoard());
+        dialogsOpen();
+        workspacePartsWork();
+
+        // "一键恢复默认" clears the saved settings and reloads; the new load writes its record again.
+        reloadedBy([&] {
+            ui.context()->bus()->publish(QStringLiteral("openSetingsDrawer"));
+            QTRY_VERIFY(shown(ui, "resetDefaults"));
+            QTRY_VERIFY(waitForFrame(ui.window()));
+            QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "resetDefaults")));
+        });
+        workspacePartsWork();
+        QTRY_VERIFY(ui.local()->rawGet(QLatin1String(LocalStore::Prefix) + QStringLiteral("themeConfig")).has_value());
+        for (const char *key : {"themeConfigStyle", "frequency"})
+            QTRY_VERIFY2(ui.local()->get(QString::fromLatin1(key)).has_value(), key);
     }
 
     // The operator hears of an unreadable store once per run, not again with every reload of the

@@ -61,6 +61,11 @@ struct Board
     /// Records sent for any page, ignoring its size (0: a well-behaved service).
     int overfill = 0;
     int total = -1; ///< total sent with the list; -1: the number of residents
+    /// The alarm feed, newest first, when a test gives one (else `alarms` made-up records).
+    QJsonArray feed;
+    bool useFeed = false;
+    /// A list page whose load fails with a failure code of the call (0: none).
+    int failingListPage = 0;
 
     Board()
     {
@@ -92,6 +97,8 @@ struct Board
         const int num = r.queryValue("pageNum").toInt();
         const int size = r.queryValue("pageSize").toInt();
         QJsonArray records;
+        if (r.path == "/bus/customer" && r.method == "GET" && num == failingListPage)
+            return QJsonObject{{"code", "500"}, {"message", "服务内部错误"}, {"data", QJsonValue::Null}};
         if (r.path == "/bus/customer" && r.method == "GET") {
             const qint64 first = qint64(num - 1) * size;
             const qint64 end =
@@ -105,6 +112,11 @@ struct Board
                                            {"networkStatus", "online"}});
             return ServicePeer::ok(
                 QJsonObject{{"records", records}, {"total", total >= 0 ? total : residents}});
+        }
+        if (r.path == "/bus/customer/getAlarm" && useFeed) {
+            for (qsizetype i = qsizetype(num - 1) * size; i < std::min<qsizetype>(feed.size(), qsizetype(num) * size); ++i)
+                records.append(feed.at(i));
+            return ServicePeer::ok(QJsonObject{{"records", records}, {"total", feed.size()}});
         }
         if (r.path == "/bus/customer/getAlarm") {
             for (int i = (num - 1) * size; i < std::min(alarms, num * size); ++i)
@@ -127,6 +139,27 @@ struct Board
         return out;
     }
     QString firstName() const { return board->cards()->customer(0).name(); }
+    /// Records an alarm of resident 甲 in 1-2 as the newest of the feed.
+    void record(const QString &content, const QString &time)
+    {
+        feed.prepend(QJsonObject{{"roomCode", "1"},
+                                 {"bedCode", "2"},
+                                 {"customerName", "甲"},
+                                 {"content", content},
+                                 {"createTime", "2026-12-16 " + time}});
+    }
+    /// Drops the live connection and keeps new ones waiting until @p whileDown has run.
+    void cutLiveChannel(const std::function<void()> &whileDown)
+    {
+        live.pauseAccepting();
+        for (QWebSocket *s : std::as_const(subscribers))
+            s->close();
+        QTRY_VERIFY(!board->connectionOk());
+        whileDown();
+        live.resumeAccepting();
+        QTRY_VERIFY(board->connectionOk());
+        QTRY_VERIFY(!board->catchUpPending());
+    }
 };
 
 } // namespace
@@ -142,6 +175,8 @@ class TestBoardController : public QObject
     void deleteAsksThenReloads();
     void pushedAlarmReloadsFeedPageAndAnnounces();
     void reconnectionReloadsPageAndFeed();
+    void alarmsRecordedWhileDownAreAnnouncedOnce();
+    void failedPageLoadLeavesThePagerOnTheCardsShown();
     void alarmFloodKeepsOneFeedLoadInFlight();
     void feedKeepsAtMostItsPageSize();
     void accountText();
@@ -312,7 +347,77 @@ void TestBoardController::reconnectionReloadsPageAndFeed()
     QVERIFY(b.board->connectionText().contains("正在重连"));
     QTRY_VERIFY(b.board->connectionOk());
     QTRY_COMPARE(b.listRequests("/bus/customer").size(), 2);
-    QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 2);
+    // The feed's page again, and its newest alarms to find what was missed.
+    QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 3);
+    QVERIFY(b.listRequests("/bus/customer/getAlarm").contains("pageNum=1&pageSize=100"));
+}
+
+// The channel down while the service records alarms: once it is back each of them is announced,
+// oldest first, and never again at a later reconnection. Many at once are announced as one.
+void TestBoardController::alarmsRecordedWhileDownAreAnnouncedOnce()
+{
+    Board b;
+    b.useFeed = true;
+    b.record("离床", "10:00:00");
+    b.record("心率过高", "10:00:01");
+    b.board->start();
+    QTRY_VERIFY(b.board->connectionOk());
+    QTRY_COMPARE(b.board->alarms()->count(), 2);
+
+    b.cutLiveChannel([&] {
+        b.record("呼吸过低", "10:00:05");
+        b.record("离床过久", "10:00:06");
+    });
+    QTRY_COMPARE(b.speaker.said, QStringList({"1房 2床 甲 呼吸过低", "1房 2床 甲 离床过久"}));
+    QCOMPARE(b.board->notifications()->count(), 2);
+    QTRY_COMPARE(b.board->alarms()->count(), 4);
+
+    // Back again with nothing recorded meanwhile: nothing is announced again.
+    b.cutLiveChannel([] {});
+    QCOMPARE(b.speaker.said.size(), 2);
+
+    // An alarm heard live (recorded, then pushed, as the service does) is not announced again.
+    b.record("心率过低", "10:00:07");
+    b.subscribers.last()->sendTextMessage(
+        R"({"customer":{"id":1,"name":"甲","roomCode":"1","bedCode":"2"},"isAlarm":true,"message":"心率过低"})");
+    QTRY_COMPARE(b.speaker.said.size(), 3);
+    b.cutLiveChannel([] {});
+    QCOMPARE(b.speaker.said.size(), 3);
+
+    // Seven at once: one summary, heard once; the modal lists them oldest first with their times.
+    b.cutLiveChannel([&] {
+        for (int i = 1; i <= 7; ++i)
+            b.record(QStringLiteral("报警%1").arg(i), QStringLiteral("10:01:0%1").arg(i));
+    });
+    QTRY_COMPARE(b.speaker.said.size(), 4);
+    QCOMPARE(b.speaker.said.last(), QStringLiteral("实时通道断开期间收到 7 条报警，请查看"));
+    const int summary = b.board->notifications()->count() - 1;
+    b.board->notifications()->activate(
+        b.board->notifications()->index(summary).data(AlarmNotificationModel::IdRole).toInt());
+    const QStringList lines = b.board->alarmModalMessage().split('\n');
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.first(), QStringLiteral("2026-12-16 10:01:01 1房 2床 甲 报警1"));
+    QCOMPARE(lines.last(), QStringLiteral("2026-12-16 10:01:07 1房 2床 甲 报警7"));
+}
+
+// A page that fails to load leaves the cards of the page before, and the pager stays with them.
+void TestBoardController::failedPageLoadLeavesThePagerOnTheCardsShown()
+{
+    Board b;
+    b.failingListPage = 3;
+    b.board->start();
+    QTRY_COMPARE(b.board->cards()->count(), 30);
+    b.board->pager()->choosePage(2);
+    QTRY_COMPARE(b.firstName(), QStringLiteral("住户31"));
+    b.board->pager()->choosePage(3);
+    QCOMPARE(b.board->pager()->currentPage(), 3);
+    QTRY_VERIFY(!b.board->loading());
+    QCOMPARE(b.board->pager()->currentPage(), 2);
+    QCOMPARE(b.firstName(), QStringLiteral("住户31"));
+    // "查询" asks for the page on screen again.
+    b.board->search();
+    QTRY_VERIFY(!b.board->loading());
+    QCOMPARE(b.listRequests("/bus/customer").last(), QStringLiteral("search_name=&pageNum=2&pageSize=30"));
 }
 
 // Thousands of alarms at once: each is spoken and notified, but the feed has one request out and at

@@ -172,6 +172,7 @@ class TestLiveChannel : public QObject
     void refusedSessionSignsTheBoardOut();
     void closingStopsForGood();
     void reconnectsAgainstTheSimulator();
+    void serviceRestartSignsTheBoardOut();
 };
 
 void TestLiveChannel::address_data()
@@ -305,9 +306,11 @@ void TestLiveChannel::noReconnectionWhileSignedOut()
     channel.open(peer.url());
     QTRY_COMPARE(peer.sockets.size(), 1);
     QTRY_COMPARE(channel.state(), LiveChannel::Connected);
+    QSignalSpy signedOut(&channel, &LiveChannel::signedOut);
     token.reset();
     peer.sockets.first()->close();
     QTRY_COMPARE(channel.state(), LiveChannel::Closed);
+    QCOMPARE(signedOut.size(), 1);
     // No retry is pending, so no later attempt can come.
     QCOMPARE(channel.pendingRetryMs(), -1);
     QCOMPARE(peer.sockets.size(), 1);
@@ -367,13 +370,14 @@ void TestLiveChannel::refusedHandshake_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("sessionGone");
     QTest::newRow("unauthorised") << 401 << true;
-    QTest::newRow("forbidden") << 403 << false;
+    QTest::newRow("forbidden") << 403 << true;
     QTest::newRow("service unavailable") << 503 << false;
     QTest::newRow("not found") << 404 << false;
 }
 
-// Only an unauthorised refusal means the session is gone; any other refusal is a service that may
-// come back, and the channel keeps trying.
+// An unauthorised or forbidden refusal means the session is gone (a service that restarted forgets
+// its sessions and answers 403); any other refusal is a service that may come back, and the channel
+// keeps trying.
 void TestLiveChannel::refusedHandshake()
 {
     QFETCH(int, status);
@@ -482,17 +486,9 @@ void TestLiveChannel::closingStopsForGood()
     QCOMPARE(peer.sockets.size(), 1);
 }
 
-void TestLiveChannel::reconnectsAgainstTheSimulator()
+/// Signs in to the simulator at @p hostPort as the login screen would; the token, empty on failure.
+static QString signInTo(const QString &hostPort)
 {
-#ifndef MATTRESS_SIM
-    QSKIP("the simulator is not part of this build");
-#else
-    SimProcess sim(QStringLiteral(MATTRESS_SIM));
-    QString error;
-    QVERIFY2(sim.start({"--interval", "0", "--drop-ws-after", "1"}, &error), qPrintable(error));
-    const QString hostPort = sim.hostPort();
-
-    // Sign in for a token, as the login screen would.
     QNetworkAccessManager http;
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     const QList<std::pair<QByteArray, QByteArray>> fields{
@@ -505,8 +501,68 @@ void TestLiveChannel::reconnectsAgainstTheSimulator()
     }
     QNetworkReply *reply = http.post(QNetworkRequest(QUrl("http://" + hostPort + "/login")), form);
     form->setParent(reply);
-    QTRY_VERIFY(reply->isFinished());
-    const QString token = QJsonDocument::fromJson(reply->readAll()).object().value("data").toString();
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        return {};
+    return QJsonDocument::fromJson(reply->readAll()).object().value("data").toString();
+}
+
+// A service that restarts forgets the session: the board's next attempt is refused, and the operator
+// gets the sign-out alert at once instead of a board that reconnects for ever and hears nothing.
+void TestLiveChannel::serviceRestartSignsTheBoardOut()
+{
+#ifndef MATTRESS_SIM
+    QSKIP("the simulator is not part of this build");
+#else
+    auto sim = std::make_unique<SimProcess>(QStringLiteral(MATTRESS_SIM));
+    QString error;
+    QVERIFY2(sim->start({"--interval", "0"}, &error), qPrintable(error));
+    const QString hostPort = sim->hostPort();
+    const QString token = signInTo(hostPort);
+    QVERIFY(!token.isEmpty());
+
+    class QuietSpeaker : public Speaker
+    {
+      public:
+        bool isAvailable() const override { return true; }
+        void speak(const QString &) override { emit finished(); }
+    } speaker;
+    QTemporaryDir dir;
+    LocalStore local(dir.filePath(QStringLiteral("local.json")));
+    SessionStore session;
+    AppContext context(&local, &session, nullptr);
+    context.stores()->systemInfo()->setBaseApiUrl("http://" + hostPort);
+    context.stores()->systemInfo()->setBaseWsUrl("ws://" + hostPort);
+    session.setToken(token);
+    QSignalSpy alerts(context.notifier(), &Notifier::alertRequested);
+    BoardController board;
+    board.setChannelTiming(fastTiming());
+    board.attach(&context, &speaker);
+    board.start();
+    QTRY_VERIFY_WITH_TIMEOUT(board.connectionOk(), 10000);
+
+    QVERIFY(sim->stop());
+    QTRY_COMPARE(board.channel()->state(), LiveChannel::Reconnecting);
+    sim = std::make_unique<SimProcess>(QStringLiteral(MATTRESS_SIM));
+    QVERIFY2(sim->start({"--interval", "0", "--listen", hostPort}, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.size(), 1, 10000);
+    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("您已被登出，请重新登录！"));
+    QCOMPARE(board.channel()->state(), LiveChannel::Closed);
+    QCOMPARE(board.channel()->pendingRetryMs(), -1);
+    QVERIFY(!session.token().has_value());
+    QVERIFY(sim->stop());
+#endif
+}
+
+void TestLiveChannel::reconnectsAgainstTheSimulator()
+{
+#ifndef MATTRESS_SIM
+    QSKIP("the simulator is not part of this build");
+#else
+    SimProcess sim(QStringLiteral(MATTRESS_SIM));
+    QString error;
+    QVERIFY2(sim.start({"--interval", "0", "--drop-ws-after", "1"}, &error), qPrintable(error));
+    const QString hostPort = sim.hostPort();
+    const QString token = signInTo(hostPort);
     QVERIFY(!token.isEmpty());
 
     QList<LiveChannel::State> states;

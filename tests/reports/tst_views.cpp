@@ -195,6 +195,7 @@ class TestViews : public QObject
     void editorSavesOncePerOpening();
     void choosersShowPlaceholdersAndKeptValues();
     void logoutBoxStartsFreshAfterAFailure();
+    void logoutBoxStaysWhileTheSignOutRuns();
     void deleteConfirmationWarnsAndShowsTheNameAsText();
     void trendTooltipFollowsThePointer();
     void trendAxisLabelsStayInTheBox_data();
@@ -500,6 +501,40 @@ void TestViews::logoutBoxStartsFreshAfterAFailure()
     QCOMPARE(confirm->property("text").toString(), QStringLiteral("确定"));
     load.click(confirm);
     QTRY_COMPARE(load.requestsTo(logoutPath), 2);
+}
+
+// Once sent, the sign-out lands whatever the box does: neither Escape nor "取消" takes the box away
+// while it runs, so the reload that follows never comes unannounced.
+void TestViews::logoutBoxStaysWhileTheSignOutRuns()
+{
+    ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
+    QVERIFY2(load.window, qPrintable(load.error));
+    load.window->resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    auto *board = load.child("board");
+    QObject *box = load.child("logoutBox");
+    QMetaObject::invokeMethod(box, "open");
+    QTRY_VERIFY(box->property("opened").toBool());
+    load.peer.holdReplies();
+    load.click(load.item(QStringLiteral("logoutConfirmButton")));
+    QTRY_COMPARE(load.peer.heldCount(), 1);
+    QVERIFY(board->property("logoutBusy").toBool());
+    QQuickItem *confirm = load.item(QStringLiteral("logoutConfirmButton"));
+    QCOMPARE(confirm->property("text").toString(), QStringLiteral("退出中"));
+
+    QTest::keyClick(load.window, Qt::Key_Escape);
+    QQuickItem *cancel = load.item(QStringLiteral("logoutCancelButton"));
+    QVERIFY(cancel);
+    QVERIFY(!cancel->isEnabled());
+    load.click(cancel);
+    QVERIFY(waitForFrame(load.window));
+    QVERIFY(box->property("visible").toBool());
+    QCOMPARE(confirm->property("text").toString(), QStringLiteral("退出中"));
+
+    // The sign-out ends: the box goes with it.
+    load.peer.release(0);
+    QTRY_VERIFY(!board->property("logoutBusy").toBool());
+    QTRY_VERIFY(!box->property("visible").toBool());
 }
 
 void TestViews::deleteConfirmationWarnsAndShowsTheNameAsText()

@@ -162,8 +162,11 @@ Item {
         }
     }
 
+    // Over the cards, the pager and the feed, under the header: a service that does not answer keeps
+    // the list loading for up to a minute, and the account menu (sign-out) must stay in reach.
     LoadingOverlay {
         objectName: "loadingOverlay"
+        parent: contentRow
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.3)
         active: controller.loading

@@ -15,7 +15,10 @@ KitDialog {
 
     title: MonitoringTexts.promptTitle
     width: 420
-    closeOnClickModal: true
+    // Once sent, the sign-out lands whatever the box does: it stays, busy, until the sign-out has
+    // ended, so it never goes quietly and comes back as a reload the operator did not expect.
+    closable: !box.controller.logoutBusy
+    closeOnClickModal: !box.controller.logoutBusy
 
     Connections {
         target: box.controller
@@ -34,6 +37,7 @@ KitDialog {
         KitButton {
             objectName: "logoutCancelButton"
             text: MonitoringTexts.cancel
+            enabled: !box.controller.logoutBusy
             onClicked: box.close()
         },
         KitButton {
