@@ -11,6 +11,7 @@
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
+#include "themeconfigstore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -250,6 +251,47 @@ class TestMainWindow : public QObject
 
     // A lock saved as engaged comes back at the next start: nobody is signed in then, so the panel
     // asks for the user name too. A disarmed record with the same count hides nothing.
+    // The lock engaging while a dialog is open takes every input above it (the cover can be pushed
+    // up and the panel reached); once the lock goes, the dialog is there with what was typed in it.
+    void lockTakesInputAboveAnOpenDialog()
+    {
+        InterfaceFixture ui;
+        QVERIFY(ui.start(QStringLiteral("/login"), QSize(800, 600)));
+        QQuickWindow *window = ui.window();
+        QQuickItem *gear = nullptr;
+        QTRY_VERIFY((gear = itemNamed(window->contentItem(), QStringLiteral("serverSettings"))));
+        QVERIFY(waitForFrame(window));
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2)).toPoint());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = itemNamed(window->contentItem(), QStringLiteral("serverAddressField"))) &&
+                    popupOpened(field));
+        QQuickItem *input = itemNamed(field, QStringLiteral("input"));
+        QVERIFY(input);
+        input->setProperty("text", QStringLiteral("http://10.1.2.3:6601"));
+
+        ThemeConfigStore *theme = ui.context()->stores()->themeConfig();
+        QVERIFY(theme->setField(QStringLiteral("lockScreenTime"), 1));
+        QVERIFY(theme->setField(QStringLiteral("isLockScreen"), true));
+        QQuickItem *lock = nullptr;
+        QTRY_VERIFY((lock = itemNamed(window->contentItem(), QStringLiteral("lockScreen"))) && lock->isVisible());
+        QVERIFY(waitForFrame(window));
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(400, 550));
+        for (int i = 1; i <= 20; ++i)
+            QTest::mouseMove(window, QPoint(400, 550 - 25 * i));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(400, 50));
+        QQuickItem *panel = itemNamed(window->contentItem(), QStringLiteral("lockPanel"));
+        QTRY_VERIFY2(panel && panel->isVisible(), "the lock's cover took no input above the dialog");
+        // Keys go to the lock, not to the dialog's field under it.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(popupOpened(field));
+
+        QVERIFY(theme->setField(QStringLiteral("isLockScreen"), false));
+        QTRY_VERIFY(!itemNamed(window->contentItem(), QStringLiteral("lockScreen")));
+        QVERIFY(popupOpened(field));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("http://10.1.2.3:6601"));
+    }
+
     void savedLockComesBackAfterARestart_data()
     {
         QTest::addColumn<bool>("armed");
@@ -345,9 +387,10 @@ class TestMainWindow : public QObject
         QVERIFY(waitForFrame(window)); // the scrolled rows are placed
         const QPointF at = lockRow->mapToScene(QPointF(lockRow->width() - 12, lockRow->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
-        QTRY_VERIFY(itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen")));
-        QVERIFY(!itemNamed(host.window()->contentItem(), QStringLiteral("lockScreen"))
-                     ->isVisible()); // counting, not locked
+        // Armed and counting, not locked: the lock exists, its layer is not open.
+        QTRY_VERIFY(root->findChild<QQuickItem *>(QStringLiteral("lockScreen")));
+        QVERIFY(!root->findChild<QQuickItem *>(QStringLiteral("lockScreen"))->isVisible());
+        QVERIFY(!root->findChild<QObject *>(QStringLiteral("lockLayer"))->property("visible").toBool());
 
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(panel->x(), double(window->width()));

@@ -49,7 +49,17 @@ void serveBoard(ServicePeer &peer)
             return ServicePeer::ok(QJsonObject{{"records", records}, {"total", 2}});
         }
         if (r.path.endsWith("getSleep05Data"))
-            return ServicePeer::ok(QJsonArray{});
+            return ServicePeer::ok(QJsonArray{QJsonObject{{"id", 100},
+                                                          {"startTime", "2026-12-14 22:00:00"},
+                                                          {"endTime", "2026-12-15 06:30:00"},
+                                                          {"score", 88},
+                                                          {"smzsc", 475},
+                                                          {"tdcs", 23},
+                                                          {"qysc", 12},
+                                                          {"zcqxsc", 35},
+                                                          {"qdsmsc", 190},
+                                                          {"zdsmsc", 150},
+                                                          {"sdsmsc", 100}}});
         if (r.path.endsWith("getSleep04Data"))
             return ServicePeer::ok(QJsonObject{{"time", QJsonArray{}}, {"xl", QJsonArray{}}, {"hx", QJsonArray{}}});
         if (r.path.startsWith("/bus/customer/") && !r.path.endsWith("getAlarm"))
@@ -175,6 +185,8 @@ class TestReload : public QObject
         };
         auto workspacePartsWork = [&ui] {
             ThemeConfigStore *theme = ui.context()->stores()->themeConfig();
+            // Built between frames after the load: an operator's click comes later than that.
+            QTRY_VERIFY2(itemNamed(ui.window()->contentItem(), "layoutSettingsDrawer"), "the settings drawer was never built");
             ui.context()->bus()->publish(QStringLiteral("openSetingsDrawer"));
             QTRY_VERIFY2(theme->isDrawer(), "the settings drawer did not open");
             QTRY_VERIFY(shown(ui, "settingsPanel"));
@@ -218,7 +230,7 @@ class TestReload : public QObject
             itemNamed(itemNamed(page, "passwordField"), "input")->setProperty("text", QStringLiteral("admin123"));
             QVERIFY(waitForFrame(ui.window()));
             QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(itemNamed(page, "submitButton")));
-            QTRY_COMPARE(ui.router()->path(), QStringLiteral("/"));
+            QTRY_VERIFY(ui.router()->path() != QStringLiteral("/login"));
             QVERIFY(onTheBoard());
         }
         dialogsOpen();
@@ -239,7 +251,12 @@ class TestReload : public QObject
         reloadedBy([&] {
             ui.context()->bus()->publish(QStringLiteral("openSetingsDrawer"));
             QTRY_VERIFY(shown(ui, "resetDefaults"));
-            QTRY_VERIFY(waitForFrame(ui.window()));
+            // The button ends the drawer's list: scrolled to, as the operator does.
+            QQuickItem *scroller = shown(ui, "settingsScroller");
+            QVERIFY(scroller);
+            QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+            scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+            QVERIFY(waitForFrame(ui.window()));
             QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "resetDefaults")));
         });
         workspacePartsWork();

@@ -22,6 +22,7 @@
 #include "storecontainer.h"
 #include "systeminfostore.h"
 #include "texttospeechspeaker.h"
+#include "themeconfigstore.h"
 #include "userinfostore.h"
 
 #include <QDir>
@@ -180,6 +181,7 @@ class TestBoardPage : public QObject
     void reloadsShareOneSpeechEngine();
     void serviceTextIsShownAsItIs();
     void notificationsStayAboveDialogs();
+    void alarmClickedWhileLockedIsReadable();
     void longAlarmKeepsTheWindowResponsive();
     void floodCollapsesIntoOneEntry();
     void survivesResizesAndFeedTogglesUnderReadings();
@@ -619,6 +621,68 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QVERIFY(v.board->alarmModalVisible());
     QVERIFY(notifier->isPending(boxId));
     QVERIFY(logoutBox->property("opened").toBool());
+}
+
+// While the program is locked an alarm still reaches the operator: its notification shows above the
+// lock, the modal opens above it with the sentence, "我知道了" closes it back to the lock, and the lock
+// then lets itself be pushed up as before.
+void TestBoardPage::alarmClickedWhileLockedIsReadable()
+{
+    LiveBoardView v;
+    v.start();
+    if (QTest::currentTestFailed())
+        return;
+    QQuickWindow *window = v.ui.window();
+    window->resize(800, 600);
+    ThemeConfigStore *theme = v.ui.context()->stores()->themeConfig();
+    QVERIFY(theme->setField(QStringLiteral("lockScreenTime"), 1));
+    QVERIFY(theme->setField(QStringLiteral("isLockScreen"), true));
+    QQuickItem *lock = nullptr;
+    QTRY_VERIFY((lock = itemNamed(v.scene(), QStringLiteral("lockScreen"))) && lock->isVisible());
+
+    v.pushAlarm(1, QStringLiteral("住户1"), QStringLiteral("离床超时"));
+    QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 1);
+    QQuickItem *note = v.shown(QStringLiteral("alarmNotification")).first();
+    QTRY_COMPARE(note->opacity(), 1.0);
+    QVERIFY(waitForFrame(window));
+    v.click(note);
+    QTRY_VERIFY(v.board->alarmModalVisible());
+    QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty() &&
+                popupOpened(v.shown(QStringLiteral("alarmModalText")).first()));
+    QQuickItem *text = v.shown(QStringLiteral("alarmModalText")).first();
+    QCOMPARE(text->property("text").toString(), alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
+    QVERIFY2(drawnAbove(text, lock), "the alarm modal is hidden behind the lock");
+    QPointer<QObject> modal = popupOf(text);
+    QVERIFY(modal);
+
+    // "我知道了", pressed where it is drawn.
+    const auto buttons = [&] {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (child->isVisible() && child->inherits("QQuickAbstractButton") &&
+                    child->property("text").toString() == QStringLiteral("我知道了"))
+                    found << child;
+                walk(child);
+            }
+        };
+        walk(v.scene());
+        return found;
+    }();
+    QCOMPARE(buttons.size(), 1);
+    v.click(buttons.first());
+    QTRY_VERIFY(!v.board->alarmModalVisible());
+    QVERIFY(lock->isVisible());
+    QTRY_VERIFY(!modal->property("visible").toBool()); // its closing transition is over
+
+    // Nothing left over blocks the unlock: the cover follows the pointer up to the panel.
+    QVERIFY(waitForFrame(window));
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(200, 550));
+    for (int i = 1; i <= 20; ++i)
+        QTest::mouseMove(window, QPoint(200, 550 - 25 * i));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(200, 50));
+    QQuickItem *panel = itemNamed(v.scene(), QStringLiteral("lockPanel"));
+    QTRY_VERIFY2(panel && panel->isVisible(), "the lock could not be pushed up after the alarm modal");
 }
 
 // An alarm whose message is a megabyte: the interface thread never stops for long while it is

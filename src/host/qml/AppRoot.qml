@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.Workspace
 
@@ -36,13 +37,31 @@ Item {
         visible: !root.locked
         source: root.viewUrl("LayoutSettingsDrawer.qml")
     }
-    // Under the corner notifications, toasts and boxes: the lock hides the program, never an alarm.
-    Loader {
-        objectName: "lockScreenHost"
-        anchors.fill: parent
-        z: 800
-        active: root.theme.isLockScreen
-        source: root.viewUrl("LockScreen.qml")
+    // The lock's layer: a modal popup above every dialog and box, so that nothing left open can keep
+    // the operator from unlocking, and under the alarm modal and the corner notifications: the lock
+    // hides the program, never an alarm. It opens once the lock screen's countdown has run out.
+    T.Popup {
+        id: lockLayer
+        objectName: "lockLayer"
+        parent: T.Overlay.overlay
+        z: Core.WindowLayer.Lock
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        dim: false
+        focus: true
+        closePolicy: T.Popup.NoAutoClose
+        background: null
+        visible: lockHost.item !== null && lockHost.item.controller.showLockScreen
+        contentItem: Loader {
+            id: lockHost
+            objectName: "lockScreenHost"
+            active: root.theme.isLockScreen
+            source: root.viewUrl("LockScreen.qml")
+        }
     }
     // Tag full-screen's way out, while the lock screen is not enabled.
     Loader {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Lock
@@ -16,10 +15,8 @@ Item {
     id: root
     objectName: "lockScreen"
 
-    // In the window's popup layer, above every dialog and box a page may have left open, and under
-    // the corner notifications, which sit higher still: the lock hides, it never silences.
-    parent: T.Overlay.overlay
-    z: 5000
+    // Its host is the lock's layer of the window (see AppRoot): a modal popup above every dialog and
+    // box a page may have left open, under the alarm modal and the corner notifications.
 
     // How far up the cover must be pushed before it lets go.
     readonly property int releaseDistance: 400

@@ -16,6 +16,8 @@ KitDialog {
     title: MonitoringTexts.promptTitle
     width: 769
     closeOnClickModal: true
+    // Above the lock: an alarm's sentence is readable while the program is locked.
+    z: WindowLayer.AlarmModal
     visible: controller.alarmModalVisible
     onClosed: controller.closeAlarmModal()
 

@@ -26,7 +26,7 @@ T.Popup {
     readonly property real room: (parent ? parent.height : 600) - 32
 
     parent: T.Overlay.overlay
-    z: 10000
+    z: WindowLayer.AlarmNotifications
     modal: false
     dim: false
     focus: false

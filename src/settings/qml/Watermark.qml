@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 
@@ -12,6 +13,9 @@ Canvas {
     readonly property bool on: theme.themeConfig.isWartermark === true
     readonly property string watermarkText: theme.themeConfig.wartermarkText
 
+    // In the window's popup layer, above every dialog, menu and the lock.
+    parent: T.Overlay.overlay
+    z: WindowLayer.Watermark
     visible: on
     enabled: false
     renderStrategy: Canvas.Immediate
