@@ -1,5 +1,7 @@
 #include "alarmnotificationmodel.h"
 
+#include "notificationroom.h"
+
 #include <QDateTime>
 #include <algorithm>
 
@@ -185,4 +187,15 @@ void AlarmNotificationModel::schedule()
         m_timer.stop();
     else
         m_timer.start(int(std::min<qint64>(wait, 24 * 3600 * 1000)));
+}
+
+QVariantMap AlarmNotificationModel::roomBeside(qreal windowHeight, qreal left, qreal right,
+                                               const QVariantList &dialogs)
+{
+    QList<QRectF> rects;
+    rects.reserve(dialogs.size());
+    for (const QVariant &d : dialogs)
+        rects.append(d.toRectF());
+    const NotificationRoom room = NotificationRoom::find(windowHeight, left, right, rects);
+    return {{QStringLiteral("top"), room.top}, {QStringLiteral("height"), room.height}};
 }

@@ -2,7 +2,10 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QRectF>
 #include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -67,6 +70,10 @@ class AlarmNotificationModel : public QAbstractListModel
     void expire();
     /// Milliseconds until the next notification closes, -1 when none is counting down.
     qint64 nextDeadlineIn() const;
+    /// Where the view's column (from @p left to @p right) may stand in a window @p windowHeight
+    /// high without covering a button of the open @p dialogs (rectangles): {top, height}.
+    Q_INVOKABLE static QVariantMap roomBeside(qreal windowHeight, qreal left, qreal right,
+                                              const QVariantList &dialogs);
 
   signals:
     void countChanged();

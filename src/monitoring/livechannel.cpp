@@ -145,7 +145,8 @@ void LiveChannel::onError(QWebSocket *socket)
     // longer knows the session (it restarted): as final as 401.
     static const QRegularExpression status(QStringLiteral("status code:\\s*(\\d{3})"));
     const QRegularExpressionMatch match = status.match(socket->errorString());
-    if (match.hasMatch() && (match.captured(1) == QLatin1String("401") || match.captured(1) == QLatin1String("403")))
+    if (match.hasMatch() &&
+        (match.captured(1) == QLatin1String("401") || match.captured(1) == QLatin1String("403")))
         m_refused = true;
     // A refused handshake leaves the connection open until the service closes it, which it may
     // never do: the attempt has failed now.

@@ -16,7 +16,8 @@ QString textOf(const QJsonValue &value)
 
 } // namespace
 
-QString MissedAlarms::liveKey(const QString &room, const QString &bed, const QString &name, const QString &content)
+QString MissedAlarms::liveKey(const QString &room, const QString &bed, const QString &name,
+                              const QString &content)
 {
     // A separator no service text holds, so that "1", "23" and "12", "3" stay apart.
     return QStringList{room, bed, name, content}.join(QChar(0x1f));
@@ -24,8 +25,9 @@ QString MissedAlarms::liveKey(const QString &room, const QString &bed, const QSt
 
 QString MissedAlarms::liveKeyOf(const QJsonObject &record)
 {
-    return liveKey(textOf(record.value(QLatin1String("roomCode"))), textOf(record.value(QLatin1String("bedCode"))),
-                   textOf(record.value(QLatin1String("customerName"))), textOf(record.value(QLatin1String("content"))));
+    return liveKey(
+        textOf(record.value(QLatin1String("roomCode"))), textOf(record.value(QLatin1String("bedCode"))),
+        textOf(record.value(QLatin1String("customerName"))), textOf(record.value(QLatin1String("content"))));
 }
 
 QString MissedAlarms::keyOf(const QJsonObject &record)
@@ -47,7 +49,8 @@ QDateTime MissedAlarms::timeOf(const QJsonObject &record)
     return t;
 }
 
-void MissedAlarms::noteLive(const QString &room, const QString &bed, const QString &name, const QString &content)
+void MissedAlarms::noteLive(const QString &room, const QString &bed, const QString &name,
+                            const QString &content)
 {
     if (m_live.size() >= MaxLive)
         m_live.removeFirst();
@@ -56,8 +59,9 @@ void MissedAlarms::noteLive(const QString &room, const QString &bed, const QStri
 
 void MissedAlarms::noteLive(const QJsonObject &customer, const QString &message)
 {
-    noteLive(textOf(customer.value(QLatin1String("roomCode"))), textOf(customer.value(QLatin1String("bedCode"))),
-             textOf(customer.value(QLatin1String("name"))), message);
+    noteLive(textOf(customer.value(QLatin1String("roomCode"))),
+             textOf(customer.value(QLatin1String("bedCode"))), textOf(customer.value(QLatin1String("name"))),
+             message);
 }
 
 void MissedAlarms::setBaseline(const QJsonArray &newestFirst, quint64 liveMark)
@@ -68,7 +72,8 @@ void MissedAlarms::setBaseline(const QJsonArray &newestFirst, quint64 liveMark)
     know(newestFirst);
     // The service records an alarm before it pushes it, so what was announced before the request
     // went out is in its reply.
-    m_live.erase(std::remove_if(m_live.begin(), m_live.end(), [liveMark](const Live &l) { return l.index < liveMark; }),
+    m_live.erase(std::remove_if(m_live.begin(), m_live.end(),
+                                [liveMark](const Live &l) { return l.index < liveMark; }),
                  m_live.end());
 }
 
@@ -132,7 +137,8 @@ QList<QJsonObject> MissedAlarms::takeNew(const QJsonArray &newestFirst, quint64 
         fresh.append(record);
         // Announced live already (after the channel came back, before this reply): not again.
         const QString live = liveKeyOf(record);
-        const auto heard = std::find_if(m_live.begin(), m_live.end(), [&live](const Live &l) { return l.key == live; });
+        const auto heard =
+            std::find_if(m_live.begin(), m_live.end(), [&live](const Live &l) { return l.key == live; });
         if (heard != m_live.end()) {
             m_live.erase(heard);
             continue;
@@ -140,7 +146,8 @@ QList<QJsonObject> MissedAlarms::takeNew(const QJsonArray &newestFirst, quint64 
         out << record;
     }
     know(fresh);
-    m_live.erase(std::remove_if(m_live.begin(), m_live.end(), [liveMark](const Live &l) { return l.index < liveMark; }),
+    m_live.erase(std::remove_if(m_live.begin(), m_live.end(),
+                                [liveMark](const Live &l) { return l.index < liveMark; }),
                  m_live.end());
     return out;
 }

@@ -13,10 +13,10 @@
  * While the channel is down the service goes on recording alarms that nobody hears. The board keeps
  * a baseline: the newest page of the alarm feed it saw while connected (the feed's first page), and
  * the alarms it announced live since that page was asked for. Each alarm announced live has its one
- * record newer than the baseline, so each cancels one of them out. After a reconnection the feed's newest records are compared
- * with it by identity and time (never by count, which deletions and paging change): whatever is
- * newer than the baseline, is not part of it and was not announced live is new. Whatever is handed
- * out as new counts as announced from then on, so nothing is announced twice.
+ * record newer than the baseline, so each cancels one of them out. After a reconnection the feed's newest
+ * records are compared with it by identity and time (never by count, which deletions and paging change):
+ * whatever is newer than the baseline, is not part of it and was not announced live is new. Whatever is
+ * handed out as new counts as announced from then on, so nothing is announced twice.
  *
  * The feed is read newest first, as the service returns it. A record that the service gives an
  * "id" is known by it; otherwise by its room, bed, name, content and time.
@@ -59,7 +59,8 @@ class MissedAlarms
         QString key; ///< room, bed, name and content, without time: a push carries none
         quint64 index;
     };
-    static QString liveKey(const QString &room, const QString &bed, const QString &name, const QString &content);
+    static QString liveKey(const QString &room, const QString &bed, const QString &name,
+                           const QString &content);
     static QString liveKeyOf(const QJsonObject &record);
     /// Which of @p newestFirst are new, by position.
     QList<bool> classify(const QJsonArray &newestFirst) const;

@@ -274,7 +274,8 @@ class TestMainWindow : public QObject
         QVERIFY(theme->setField(QStringLiteral("lockScreenTime"), 1));
         QVERIFY(theme->setField(QStringLiteral("isLockScreen"), true));
         QQuickItem *lock = nullptr;
-        QTRY_VERIFY((lock = itemNamed(window->contentItem(), QStringLiteral("lockScreen"))) && lock->isVisible());
+        QTRY_VERIFY((lock = itemNamed(window->contentItem(), QStringLiteral("lockScreen"))) &&
+                    lock->isVisible());
         QVERIFY(waitForFrame(window));
         QTest::mousePress(window, Qt::LeftButton, {}, QPoint(400, 550));
         for (int i = 1; i <= 20; ++i)

@@ -10,8 +10,8 @@
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
-#include "workspacebus.h"
 #include "viewitems.h"
+#include "workspacebus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,9 +61,11 @@ void serveBoard(ServicePeer &peer)
                                                           {"zdsmsc", 150},
                                                           {"sdsmsc", 100}}});
         if (r.path.endsWith("getSleep04Data"))
-            return ServicePeer::ok(QJsonObject{{"time", QJsonArray{}}, {"xl", QJsonArray{}}, {"hx", QJsonArray{}}});
+            return ServicePeer::ok(
+                QJsonObject{{"time", QJsonArray{}}, {"xl", QJsonArray{}}, {"hx", QJsonArray{}}});
         if (r.path.startsWith("/bus/customer/") && !r.path.endsWith("getAlarm"))
-            return ServicePeer::ok(QJsonObject{{"id", 1}, {"name", "住户1"}, {"roomCode", "101"}, {"bedCode", "1"}});
+            return ServicePeer::ok(
+                QJsonObject{{"id", 1}, {"name", "住户1"}, {"roomCode", "101"}, {"bedCode", "1"}});
         return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
     };
 }
@@ -175,18 +177,23 @@ class TestReload : public QObject
         QVERIFY(ui.start(QStringLiteral("/"), QSize(1280, 800)));
 
         auto onTheBoard = [&ui] {
-            return QTest::qWaitFor([&] { return firstCardButton(ui, "trendButton") && shown(ui, "addButton"); }, 10000) &&
+            return QTest::qWaitFor(
+                       [&] { return firstCardButton(ui, "trendButton") && shown(ui, "addButton"); }, 10000) &&
                    QTest::qWaitFor([&] { return !shown(ui, "loadingOverlay"); }, 10000);
         };
         auto dialogsOpen = [&ui] {
-            QVERIFY2(opensDialog(ui, shown(ui, "addButton"), "saveButton"), "the resident editor did not open");
-            QVERIFY2(opensDialog(ui, firstCardButton(ui, "trendButton"), "trendHover"), "the trend did not open");
-            QVERIFY2(opensDialog(ui, firstCardButton(ui, "reportButton"), "stageChart"), "the sleep report did not open");
+            QVERIFY2(opensDialog(ui, shown(ui, "addButton"), "saveButton"),
+                     "the resident editor did not open");
+            QVERIFY2(opensDialog(ui, firstCardButton(ui, "trendButton"), "trendHover"),
+                     "the trend did not open");
+            QVERIFY2(opensDialog(ui, firstCardButton(ui, "reportButton"), "stageChart"),
+                     "the sleep report did not open");
         };
         auto workspacePartsWork = [&ui] {
             ThemeConfigStore *theme = ui.context()->stores()->themeConfig();
             // Built between frames after the load: an operator's click comes later than that.
-            QTRY_VERIFY2(itemNamed(ui.window()->contentItem(), "layoutSettingsDrawer"), "the settings drawer was never built");
+            QTRY_VERIFY2(itemNamed(ui.window()->contentItem(), "layoutSettingsDrawer"),
+                         "the settings drawer was never built");
             ui.context()->bus()->publish(QStringLiteral("openSetingsDrawer"));
             QTRY_VERIFY2(theme->isDrawer(), "the settings drawer did not open");
             QTRY_VERIFY(shown(ui, "settingsPanel"));
@@ -219,15 +226,18 @@ class TestReload : public QObject
                 QTRY_VERIFY(shown(ui, "logoutMenuItem"));
                 QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "logoutMenuItem")));
                 QTRY_VERIFY(popupOpened(shown(ui, "logoutConfirmButton")));
-                QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "logoutConfirmButton")));
+                QTest::mouseClick(ui.window(), Qt::LeftButton, {},
+                                  centreOf(shown(ui, "logoutConfirmButton")));
             });
             QTRY_COMPARE(ui.router()->path(), QStringLiteral("/login"));
             // And in again through the login page.
             QQuickItem *page = nullptr;
             QTRY_VERIFY((page = itemNamed(ui.window()->contentItem(), QStringLiteral("loginPage"))));
             QTRY_VERIFY(page->isVisible() && page->width() > 0);
-            itemNamed(itemNamed(page, "usernameField"), "input")->setProperty("text", QStringLiteral("admin"));
-            itemNamed(itemNamed(page, "passwordField"), "input")->setProperty("text", QStringLiteral("admin123"));
+            itemNamed(itemNamed(page, "usernameField"), "input")
+                ->setProperty("text", QStringLiteral("admin"));
+            itemNamed(itemNamed(page, "passwordField"), "input")
+                ->setProperty("text", QStringLiteral("admin123"));
             QVERIFY(waitForFrame(ui.window()));
             QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(itemNamed(page, "submitButton")));
             QTRY_VERIFY(ui.router()->path() != QStringLiteral("/login"));
@@ -255,12 +265,15 @@ class TestReload : public QObject
             QQuickItem *scroller = shown(ui, "settingsScroller");
             QVERIFY(scroller);
             QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
-            scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+            scroller->setProperty("contentY",
+                                  scroller->property("contentHeight").toReal() - scroller->height());
             QVERIFY(waitForFrame(ui.window()));
             QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(shown(ui, "resetDefaults")));
         });
         workspacePartsWork();
-        QTRY_VERIFY(ui.local()->rawGet(QLatin1String(LocalStore::Prefix) + QStringLiteral("themeConfig")).has_value());
+        QTRY_VERIFY(ui.local()
+                        ->rawGet(QLatin1String(LocalStore::Prefix) + QStringLiteral("themeConfig"))
+                        .has_value());
         for (const char *key : {"themeConfigStyle", "frequency"})
             QTRY_VERIFY2(ui.local()->get(QString::fromLatin1(key)).has_value(), key);
     }

@@ -114,7 +114,8 @@ struct Board
                 QJsonObject{{"records", records}, {"total", total >= 0 ? total : residents}});
         }
         if (r.path == "/bus/customer/getAlarm" && useFeed) {
-            for (qsizetype i = qsizetype(num - 1) * size; i < std::min<qsizetype>(feed.size(), qsizetype(num) * size); ++i)
+            for (qsizetype i = qsizetype(num - 1) * size;
+                 i < std::min<qsizetype>(feed.size(), qsizetype(num) * size); ++i)
                 records.append(feed.at(i));
             return ServicePeer::ok(QJsonObject{{"records", records}, {"total", feed.size()}});
         }

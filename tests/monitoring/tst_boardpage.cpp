@@ -182,6 +182,7 @@ class TestBoardPage : public QObject
     void serviceTextIsShownAsItIs();
     void notificationsStayAboveDialogs();
     void alarmClickedWhileLockedIsReadable();
+    void dialogButtonsStayClearOfNotifications();
     void longAlarmKeepsTheWindowResponsive();
     void floodCollapsesIntoOneEntry();
     void survivesResizesAndFeedTogglesUnderReadings();
@@ -650,7 +651,8 @@ void TestBoardPage::alarmClickedWhileLockedIsReadable()
     QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty() &&
                 popupOpened(v.shown(QStringLiteral("alarmModalText")).first()));
     QQuickItem *text = v.shown(QStringLiteral("alarmModalText")).first();
-    QCOMPARE(text->property("text").toString(), alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
+    QCOMPARE(text->property("text").toString(),
+             alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
     QVERIFY2(drawnAbove(text, lock), "the alarm modal is hidden behind the lock");
     QPointer<QObject> modal = popupOf(text);
     QVERIFY(modal);
@@ -683,6 +685,91 @@ void TestBoardPage::alarmClickedWhileLockedIsReadable()
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(200, 50));
     QQuickItem *panel = itemNamed(v.scene(), QStringLiteral("lockPanel"));
     QTRY_VERIFY2(panel && panel->isVisible(), "the lock could not be pushed up after the alarm modal");
+}
+
+// At the smallest window with five alarms, no notification lies over a button of the alarm modal or
+// of the expired-session alert: each of their buttons, pressed where it is drawn, closes its box.
+void TestBoardPage::dialogButtonsStayClearOfNotifications()
+{
+    LiveBoardView v;
+    v.start();
+    if (QTest::currentTestFailed())
+        return;
+    QQuickWindow *window = v.ui.window();
+    window->resize(800, 600);
+    QTRY_COMPARE(v.scene()->width(), 800.0);
+    for (int i = 1; i <= 4; ++i)
+        v.pushAlarm(i, QStringLiteral("住户%1").arg(i), QStringLiteral("离床超时"));
+    v.pushAlarm(1, QStringLiteral("住户1"), QStringLiteral("心率过高"));
+    QTRY_COMPARE(v.board->notifications()->count(), 5);
+
+    // What the notifications cover, and the buttons of the box that @p inside is drawn in.
+    const auto notes = [&v] {
+        QList<QRectF> out;
+        for (const char *name : {"alarmNotification", "alarmNotificationsMore"})
+            for (QQuickItem *item : v.shown(QLatin1String(name)))
+                out << item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return out;
+    };
+    const auto buttonsOf = [&v](QObject *popup) {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (child->isVisible() && child->inherits("QQuickAbstractButton") && popupOf(child) == popup)
+                    found << child;
+                walk(child);
+            }
+        };
+        walk(v.scene());
+        return found;
+    };
+    const auto pressEachButton = [&](const std::function<QObject *()> &open, const char *what) {
+        QObject *popup = open();
+        QVERIFY2(popup, what);
+        const int count = int(buttonsOf(popup).size());
+        QVERIFY2(count >= 2, what); // its close mark and its footer's button
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                popup = open();
+            QVERIFY(waitForFrame(window));
+            QQuickItem *button = buttonsOf(popup).at(i);
+            const QRectF rect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            for (const QRectF &note : notes())
+                QVERIFY2(!note.intersects(rect),
+                         qPrintable(QStringLiteral("%1: a notification covers the button %2")
+                                        .arg(QLatin1String(what), button->property("text").toString())));
+            QPointer<QObject> box = popup;
+            v.click(button);
+            // A message box goes away with its answer; a dialog only closes.
+            QTRY_VERIFY2(!box || !box->property("visible").toBool(), what);
+        }
+    };
+
+    pressEachButton(
+        [&]() -> QObject * {
+            v.click(v.shown(QStringLiteral("alarmNotification")).first());
+            if (!QTest::qWaitFor([&] {
+                    const auto texts = v.shown(QStringLiteral("alarmModalText"));
+                    return !texts.isEmpty() && popupOpened(texts.first());
+                }))
+                return nullptr;
+            return popupOf(v.shown(QStringLiteral("alarmModalText")).first());
+        },
+        "the alarm modal");
+    QCOMPARE(v.board->notifications()->count(), 5);
+
+    Notifier *notifier = v.ui.context()->notifier();
+    pressEachButton(
+        [&]() -> QObject * {
+            notifier->alert(QStringLiteral("提示"), QStringLiteral("您已被登出，请重新登录！"));
+            if (!QTest::qWaitFor([&] {
+                    const auto texts = v.shown(QStringLiteral("messageText"));
+                    return !texts.isEmpty() && popupOpened(texts.first());
+                }))
+                return nullptr;
+            return popupOf(v.shown(QStringLiteral("messageText")).first());
+        },
+        "the expired-session alert");
 }
 
 // An alarm whose message is a megabyte: the interface thread never stops for long while it is

@@ -65,20 +65,22 @@ class TestMissedAlarms : public QObject
         QTest::newRow("nothing new") << QStringList{"离床@10:00:02"} << QStringList{}
                                      << QStringList{"离床@10:00:02"} << QStringList{};
         QTest::newRow("in the baseline's newest second but not in it")
-            << QStringList{"离床@10:00:02"} << QStringList{} << QStringList{"心率过高@10:00:02", "离床@10:00:02"}
-            << QStringList{"心率过高"};
+            << QStringList{"离床@10:00:02"} << QStringList{}
+            << QStringList{"心率过高@10:00:02", "离床@10:00:02"} << QStringList{"心率过高"};
         QTest::newRow("the same alarm twice in one second: one of them is new")
             << QStringList{"离床@10:00:02"} << QStringList{} << QStringList{"离床@10:00:02", "离床@10:00:02"}
             << QStringList{"离床"};
         QTest::newRow("older than the baseline though not on its page")
-            << QStringList{"离床@10:00:02"} << QStringList{} << QStringList{"离床@10:00:02", "心率过高@09:00:00"}
-            << QStringList{};
+            << QStringList{"离床@10:00:02"} << QStringList{}
+            << QStringList{"离床@10:00:02", "心率过高@09:00:00"} << QStringList{};
         QTest::newRow("heard live after the channel came back: not again")
             << QStringList{"离床@10:00:02"} << QStringList{"离床过久"}
-            << QStringList{"离床过久@10:00:05", "心率过高@10:00:04", "离床@10:00:02"} << QStringList{"心率过高"};
+            << QStringList{"离床过久@10:00:05", "心率过高@10:00:04", "离床@10:00:02"}
+            << QStringList{"心率过高"};
         QTest::newRow("one heard live, the same text recorded twice: the other is new")
             << QStringList{"离床@10:00:02"} << QStringList{"离床过久"}
-            << QStringList{"离床过久@10:00:05", "离床过久@10:00:03", "离床@10:00:02"} << QStringList{"离床过久"};
+            << QStringList{"离床过久@10:00:05", "离床过久@10:00:03", "离床@10:00:02"}
+            << QStringList{"离床过久"};
         QTest::newRow("unreadable times: the order tells")
             << QStringList{"离床@?", "心率过高@?"} << QStringList{}
             << QStringList{"呼吸过低@?", "离床@?", "心率过高@?", "更早的@?"} << QStringList{"呼吸过低"};

@@ -55,7 +55,8 @@ Item {
         focus: true
         closePolicy: T.Popup.NoAutoClose
         background: null
-        visible: lockHost.item !== null && lockHost.item.controller.showLockScreen
+        // The lock screen is loaded by name (a build may leave it out), so its type is not known here.
+        visible: lockHost.item !== null && lockHost.item.controller.showLockScreen // qmllint disable type
         contentItem: Loader {
             id: lockHost
             objectName: "lockScreenHost"

@@ -23,7 +23,27 @@ T.Popup {
     readonly property int bodyLines: 3
     readonly property int noteMaxHeight: 14 + titleLineHeight + 6 + bodyLines * bodyLineHeight + 14
     readonly property int moreHeight: 44
-    readonly property real room: (parent ? parent.height : 600) - 32
+    // The open dialogs and boxes of the popup layer under this one: the column keeps clear of their
+    // title and button bands (see NotificationRoom), so a click meant for a dialog's button never
+    // lands on a notification. The lock and the dimmed layers fill the window and have no such band.
+    readonly property var dialogs: {
+        const layer = parent;
+        if (!layer)
+            return [];
+        const out = [];
+        const own = stack.contentItem ? stack.contentItem.parent : null;
+        for (let i = 0; i < layer.children.length; ++i) {
+            const c = layer.children[i];
+            if (!c.visible || c === own || c.z >= WindowLayer.AlarmNotifications)
+                continue;
+            if (c.width >= layer.width - 1 && c.height >= layer.height - 1)
+                continue;
+            out.push(Qt.rect(c.x, c.y, c.width, c.height));
+        }
+        return out;
+    }
+    readonly property var placement: model.roomBeside(parent ? parent.height : 600, x, x + noteWidth, dialogs)
+    readonly property real room: placement.height
 
     parent: T.Overlay.overlay
     z: WindowLayer.AlarmNotifications
@@ -34,7 +54,7 @@ T.Popup {
     padding: 0
     background: null
     x: (parent ? parent.width : noteWidth) - width - 16
-    y: 16
+    y: placement.top
     width: noteWidth
     height: column.implicitHeight
     visible: model.count > 0
