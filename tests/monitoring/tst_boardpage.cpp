@@ -543,6 +543,10 @@ void TestBoardPage::notificationsStayAboveDialogs()
     v.start();
     if (QTest::currentTestFailed())
         return;
+    // Wide enough for the boxes to leave the notifications' column alone: at narrower sizes the
+    // notifications keep clear of the boxes' buttons (dialogButtonsStayClearOfNotifications).
+    v.ui.window()->resize(1280, 800);
+    QTRY_COMPARE(v.scene()->width(), 1280.0);
     Notifier *notifier = v.ui.context()->notifier();
     QSignalSpy activated(notifier, &Notifier::notificationActivated);
     AlarmNotificationModel *notes = v.board->notifications();

@@ -181,6 +181,7 @@ void EditorController::openDialog(int type, const QVariantMap &record)
         emit typeChanged();
     }
     // Marks left from an earlier opening say nothing about the record shown now.
+    m_badNumbers.clear();
     clearValidate();
 
     if (type != OperateType::UPDATE) {
@@ -246,9 +247,19 @@ void EditorController::setValue(const QString &key, const QVariant &value)
     if (!field || field->control == EditorField::Age || !m_ready)
         return;
     switch (field->control) {
-    case EditorField::Number:
-        setValueAt(key, wholeNumber(value));
+    case EditorField::Number: {
+        // A number outside the field's range is refused, never wrapped or clamped into a value the
+        // operator did not type: the box keeps nothing and its message says what it takes.
+        const QJsonValue n = wholeNumber(value);
+        const bool empty = !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty();
+        const bool inRange = n.isDouble() && n.toDouble() >= 0 && n.toDouble() <= field->maxValue();
+        if (inRange || empty)
+            m_badNumbers.remove(key);
+        else
+            m_badNumbers.insert(key, EditorTexts::NumberRange.arg(field->maxValue()));
+        setValueAt(key, inRange ? n : QJsonValue(QJsonValue::Undefined));
         break;
+    }
     case EditorField::Radio: {
         const QJsonValue n = wholeNumber(value);
         setValueAt(key, n);
@@ -271,33 +282,75 @@ void EditorController::setValue(const QString &key, const QVariant &value)
         break;
     }
     emit formChanged();
-    if (m_errors.contains(key))
+    // A bad number shows at once; other messages once the field was checked. The other limit of a
+    // pair is checked again: its message may come or go with this one.
+    if (m_errors.contains(key) || m_badNumbers.contains(key))
         validateField(key);
+    const qsizetype dot = key.indexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const QString other =
+            key.left(dot + 1) +
+            (key.mid(dot + 1) == QLatin1String("min") ? QStringLiteral("max") : QStringLiteral("min"));
+        if (m_errors.contains(other))
+            validateField(other);
+        const QString low = key.left(dot + 1) + QStringLiteral("min");
+        if (low != key && hasValue(low) && hasValue(key))
+            validateField(low);
+    }
+}
+
+QString EditorController::messageFor(const QString &key) const
+{
+    const EditorField *field = EditorField::find(key);
+    if (!field || field->key != key)
+        return {};
+    if (m_badNumbers.contains(key))
+        return m_badNumbers.value(key);
+    if (field->required() && !hasValue(key))
+        return field->requiredMessage;
+    // A lower alarm limit above its upper one would make every reading an alarm, or none.
+    for (const auto &[pair, message] :
+         {std::pair{QStringLiteral("heartRateLimit"), EditorTexts::HeartLowAboveHigh},
+          std::pair{QStringLiteral("breathLimit"), EditorTexts::BreathLowAboveHigh}}) {
+        if (key != pair + QStringLiteral(".min"))
+            continue;
+        const QJsonValue low = valueAt(key);
+        const QJsonValue high = valueAt(pair + QStringLiteral(".max"));
+        if (low.isDouble() && high.isDouble() && low.toDouble() > high.toDouble())
+            return message;
+    }
+    return {};
+}
+
+bool EditorController::showMessage(const QString &key)
+{
+    const QString message = messageFor(key);
+    const bool shown = m_errors.contains(key);
+    if (message.isEmpty() && shown) {
+        m_errors.remove(key);
+        emit errorsChanged();
+    } else if (!message.isEmpty() && (!shown || m_errors.value(key).toString() != message)) {
+        m_errors.insert(key, message);
+        emit errorsChanged();
+    }
+    return message.isEmpty();
 }
 
 bool EditorController::validateField(const QString &key)
 {
     const EditorField *field = EditorField::find(key);
-    if (!field || field->key != key || !field->required())
+    if (!field || field->key != key)
         return true;
-    const bool ok = hasValue(key);
-    const bool shown = m_errors.contains(key);
-    if (ok && shown) {
-        m_errors.remove(key);
-        emit errorsChanged();
-    } else if (!ok && (!shown || m_errors.value(key).toString() != field->requiredMessage)) {
-        m_errors.insert(key, field->requiredMessage);
-        emit errorsChanged();
-    }
-    return ok;
+    return showMessage(key);
 }
 
 bool EditorController::validate()
 {
     QVariantMap errors;
     for (const EditorField &field : EditorField::all()) {
-        if (field.required() && !hasValue(field.key))
-            errors.insert(field.key, field.requiredMessage);
+        const QString message = messageFor(field.key);
+        if (!message.isEmpty())
+            errors.insert(field.key, message);
     }
     if (errors != m_errors) {
         m_errors = errors;
@@ -333,9 +386,16 @@ bool EditorController::onSubmit()
             if (m_context)
                 m_context->notifier()->success(EditorTexts::Saved);
         },
-        [this] {
-            // The service client has shown whatever the failure calls for; the values stay.
+        [this](const ServiceFailure &failure) {
+            // The service client has shown what a failed transport or an ended session calls for;
+            // a refusal of the record itself (a failure code of this call) is told here, with the
+            // service's own words. The dialog and the values stay.
             setState(m_ready, m_loadFailed, false, m_saved);
+            if (m_context && failure.kind() == ServiceFailure::EnvelopeFailure &&
+                !failure.envelope().codeIs(10000) && !failure.envelope().codeIs(401)) {
+                const QString message = failure.envelope().message;
+                m_context->notifier()->error(message.isEmpty() ? EditorTexts::SaveRefused : message);
+            }
             emit saveFailed();
         });
     return true;

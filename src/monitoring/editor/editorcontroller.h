@@ -4,6 +4,7 @@
 #include "customerapi.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -128,12 +129,18 @@ class EditorController : public QObject, public QQmlParserStatus
     void replaceRecord(const QJsonObject &record);
     void setState(bool ready, bool loadFailed, bool saving, bool saved = false);
     bool hasValue(const QString &key) const;
+    /// What the field of @p key must say now (required, range, or its pair's order); empty if fine.
+    QString messageFor(const QString &key) const;
+    /// Shows or hides the message of @p key; true when it has none.
+    bool showMessage(const QString &key);
     QDateTime now() const { return m_clock(); }
 
     QPointer<AppContext> m_context;
     std::function<QDateTime()> m_clock;
     QJsonObject m_record;
     QVariantMap m_errors;
+    /// Number boxes whose last input was no whole number within their range, with their message.
+    QHash<QString, QString> m_badNumbers;
     int m_type = 0;
     bool m_visible = false;
     bool m_ready = true;

@@ -130,6 +130,17 @@ const QList<EditorField> &EditorField::all()
     return fields;
 }
 
+int EditorField::maxValue() const
+{
+    if (control != Number)
+        return 0;
+    if (unit == EditorTexts::Seconds)
+        return 86400;
+    if (unit == EditorTexts::Minutes)
+        return 1440;
+    return 300;
+}
+
 const EditorField *EditorField::find(const QString &key)
 {
     for (const EditorField &field : all()) {

@@ -44,6 +44,9 @@ struct EditorField
     bool fullRow = false;
 
     bool required() const { return !requiredMessage.isEmpty(); }
+    /// The largest value a number box takes (its smallest is 0): rates per minute, delays in
+    /// seconds up to a day, waits in minutes up to a day.
+    int maxValue() const;
     QVariantMap toVariantMap() const;
 
     /// Every row of the form, in the order shown.

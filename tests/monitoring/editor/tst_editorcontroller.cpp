@@ -79,6 +79,8 @@ class TestEditorController : public QObject
     void requiredFieldShowsItsOwnMessage();
     void numberBoxKeepsWholeNumbers_data();
     void numberBoxKeepsWholeNumbers();
+    void limitsInTheWrongOrderAreRefused_data();
+    void limitsInTheWrongOrderAreRefused();
     void noonEndDisablesUpToTheStart();
     void ageFromBirthday_data();
     void ageFromBirthday();
@@ -206,36 +208,97 @@ void TestEditorController::requiredFieldShowsItsOwnMessage()
 
 void TestEditorController::numberBoxKeepsWholeNumbers_data()
 {
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("typed");
     QTest::addColumn<QVariant>("stored"); // invalid: no value
-    QTest::newRow("fraction up") << QVariant(QStringLiteral("72.6")) << QVariant(73);
-    QTest::newRow("fraction down") << QVariant(QStringLiteral("72.4")) << QVariant(72);
-    QTest::newRow("number") << QVariant(72.6) << QVariant(73);
-    QTest::newRow("zero is a value") << QVariant(QStringLiteral("0")) << QVariant(0);
-    QTest::newRow("negative") << QVariant(QStringLiteral("-4")) << QVariant(-4);
-    QTest::newRow("emptied") << QVariant(QString()) << QVariant();
-    QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << QVariant();
-    QTest::newRow("nothing") << QVariant() << QVariant();
+    QTest::addColumn<QString>("message"); // shown under the field when nothing is stored
+    const QString minutes = QStringLiteral("leaveBedLimit.min");
+    const QString rate = QStringLiteral("breathLimit.min");
+    const QString seconds = QStringLiteral("breathInterval");
+    const QString required = QStringLiteral("请输入离床超时延时");
+    QTest::newRow("fraction up") << minutes << QVariant(QStringLiteral("72.6")) << QVariant(73) << QString();
+    QTest::newRow("fraction down") << minutes << QVariant(QStringLiteral("72.4")) << QVariant(72)
+                                   << QString();
+    QTest::newRow("number") << minutes << QVariant(72.6) << QVariant(73) << QString();
+    QTest::newRow("zero is a value") << minutes << QVariant(QStringLiteral("0")) << QVariant(0) << QString();
+    QTest::newRow("a day of minutes")
+        << minutes << QVariant(QStringLiteral("1440")) << QVariant(1440) << QString();
+    QTest::newRow("more than a day of minutes") << minutes << QVariant(QStringLiteral("1441")) << QVariant()
+                                                << QStringLiteral("请输入 0 到 1440 之间的整数");
+    QTest::newRow("negative delay") << seconds << QVariant(QStringLiteral("-5")) << QVariant()
+                                    << QStringLiteral("请输入 0 到 86400 之间的整数");
+    QTest::newRow("twenty digits, never wrapped")
+        << rate << QVariant(QStringLiteral("99999999999999999999")) << QVariant()
+        << QStringLiteral("请输入 0 到 300 之间的整数");
+    QTest::newRow("huge number") << rate << QVariant(1e300) << QVariant()
+                                 << QStringLiteral("请输入 0 到 300 之间的整数");
+    QTest::newRow("emptied") << minutes << QVariant(QString()) << QVariant() << required;
+    QTest::newRow("not a number") << minutes << QVariant(QStringLiteral("abc")) << QVariant()
+                                  << QStringLiteral("请输入 0 到 1440 之间的整数");
+    QTest::newRow("nothing") << minutes << QVariant() << QVariant() << required;
 }
 
 void TestEditorController::numberBoxKeepsWholeNumbers()
 {
+    QFETCH(QString, key);
     QFETCH(QVariant, typed);
     QFETCH(QVariant, stored);
+    QFETCH(QString, message);
     Load load;
     load.editor.openDialog(OperateType::INSERT);
-    load.editor.setValue(QStringLiteral("leaveBedLimit.min"), typed);
-    const QJsonValue value = load.editor.valueAt(QStringLiteral("leaveBedLimit.min"));
+    const qsizetype dot = key.indexOf('.');
+    const QString other = dot > 0 ? key.left(dot + 1) + QStringLiteral("max") : QString();
+    const QJsonValue otherBefore = load.editor.valueAt(other);
+    load.editor.setValue(key, typed);
+    const QJsonValue value = load.editor.valueAt(key);
     if (stored.isValid()) {
         QCOMPARE(value.toInteger(-999), stored.toLongLong());
-        QVERIFY(load.editor.validateField(QStringLiteral("leaveBedLimit.min")));
+        QVERIFY(load.editor.validateField(key));
     } else {
         QVERIFY(value.isUndefined());
-        QVERIFY(!load.editor.form().value(QStringLiteral("leaveBedLimit.min")).isValid());
-        QVERIFY(!load.editor.validateField(QStringLiteral("leaveBedLimit.min")));
+        QVERIFY(!load.editor.form().value(key).isValid());
+        QVERIFY(!load.editor.validateField(key));
+        QCOMPARE(load.editor.errors().value(key).toString(), message);
         // The other member of the pair is untouched.
-        QCOMPARE(load.editor.valueAt(QStringLiteral("leaveBedLimit.max")).toInt(), 30);
+        if (!other.isEmpty())
+            QCOMPARE(load.editor.valueAt(other), otherBefore);
+        // Nothing is sent.
+        QVERIFY(!load.editor.onSubmit());
+        QVERIFY(load.peer.requests.isEmpty());
     }
+}
+
+// A lower alarm limit above its upper one is refused under the lower field and nothing is sent; as
+// soon as the order is right the message goes.
+void TestEditorController::limitsInTheWrongOrderAreRefused_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("heart rate") << QStringLiteral("heartRateLimit")
+                                << QStringLiteral("心率预警下限不能高于上限");
+    QTest::newRow("breathing") << QStringLiteral("breathLimit") << QStringLiteral("呼吸预警下限不能高于上限");
+}
+
+void TestEditorController::limitsInTheWrongOrderAreRefused()
+{
+    QFETCH(QString, pair);
+    QFETCH(QString, message);
+    Load load;
+    load.editor.openDialog(OperateType::INSERT);
+    for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
+        load.editor.setValue(QString::fromLatin1(key), QStringLiteral("b"));
+    const QString low = pair + QStringLiteral(".min");
+    const QString high = pair + QStringLiteral(".max");
+    load.editor.setValue(high, 40);
+    load.editor.setValue(low, 150);
+    QVERIFY(!load.editor.onSubmit());
+    QCOMPARE(load.editor.errors(), (QVariantMap{{low, message}}));
+    QVERIFY(load.peer.requests.isEmpty());
+    // Raising the upper limit mends it; equal limits are a valid (if narrow) band.
+    load.editor.setValue(high, 150);
+    QVERIFY(load.editor.errors().isEmpty());
+    QVERIFY(load.editor.onSubmit());
+    QVERIFY(waitFor([&] { return load.peer.requests.size() == 1; }));
 }
 
 void TestEditorController::noonEndDisablesUpToTheStart()
@@ -532,8 +595,8 @@ void TestEditorController::repeatedPressesSendOneSave()
 void TestEditorController::failedSaveKeepsTheDialogAndValues()
 {
     Load load;
-    load.peer.answerJson({{QStringLiteral("code"), QStringLiteral("500")},
-                          {QStringLiteral("message"), QStringLiteral("失败")}});
+    load.peer.answerJson({{QStringLiteral("code"), QStringLiteral("400")},
+                          {QStringLiteral("message"), QStringLiteral("字段 breathLimit.min 必须是整数")}});
     QSignalSpy refresh(&load.editor, &EditorController::refresh);
     QSignalSpy failed(&load.editor, &EditorController::saveFailed);
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
@@ -545,8 +608,11 @@ void TestEditorController::failedSaveKeepsTheDialogAndValues()
     QVERIFY(load.editor.isShowDialog());
     QCOMPARE(refresh.size(), 0);
     QCOMPARE(load.editor.form().value(QStringLiteral("name")).toString(), QStringLiteral("b"));
+    // The service's refusal is told in its own words, once.
+    QStringList shown;
     for (const QList<QVariant> &toast : toasts)
-        QVERIFY(toast.at(1).toString() != QStringLiteral("保存成功"));
+        shown << toast.at(1).toString();
+    QCOMPARE(shown, QStringList{QStringLiteral("字段 breathLimit.min 必须是整数")});
     QVERIFY(load.editor.canSave());
 }
 
