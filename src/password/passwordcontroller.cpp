@@ -74,8 +74,11 @@ void PasswordController::setLoading(bool value)
 
 QString PasswordController::messageFor(const QString &field) const
 {
-    if (field == NewField)
-        return m_newPassword.isEmpty() ? PasswordTexts::NewRequired : QString();
+    if (field == NewField) {
+        if (m_newPassword.isEmpty())
+            return PasswordTexts::NewRequired;
+        return m_newPassword.size() < PasswordTexts::MinLength ? PasswordTexts::TooShort : QString();
+    }
     if (field == ConfirmField) {
         if (m_confirmPassword.isEmpty())
             return PasswordTexts::ConfirmRequired;

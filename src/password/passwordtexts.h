@@ -12,6 +12,9 @@ inline const QString ConfirmPlaceholder = QStringLiteral("请输入确认密码"
 inline const QString NewRequired = QStringLiteral("请输入新密码");
 inline const QString ConfirmRequired = QStringLiteral("请输入确认密码");
 inline const QString ConfirmMismatch = QStringLiteral("确认密码输入有误");
+/// A password any care-home service can be expected to take: at least this many characters.
+inline constexpr int MinLength = 6;
+inline const QString TooShort = QStringLiteral("新密码至少需要 6 个字符");
 inline const QString Changed = QStringLiteral("修改成功，请重新登录");
 inline const QString TooLong = QStringLiteral("新密码过长，无法加密发送，请缩短后重试");
 /// The failure code with which the service refuses the change for an unknown or expired account.

@@ -7,6 +7,9 @@
 namespace ReportTexts {
 inline const QString NoSleepData = QStringLiteral("该用户暂时没有睡眠数据");
 inline const QString NoVitalData = QStringLiteral("该用户本日没有体征数据");
+inline const QString EndBeforeBegin = QStringLiteral("结束时间不能早于开始时间");
+/// A refusal of the service that came without a message of its own.
+inline const QString QueryRefused = QStringLiteral("查询失败");
 
 inline const QString StartTimeLabel = QStringLiteral("睡眠开始时间:");
 inline const QString EndTimeLabel = QStringLiteral("睡眠结束时间:");

@@ -166,6 +166,13 @@ bool VitalTrendController::queryVitals()
 {
     if (!m_context || m_begin.isEmpty() || m_end.isEmpty())
         return false;
+    // An impossible period is refused here, before anything is sent.
+    const QDateTime from = QDateTime::fromString(m_begin, DateTimeFormat);
+    const QDateTime to = QDateTime::fromString(m_end, DateTimeFormat);
+    if (from.isValid() && to.isValid() && to < from) {
+        m_context->notifier()->warning(ReportTexts::EndBeforeBegin);
+        return false;
+    }
     const quint64 opening = m_opening;
     ServiceFuture::settle(
         CustomerApi(m_context->client()).getSleep04Data(m_deviceCode, m_begin, m_end), this,
@@ -177,9 +184,19 @@ bool VitalTrendController::queryVitals()
                 m_context->notifier()->warning(ReportTexts::NoVitalData);
             emit replyApplied(hadData);
         },
-        [] {
-            // The service client has told the operator; the chart keeps what it showed.
+        [this, opening](const ServiceFailure &failure) {
             qCInfo(lcSleepReport) << "vital signs could not be fetched";
+            if (opening != m_opening || !m_context)
+                return;
+            // A failed transport the service client has told, and the chart keeps what it showed.
+            // A refusal of the period itself is told here in the service's words, and the chart no
+            // longer stands under a period it does not belong to.
+            if (failure.kind() == ServiceFailure::EnvelopeFailure && !failure.envelope().codeIs(10000) &&
+                !failure.envelope().codeIs(401)) {
+                const QString message = failure.envelope().message;
+                m_context->notifier()->error(message.isEmpty() ? ReportTexts::QueryRefused : message);
+                clearChart();
+            }
         });
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QJsonValue>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcProfile, "mattress.profile", QtInfoMsg)
 
@@ -60,9 +61,12 @@ void ProfileEditor::open(const QVariant &id)
         UserApi(m_context->client()).getById(key), this,
         [this](const Envelope &envelope) {
             setBusy(false);
+            m_saved = false;
             m_form = envelope.data.isObject() ? envelope.data.toObject() : emptyForm();
-            if (!m_usernameError.isEmpty()) {
+            if (!m_usernameError.isEmpty() || !m_phoneError.isEmpty() || !m_emailError.isEmpty()) {
                 m_usernameError.clear();
+                m_phoneError.clear();
+                m_emailError.clear();
                 emit usernameErrorChanged();
             }
             emit formChanged();
@@ -85,22 +89,44 @@ void ProfileEditor::setField(const QString &name, const QVariant &value)
     emit formChanged();
 }
 
+bool ProfileEditor::isPhone(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\+?[0-9][0-9 \\-]{2,19}$"));
+    const QString t = text.trimmed();
+    return t.isEmpty() || form.match(t).hasMatch();
+}
+
+bool ProfileEditor::isEmail(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
+    const QString t = text.trimmed();
+    return t.isEmpty() || form.match(t).hasMatch();
+}
+
 bool ProfileEditor::validate()
 {
     const QJsonValue name = m_form.value(QStringLiteral("username"));
     const bool ok =
         name.isString() ? !name.toString().trimmed().isEmpty() : !(name.isNull() || name.isUndefined());
     const QString error = ok ? QString() : QStringLiteral("请输入用户名");
-    if (error != m_usernameError) {
+    const QString phone = isPhone(m_form.value(QStringLiteral("phone")).toString())
+                              ? QString()
+                              : QStringLiteral("请输入正确的手机号");
+    const QString email = isEmail(m_form.value(QStringLiteral("email")).toString())
+                              ? QString()
+                              : QStringLiteral("请输入正确的邮箱地址");
+    if (error != m_usernameError || phone != m_phoneError || email != m_emailError) {
         m_usernameError = error;
+        m_phoneError = phone;
+        m_emailError = email;
         emit usernameErrorChanged();
     }
-    return ok;
+    return ok && phone.isEmpty() && email.isEmpty();
 }
 
 bool ProfileEditor::save()
 {
-    if (!m_context || m_busy || !validate())
+    if (!m_context || m_busy || m_saved || !validate())
         return false;
     setBusy(true);
     // The saved record is announced even when the dialog has gone meanwhile: the toast belongs to
@@ -113,6 +139,7 @@ bool ProfileEditor::save()
             notifier->success(QStringLiteral("保存成功"));
             if (!self)
                 return;
+            self->m_saved = true;
             self->setBusy(false);
             emit self->saved();
         },

@@ -108,14 +108,22 @@ void TestPasswordController::rulesShowTheirMessages_data()
                                 << ""
                                 << "请输入新密码"
                                 << "请输入确认密码";
-    QTest::newRow("confirmation empty") << "abc"
+    QTest::newRow("confirmation empty") << "abc123"
                                         << ""
                                         << ""
                                         << "请输入确认密码";
-    QTest::newRow("different") << "abc"
-                               << "abd"
+    QTest::newRow("different") << "abc123"
+                               << "abd123"
                                << ""
                                << "确认密码输入有误";
+    QTest::newRow("one character, the same twice") << "a"
+                                                   << "a"
+                                                   << "新密码至少需要 6 个字符"
+                                                   << "";
+    QTest::newRow("five characters") << "abcde"
+                                     << "abcde"
+                                     << "新密码至少需要 6 个字符"
+                                     << "";
     QTest::newRow("new empty, confirmation typed") << ""
                                                    << "abc"
                                                    << "请输入新密码"
@@ -148,8 +156,8 @@ void TestPasswordController::sendsUidThenEncryptedPassword()
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
     QSignalSpy changed(load.screen.get(), &PasswordController::changed);
     load.screen->setUid(QStringLiteral("17"));
-    load.screen->setNewPassword(QStringLiteral("新密码-1"));
-    load.screen->setConfirmPassword(QStringLiteral("新密码-1"));
+    load.screen->setNewPassword(QStringLiteral("新密码-123"));
+    load.screen->setConfirmPassword(QStringLiteral("新密码-123"));
     QVERIFY(load.screen->submit());
     QVERIFY(load.screen->loading());
     QVERIFY(waitFor([&] { return changed.size() == 1; }));
@@ -185,8 +193,8 @@ void TestPasswordController::withoutUidOnlyThePasswordIsSent()
     peer.answerJson(envelope(QStringLiteral("ok")));
     Load load(peer.base());
     QSignalSpy changed(load.screen.get(), &PasswordController::changed);
-    load.screen->setNewPassword(QStringLiteral("p"));
-    load.screen->setConfirmPassword(QStringLiteral("p"));
+    load.screen->setNewPassword(QStringLiteral("pw-123"));
+    load.screen->setConfirmPassword(QStringLiteral("pw-123"));
     QVERIFY(load.screen->submit());
     QVERIFY(waitFor([&] { return changed.size() == 1; }));
     const auto parts = peer.requests.first().multipartParts();
@@ -215,8 +223,8 @@ void TestPasswordController::secondPressWhileSendingIsIgnored()
     ServicePeer peer;
     peer.holdReplies();
     Load load(peer.base());
-    load.screen->setNewPassword(QStringLiteral("p"));
-    load.screen->setConfirmPassword(QStringLiteral("p"));
+    load.screen->setNewPassword(QStringLiteral("pw-123"));
+    load.screen->setConfirmPassword(QStringLiteral("pw-123"));
     QVERIFY(load.screen->submit());
     QVERIFY(!load.screen->submit());
     QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
@@ -248,8 +256,8 @@ void TestPasswordController::failureCodeLeadsToLoginOnlyInHttpErrors()
     QSignalSpy leaving(load.router(), &Router::routeAboutToChange);
     QSignalSpy navigated(load.router(), &Router::navigated);
     QSignalSpy abandoned(load.router(), &Router::navigationAbandoned);
-    load.screen->setNewPassword(QStringLiteral("p"));
-    load.screen->setConfirmPassword(QStringLiteral("p"));
+    load.screen->setNewPassword(QStringLiteral("pw-123"));
+    load.screen->setConfirmPassword(QStringLiteral("pw-123"));
     QVERIFY(load.screen->submit());
     QVERIFY(waitFor([&] { return failed.size() == 1; }));
     QVERIFY(!load.screen->loading());
@@ -318,8 +326,8 @@ void TestPasswordController::changesThePasswordOnTheSimulator()
     Load unknown(sim.base());
     QSignalSpy failed(unknown.screen.get(), &PasswordController::failed);
     unknown.screen->setUid(QStringLiteral("987654"));
-    unknown.screen->setNewPassword(QStringLiteral("x"));
-    unknown.screen->setConfirmPassword(QStringLiteral("x"));
+    unknown.screen->setNewPassword(QStringLiteral("x-12345"));
+    unknown.screen->setConfirmPassword(QStringLiteral("x-12345"));
     QVERIFY(unknown.screen->submit());
     QVERIFY(waitFor([&] { return failed.size() == 1; }));
     QVERIFY(waitFor([&] { return unknown.router()->path() == QStringLiteral("/login"); }));

@@ -78,7 +78,9 @@ class TestReportControllers : public QObject
     void emptyReplyEmptiesTheChartAndWarns();
     void clearedPeriodSendsNothing();
     void replyOfAnEarlierOpeningIsDropped();
-    void failedQueryKeepsTheChart();
+    void failedQuery_data();
+    void failedQuery();
+    void endBeforeBeginIsRefused();
     void hiddenSeriesLeavesTheTooltipAndAxis();
     void reopeningShowsEverySeriesAgain();
 };
@@ -315,22 +317,64 @@ void TestReportControllers::replyOfAnEarlierOpeningIsDropped()
     QCOMPARE(load.trend.times(), QStringList{QStringLiteral("first")});
 }
 
-void TestReportControllers::failedQueryKeepsTheChart()
+void TestReportControllers::failedQuery_data()
 {
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("chart"); // what the chart shows after the failure
+    QTest::addColumn<QString>("shown");     // the message shown, by whoever shows it
+    QTest::newRow("refused by the service") << QJsonObject{{"code", "400"}, {"message", "开始时间格式错误"}}
+                                            << 200 << QStringList{} << QStringLiteral("开始时间格式错误");
+    QTest::newRow("refused without a word")
+        << QJsonObject{{"code", "500"}} << 200 << QStringList{} << QStringLiteral("查询失败");
+    QTest::newRow("transport failure keeps the chart")
+        << QJsonObject{{"message", "网关错误"}} << 502 << QStringList{QStringLiteral("t1")}
+        << QStringLiteral("网关错误");
+}
+
+void TestReportControllers::failedQuery()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(int, status);
+    QFETCH(QStringList, chart);
+    QFETCH(QString, shown);
     Load load;
     load.peer.answerJson(ServicePeer::ok(series({QStringLiteral("t1")}, {70}, {15})));
     QSignalSpy applied(&load.trend, &VitalTrendController::replyApplied);
     load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
     QVERIFY(waitFor([&] { return applied.size() == 1; }));
-    load.peer.answerJson(
-        {{QStringLiteral("code"), QStringLiteral("500")}, {QStringLiteral("message"), QStringLiteral("x")}});
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    load.peer.answerJson(reply, status);
     QVERIFY(load.trend.queryVitals());
     QVERIFY(waitFor([&] { return load.peer.requests.size() == 2; }));
     // The answer has reached the client and whatever it queued has run.
     QTRY_COMPARE(load.client()->inFlight(), 0);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(load.trend.times(), QStringList{QStringLiteral("t1")});
+    QCOMPARE(load.trend.times(), chart);
     QVERIFY(load.trend.isShowDialog());
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(1).toString(), shown);
+}
+
+// An end before the start is refused before anything is sent; the same moment is a valid period.
+void TestReportControllers::endBeforeBeginIsRefused()
+{
+    Load load;
+    load.peer.answerJson(ServicePeer::ok(series({QStringLiteral("t1")}, {70}, {15})));
+    load.trend.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
+    QVERIFY(waitFor([&] { return load.peer.requests.size() == 1; }));
+    QTRY_COMPARE(load.client()->inFlight(), 0);
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    load.trend.setBegin(QStringLiteral("2025-03-12 08:00:00"));
+    load.trend.setEnd(QStringLiteral("2025-03-11 08:00:00"));
+    QVERIFY(!load.trend.queryVitals());
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("结束时间不能早于开始时间"));
+    QCOMPARE(load.client()->inFlight(), 0);
+    QCOMPARE(load.peer.requests.size(), 1);
+    load.trend.setEnd(QStringLiteral("2025-03-12 08:00:00"));
+    QVERIFY(load.trend.queryVitals());
+    QVERIFY(waitFor([&] { return load.peer.requests.size() == 2; }));
 }
 
 void TestReportControllers::hiddenSeriesLeavesTheTooltipAndAxis()

@@ -80,6 +80,9 @@ class TestUserArea : public QObject
     void profileNeedsAUserName();
     void failedLoadKeepsTheEditorClosed();
     void failedSaveKeepsTheInput();
+    void phoneAndEmailHaveTheirForm_data();
+    void phoneAndEmailHaveTheirForm();
+    void doublePressSavesOnce();
     void accountIdCannotLeaveItsPath();
     void sizeChoiceIsSavedAndReloads();
     void displayNameFallsBack();
@@ -213,6 +216,96 @@ void TestUserArea::failedSaveKeepsTheInput()
     QTRY_VERIFY(!editor.busy());
     QCOMPARE(saved.size(), 0);
     QCOMPARE(editor.form().value(QStringLiteral("phone")).toString(), QStringLiteral("123"));
+}
+
+void TestUserArea::phoneAndEmailHaveTheirForm_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("phoneError");
+    QTest::addColumn<QString>("emailError");
+    const QString badPhone = QStringLiteral("请输入正确的手机号");
+    const QString badEmail = QStringLiteral("请输入正确的邮箱地址");
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("usual forms") << "138 0013 8000"
+                                 << "nurse@care.example.cn"
+                                 << ""
+                                 << "";
+    QTest::newRow("international with dashes") << "+86-10-8888-6666"
+                                               << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("letters in the phone") << "abc-not-a-phone"
+                                          << "" << badPhone << "";
+    QTest::newRow("too short") << "12"
+                               << "" << badPhone << "";
+    QTest::newRow("no domain") << ""
+                               << "nurse@care"
+                               << "" << badEmail;
+    QTest::newRow("no name") << ""
+                             << "@care.cn"
+                             << "" << badEmail;
+    QTest::newRow("two at signs") << ""
+                                  << "a@b@care.cn"
+                                  << "" << badEmail;
+}
+
+// Nothing is sent while a field holds something that cannot be a phone number or an address.
+void TestUserArea::phoneAndEmailHaveTheirForm()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, email);
+    QFETCH(QString, phoneError);
+    QFETCH(QString, emailError);
+    ServicePeer peer;
+    peer.handler = [](const PeerRequest &request) -> PeerReply {
+        return PeerReply(request.method == "GET" ? ok(Account) : ok());
+    };
+    Load load(peer.base());
+    ProfileEditor editor(load.context.get());
+    QSignalSpy loaded(&editor, &ProfileEditor::loaded);
+    editor.open(7);
+    QTRY_COMPARE(loaded.size(), 1);
+    editor.setField(QStringLiteral("phone"), phone);
+    editor.setField(QStringLiteral("email"), email);
+    const bool valid = phoneError.isEmpty() && emailError.isEmpty();
+    QCOMPARE(editor.save(), valid);
+    QCOMPARE(editor.phoneError(), phoneError);
+    QCOMPARE(editor.emailError(), emailError);
+    if (!valid)
+        QCOMPARE(peer.requests.size(), 1);
+    else
+        QTRY_COMPARE(peer.requests.size(), 2);
+}
+
+// A second press while the first save is out, or after it was taken, sends nothing.
+void TestUserArea::doublePressSavesOnce()
+{
+    ServicePeer peer;
+    peer.handler = [](const PeerRequest &request) -> PeerReply {
+        return PeerReply(request.method == "GET" ? ok(Account) : ok());
+    };
+    Load load(peer.base());
+    ProfileEditor editor(load.context.get());
+    QSignalSpy loaded(&editor, &ProfileEditor::loaded);
+    QSignalSpy saved(&editor, &ProfileEditor::saved);
+    editor.open(7);
+    QTRY_COMPARE(loaded.size(), 1);
+    QVERIFY(editor.save());
+    QVERIFY(editor.busy());
+    QVERIFY(!editor.save());
+    QTRY_COMPARE(saved.size(), 1);
+    QVERIFY(!editor.save());
+    QCoreApplication::processEvents();
+    QCOMPARE(peer.requests.size(), 2);
+    // The next opening may save again.
+    editor.open(7);
+    QTRY_COMPARE(loaded.size(), 2);
+    QVERIFY(editor.save());
+    QTRY_COMPARE(saved.size(), 2);
 }
 
 void TestUserArea::accountIdCannotLeaveItsPath()

@@ -94,6 +94,10 @@ QJsonValue EditorController::wholeNumber(const QVariant &input)
     }
     if (!std::isfinite(number))
         return QJsonValue(QJsonValue::Undefined);
+    // Beyond what a double holds exactly the number is kept as it is (no field takes it anyway):
+    // turned into a 64-bit integer it would wrap or change sign.
+    if (std::abs(number) >= 9007199254740992.0)
+        return QJsonValue(std::round(number));
     return QJsonValue(static_cast<qint64>(std::round(number)));
 }
 

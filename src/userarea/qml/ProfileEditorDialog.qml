@@ -87,6 +87,7 @@ KitDialog {
                         placeholderText: textRow.modelData.placeholder
                         accessibleName: textRow.modelData.label
                         text: dialog.text(textRow.modelData.field)
+                        errorMessage: textRow.modelData.field === "phone" ? editor.phoneError : ""
                         onTextEdited: editor.setField(textRow.modelData.field, text)
                         onCleared: editor.setField(textRow.modelData.field, "")
                     }
@@ -116,6 +117,7 @@ KitDialog {
                     placeholderText: "请输入邮箱地址"
                     accessibleName: "邮箱"
                     text: dialog.text("email")
+                    errorMessage: editor.emailError
                     onTextEdited: editor.setField("email", text)
                     onCleared: editor.setField("email", "")
                 }
