@@ -78,6 +78,9 @@ class AppContext : public QObject
     /// A card whose figures are older than this shows their age; 0 = never.
     int staleAfterSeconds() const { return m_staleAfterSeconds; }
     void setStaleAfterSeconds(int seconds) { m_staleAfterSeconds = seconds; }
+    /// The command line's reminder of unacknowledged alarms, in minutes; 0 = none.
+    int remindUnacknowledgedMinutes() const { return m_remindMinutes; }
+    void setRemindUnacknowledgedMinutes(int minutes) { m_remindMinutes = minutes; }
 
     /// Makes this context the one the singletons of @p engine answer with.
     void attach(QQmlEngine *engine);
@@ -126,4 +129,5 @@ class AppContext : public QObject
     std::function<Speaker *()> m_speaker;
     DesktopAttention *m_attention = nullptr; ///< lives for the whole run
     int m_staleAfterSeconds = 60;
+    int m_remindMinutes = 0;
 };

@@ -130,6 +130,7 @@ bool Interface::load(const QString &location, const QString &mainPage)
     m_context->setSpeakerSource(m_storages.speaker);
     m_context->setAttention(m_storages.attention);
     m_context->setStaleAfterSeconds(m_storages.staleAfterSeconds);
+    m_context->setRemindUnacknowledgedMinutes(m_storages.remindUnacknowledgedMinutes);
     m_context->setWorkspaceRules(new WorkspaceRules(m_context, m_context));
     m_context->setAssets(new Assets(m_table.assets(), [table = &m_table](const QString &key) {
         return table->entry(key).value_or(QByteArray());

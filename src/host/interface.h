@@ -49,6 +49,8 @@ class Interface : public QObject
         DesktopAttention *attention = nullptr;
         /// A card's figures older than this are shown as old; 0 = never.
         int staleAfterSeconds = 60;
+        /// Minutes between spoken reminders of an unacknowledged alarm; 0 = none.
+        int remindUnacknowledgedMinutes = 0;
     };
 
     Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages,

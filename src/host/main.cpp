@@ -98,7 +98,8 @@ int main(int argc, char *argv[])
 
     DesktopAttention attention;
 
-    Host host(table, {&local, &session, &credentials, speakerSource, &attention, options.staleAfterSeconds});
+    Host host(table, {&local, &session, &credentials, speakerSource, &attention, options.staleAfterSeconds,
+                      options.remindUnacknowledgedMinutes});
     if (!host.start(options.location))
         fatal("error while running application: the interface failed to load");
     attention.setWindow(host.window());

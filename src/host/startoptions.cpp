@@ -47,7 +47,13 @@ StartOptions StartOptions::parse(const QStringList &arguments)
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(open);
+    const QCommandLineOption remind(
+        QStringLiteral("remind-unacknowledged"),
+        QStringLiteral("Speak the oldest unacknowledged alarm again every MINUTES minutes until it is "
+                       "acknowledged (off by default; the settings drawer's own choice, when on, wins)."),
+        QStringLiteral("MINUTES"));
     parser.addOption(staleAfter);
+    parser.addOption(remind);
     options.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -80,6 +86,19 @@ StartOptions StartOptions::parse(const QStringList &arguments)
             return options;
         }
         options.staleAfterSeconds = seconds;
+    }
+    if (parser.isSet(remind)) {
+        bool ok = false;
+        const int minutes = parser.value(remind).trimmed().toInt(&ok);
+        if (!ok || minutes < 1 || minutes > MaxRemindMinutes) {
+            options.error =
+                QStringLiteral("--remind-unacknowledged needs a whole number of minutes from 1 to "
+                               "%1, not \"%2\"")
+                    .arg(MaxRemindMinutes)
+                    .arg(parser.value(remind));
+            return options;
+        }
+        options.remindUnacknowledgedMinutes = minutes;
     }
     return options;
 }

@@ -14,11 +14,14 @@ struct StartOptions
 {
     static constexpr int DefaultStaleAfterSeconds = 60;
     static constexpr int MaxStaleAfterSeconds = 7 * 24 * 3600;
+    static constexpr int MaxRemindMinutes = 1440;
 
     /// Path with query, always starting with "/".
     QString location = QStringLiteral("/");
     /// Figures older than this are shown as old on the board's cards; 0 = never.
     int staleAfterSeconds = DefaultStaleAfterSeconds;
+    /// Minutes between spoken reminders of the oldest unacknowledged alarm; 0 = none.
+    int remindUnacknowledgedMinutes = 0;
 
     bool showHelp = false;
     bool showVersion = false;

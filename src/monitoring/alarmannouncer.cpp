@@ -20,7 +20,8 @@ QString AlarmAnnouncer::sentence(const QJsonObject &customer, const QString &mes
            MonitoringTexts::BedSuffix + QLatin1Char(' ') + part("name") + QLatin1Char(' ') + message;
 }
 
-void AlarmAnnouncer::announceAlarm(const QJsonObject &customer, const QString &message)
+void AlarmAnnouncer::announceAlarm(const QJsonObject &customer, const QString &message,
+                                   const QList<int> &alarms)
 {
     emit feedReloadRequested();
     const QString text = sentence(customer, message);
@@ -30,14 +31,15 @@ void AlarmAnnouncer::announceAlarm(const QJsonObject &customer, const QString &m
     if (m_speech)
         m_speech->enqueue(shown);
     if (m_notifications)
-        m_notifications->show(AlarmText::bounded(message), shown, text);
+        m_notifications->show(AlarmText::bounded(message), shown, text, alarms);
 }
 
-void AlarmAnnouncer::announceSummary(const QString &title, const QString &sentence, const QString &list)
+void AlarmAnnouncer::announceSummary(const QString &title, const QString &sentence, const QString &list,
+                                     const QList<int> &alarms)
 {
     emit feedReloadRequested();
     if (m_speech)
         m_speech->enqueue(sentence);
     if (m_notifications)
-        m_notifications->show(title, sentence, list);
+        m_notifications->show(title, sentence, list, alarms);
 }

@@ -20,10 +20,12 @@ class AlarmAnnouncer : public QObject
     /// "{room}房 {bed}床 {name} {message}"; a missing part reads as empty text.
     static QString sentence(const QJsonObject &customer, const QString &message);
 
-    void announceAlarm(const QJsonObject &customer, const QString &message);
+    /// @p alarms: the unacknowledged alarms the notification stands for.
+    void announceAlarm(const QJsonObject &customer, const QString &message, const QList<int> &alarms = {});
     /// Many alarms at once, heard and shown as one @p sentence under @p title; a click on it shows
     /// @p list (one alarm a line). The feed is reloaded first, as for one alarm.
-    void announceSummary(const QString &title, const QString &sentence, const QString &list);
+    void announceSummary(const QString &title, const QString &sentence, const QString &list,
+                         const QList<int> &alarms = {});
 
   signals:
     /// Emitted first, so the feed's request goes out before anything else of the announcement.

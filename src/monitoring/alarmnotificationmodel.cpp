@@ -32,6 +32,8 @@ QVariant AlarmNotificationModel::data(const QModelIndex &index, int role) const
         return item.body;
     case HoveredRole:
         return item.deadline < 0;
+    case AcknowledgeableRole:
+        return !item.alarms.isEmpty();
     default:
         return {};
     }
@@ -39,7 +41,11 @@ QVariant AlarmNotificationModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AlarmNotificationModel::roleNames() const
 {
-    return {{IdRole, "notificationId"}, {TitleRole, "title"}, {BodyRole, "body"}, {HoveredRole, "hovered"}};
+    return {{IdRole, "notificationId"},
+            {TitleRole, "title"},
+            {BodyRole, "body"},
+            {HoveredRole, "hovered"},
+            {AcknowledgeableRole, "acknowledgeable"}};
 }
 
 void AlarmNotificationModel::setCapacity(int capacity)
@@ -76,10 +82,11 @@ void AlarmNotificationModel::setClock(Clock clock)
     schedule();
 }
 
-int AlarmNotificationModel::show(const QString &title, const QString &body, const QString &fullText)
+int AlarmNotificationModel::show(const QString &title, const QString &body, const QString &fullText,
+                                 const QList<int> &alarms)
 {
     const int id = m_nextId++;
-    m_items.append({id, title, body, fullText.isEmpty() ? body : fullText, m_clock() + LifetimeMs});
+    m_items.append({id, title, body, fullText.isEmpty() ? body : fullText, m_clock() + LifetimeMs, alarms});
     fillRows();
     emit countChanged();
     schedule();
@@ -141,8 +148,21 @@ void AlarmNotificationModel::pointerLeft(int id)
 void AlarmNotificationModel::activate(int id)
 {
     const int at = indexOf(id);
-    if (at >= 0)
-        emit activated(m_items.at(at).fullText);
+    if (at < 0)
+        return;
+    m_lastActivated = m_items.at(at).alarms;
+    emit activated(m_items.at(at).fullText);
+}
+
+void AlarmNotificationModel::acknowledge(int id)
+{
+    const int at = indexOf(id);
+    if (at < 0)
+        return;
+    const QList<int> alarms = m_items.at(at).alarms;
+    close(id);
+    if (!alarms.isEmpty())
+        emit acknowledged(alarms);
 }
 
 void AlarmNotificationModel::activateHidden()
@@ -151,8 +171,11 @@ void AlarmNotificationModel::activateHidden()
         return;
     QStringList sentences;
     sentences.reserve(hiddenCount());
-    for (qsizetype i = m_rows; i < m_items.size(); ++i)
+    m_lastActivated.clear();
+    for (qsizetype i = m_rows; i < m_items.size(); ++i) {
         sentences << m_items.at(i).body;
+        m_lastActivated << m_items.at(i).alarms;
+    }
     emit activated(sentences.join(QLatin1Char('\n')));
 }
 

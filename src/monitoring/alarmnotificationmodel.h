@@ -37,7 +37,8 @@ class AlarmNotificationModel : public QAbstractListModel
         IdRole = Qt::UserRole + 1,
         TitleRole,
         BodyRole,
-        HoveredRole
+        HoveredRole,
+        AcknowledgeableRole ///< it stands for alarms that wait for an acknowledgement
     };
     Q_ENUM(Role)
 
@@ -58,7 +59,13 @@ class AlarmNotificationModel : public QAbstractListModel
     void setClock(Clock clock);
 
     /// Returns the new notification's id. @p fullText is what a click hands on; empty means @p body.
-    int show(const QString &title, const QString &body, const QString &fullText = {});
+    /// @p alarms are the unacknowledged alarms it stands for.
+    int show(const QString &title, const QString &body, const QString &fullText = {},
+             const QList<int> &alarms = {});
+    /// Its acknowledge control: the alarms it stands for are acknowledged and it closes.
+    Q_INVOKABLE void acknowledge(int id);
+    /// The alarms of what was activated last (a notification, or the waiting ones together).
+    QList<int> lastActivatedAlarms() const { return m_lastActivated; }
     Q_INVOKABLE void close(int id);
     Q_INVOKABLE void pointerEntered(int id);
     Q_INVOKABLE void pointerLeft(int id);
@@ -79,6 +86,7 @@ class AlarmNotificationModel : public QAbstractListModel
     void countChanged();
     void capacityChanged();
     void activated(const QString &sentence);
+    void acknowledged(const QList<int> &alarms);
 
   private:
     struct Item
@@ -88,6 +96,7 @@ class AlarmNotificationModel : public QAbstractListModel
         QString body;
         QString fullText;
         qint64 deadline; ///< -1 while the pointer rests on it
+        QList<int> alarms;
     };
     int indexOf(int id) const;
     /// Removes item @p at, telling views about the row that goes and the waiting one that moves up.
@@ -97,6 +106,7 @@ class AlarmNotificationModel : public QAbstractListModel
     void schedule();
 
     QList<Item> m_items;
+    QList<int> m_lastActivated;
     Clock m_clock;
     QTimer m_timer;
     int m_nextId = 1;

@@ -12,6 +12,7 @@
 #include "servicefuture.h"
 #include "speechqueue.h"
 #include "texttospeechspeaker.h"
+#include "unacknowledgedalarms.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -24,6 +25,7 @@
 #include <sessionstore.h>
 #include <storecontainer.h>
 #include <systeminfostore.h>
+#include <themeconfigstore.h>
 #include <userinfostore.h>
 
 Q_LOGGING_CATEGORY(lcBoard, "mattress.board")
@@ -33,8 +35,15 @@ using namespace MonitoringTexts;
 BoardController::BoardController(QObject *parent)
     : QObject(parent), m_cards(new ResidentCardModel(this)), m_pager(new PagerModel(this)),
       m_alarms(new AlarmFeedModel(this)), m_alarmPager(new PagerModel(this)),
-      m_notifications(new AlarmNotificationModel(this)), m_channel(new LiveChannel(this))
+      m_notifications(new AlarmNotificationModel(this)), m_channel(new LiveChannel(this)),
+      m_unacked(new UnacknowledgedAlarms(this)), m_clock([] { return QDateTime::currentDateTime(); })
 {
+    // Checked often enough that a reminder comes within seconds of its minute, cheaply.
+    m_reminder.setInterval(5000);
+    connect(&m_reminder, &QTimer::timeout, this, &BoardController::remindIfDue);
+    connect(m_unacked, &UnacknowledgedAlarms::countChanged, this, &BoardController::onUnacknowledgedChanged);
+    connect(m_notifications, &AlarmNotificationModel::acknowledged, m_unacked,
+            qOverload<const QList<int> &>(&UnacknowledgedAlarms::acknowledge));
     m_pager->setMaxButtons(5);
     m_pager->setPageSizes({10, 20, 30, 50, 100});
     m_pager->reset(m_params.pageNum, m_params.pageSize);
@@ -69,12 +78,63 @@ BoardController::BoardController(QObject *parent)
         getAlarmData();
         catchUp();
     });
-    connect(m_notifications, &AlarmNotificationModel::activated, this, &BoardController::showAlarmModal);
+    connect(m_notifications, &AlarmNotificationModel::activated, this, [this](const QString &sentence) {
+        showAlarmModalFor(sentence, m_notifications->lastActivatedAlarms());
+    });
 }
 
 BoardController::~BoardController()
 {
     m_channel->close();
+    // The list ends with the board (the session): nothing keeps asking for attention for it.
+    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+        attention->setPending(false);
+}
+
+void BoardController::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = clock;
+    m_unacked->setClock(std::move(clock));
+}
+
+void BoardController::setRemindMinutes(int minutes)
+{
+    minutes = std::max(0, minutes);
+    if (minutes == m_remindMinutes)
+        return;
+    m_remindMinutes = minutes;
+    onUnacknowledgedChanged();
+    emit remindMinutesChanged();
+}
+
+void BoardController::onUnacknowledgedChanged()
+{
+    const bool waiting = m_unacked->count() > 0;
+    if (waiting && m_remindMinutes > 0) {
+        if (!m_reminder.isActive())
+            m_reminder.start();
+    } else {
+        m_reminder.stop();
+    }
+    if (!waiting)
+        m_lastReminder = {};
+    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+        attention->setPending(waiting);
+}
+
+void BoardController::remindIfDue()
+{
+    const std::optional<UnacknowledgedAlarms::Entry> oldest = m_unacked->oldest();
+    if (m_remindMinutes <= 0 || !oldest || !m_speech)
+        return;
+    const QDateTime now = m_clock();
+    const QDateTime since =
+        m_lastReminder.isValid() && m_lastReminder > oldest->at ? m_lastReminder : oldest->at;
+    if (since.msecsTo(now) < qint64(m_remindMinutes) * 60 * 1000)
+        return;
+    m_lastReminder = now;
+    m_speech->enqueue(AlarmText::bounded(oldest->sentence));
+    emit reminded(oldest->sentence);
 }
 
 void BoardController::attach(AppContext *context, Speaker *speaker)
@@ -92,6 +152,14 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
     m_announcer = new AlarmAnnouncer(m_speech, m_notifications, this);
     if (DesktopAttention *attention = context->attention())
         connect(attention, &DesktopAttention::activated, this, &BoardController::showAlarmModal);
+    // The settings drawer's reminder, when on, wins over the command line's.
+    ThemeConfigStore *record = context->stores()->themeConfig();
+    auto applyReminder = [this, record, context = QPointer<AppContext>(context)] {
+        const int saved = record->field(QStringLiteral("remindUnacknowledged")).toInt();
+        setRemindMinutes(saved > 0 ? saved : (context ? context->remindUnacknowledgedMinutes() : 0));
+    };
+    connect(record, &ThemeConfigStore::themeConfigChanged, this, applyReminder);
+    applyReminder();
     connect(m_announcer, &AlarmAnnouncer::feedReloadRequested, this, &BoardController::getAlarmData);
     // A live channel refused as unauthorised means the session is gone: the same flow as a 401 reply.
     connect(m_channel, &LiveChannel::sessionRefused, context->client(),
@@ -318,17 +386,15 @@ void BoardController::onStatus(const StatusMessage &message)
     }
 }
 
-void BoardController::announce(const QJsonObject &customer, const QString &message, const QString &modalText)
+void BoardController::announce(const QJsonObject &customer, const QString &message)
 {
     if (!m_announcer)
         return;
-    if (modalText.isEmpty())
-        m_announcer->announceAlarm(customer, message);
-    else
-        m_announcer->announceSummary(MissedTitle, message, modalText);
+    const QString sentence = AlarmAnnouncer::sentence(customer, message);
+    const int id = m_unacked->add(sentence);
+    m_announcer->announceAlarm(customer, message, {id});
     if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
-        attention->alarm(modalText.isEmpty() ? message : MissedTitle,
-                         modalText.isEmpty() ? AlarmAnnouncer::sentence(customer, message) : message);
+        attention->alarm(message, sentence);
 }
 
 void BoardController::onChannelState()
@@ -401,18 +467,32 @@ void BoardController::announceMissed(const QList<QJsonObject> &records)
             announce(customerOf(r), contentOf(r));
         return;
     }
+    if (!m_announcer)
+        return;
     QStringList lines;
+    QList<int> ids;
     lines.reserve(records.size());
     for (const QJsonObject &r : records) {
+        const QString sentence = AlarmAnnouncer::sentence(customerOf(r), contentOf(r));
         const QString time = r.value(QLatin1String("createTime")).toString();
-        lines << (time.isEmpty() ? QString() : time + QLatin1Char(' ')) +
-                     AlarmText::bounded(AlarmAnnouncer::sentence(customerOf(r), contentOf(r)));
+        lines << (time.isEmpty() ? QString() : time + QLatin1Char(' ')) + AlarmText::bounded(sentence);
+        ids << m_unacked->add(sentence);
     }
-    announce({}, MissedSummary.arg(records.size()), lines.join(QLatin1Char('\n')));
+    const QString summary = MissedSummary.arg(records.size());
+    m_announcer->announceSummary(MissedTitle, summary, lines.join(QLatin1Char('\n')), ids);
+    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+        attention->alarm(MissedTitle, summary);
 }
 
 void BoardController::showAlarmModal(const QString &sentence)
 {
+    showAlarmModalFor(sentence, m_unacked->idsOf(sentence));
+}
+
+void BoardController::showAlarmModalFor(const QString &sentence, const QList<int> &alarms)
+{
+    // One modal: a second click replaces what it shows, and what it acknowledges.
+    m_modalAlarms = alarms;
     m_alarmModalMessage = sentence;
     m_alarmModalVisible = true;
     emit alarmModalChanged();
@@ -423,10 +503,26 @@ QStringList BoardController::alarmModalPieces() const
     return AlarmText::pieces(m_alarmModalMessage);
 }
 
+void BoardController::showUnacknowledgedInModal()
+{
+    QStringList lines;
+    QList<int> ids;
+    for (int row = 0; row < m_unacked->rowCount(); ++row) {
+        const QModelIndex at = m_unacked->index(row);
+        lines << at.data(UnacknowledgedAlarms::TimeRole).toString() + QLatin1Char(' ') +
+                     AlarmText::bounded(at.data(UnacknowledgedAlarms::SentenceRole).toString());
+        ids << at.data(UnacknowledgedAlarms::IdRole).toInt();
+    }
+    if (!ids.isEmpty())
+        showAlarmModalFor(lines.join(QLatin1Char('\n')), ids);
+}
+
 void BoardController::closeAlarmModal()
 {
     if (!m_alarmModalVisible)
         return;
+    m_unacked->acknowledge(m_modalAlarms);
+    m_modalAlarms.clear();
     m_alarmModalVisible = false;
     emit alarmModalChanged();
 }

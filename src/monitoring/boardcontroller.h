@@ -19,6 +19,7 @@ class ResidentCardModel;
 class AlarmFeedModel;
 class AlarmNotificationModel;
 class AlarmAnnouncer;
+class UnacknowledgedAlarms;
 class PagerModel;
 class Speaker;
 class SpeechQueue;
@@ -27,6 +28,7 @@ Q_MOC_INCLUDE("residentcardmodel.h")
 Q_MOC_INCLUDE("alarmfeedmodel.h")
 Q_MOC_INCLUDE("alarmnotificationmodel.h")
 Q_MOC_INCLUDE("pagermodel.h")
+Q_MOC_INCLUDE("unacknowledgedalarms.h")
 
 /**
  * @brief Everything one monitoring board owns: the page of cards with its pager and query, the alarm
@@ -47,6 +49,10 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_PROPERTY(AlarmFeedModel *alarms READ alarms CONSTANT)
     Q_PROPERTY(PagerModel *alarmPager READ alarmPager CONSTANT)
     Q_PROPERTY(AlarmNotificationModel *notifications READ notifications CONSTANT)
+    /// Announced alarms nobody has acknowledged yet, newest first.
+    Q_PROPERTY(UnacknowledgedAlarms *unacknowledged READ unacknowledged CONSTANT)
+    /// Minutes between spoken reminders of the oldest unacknowledged alarm; 0: no reminder.
+    Q_PROPERTY(int remindMinutes READ remindMinutes NOTIFY remindMinutesChanged)
     Q_PROPERTY(QString searchName READ searchName WRITE setSearchName NOTIFY searchNameChanged)
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
     /// True while at least one load of the resident list is in flight (the overlay shows).
@@ -92,6 +98,15 @@ class BoardController : public QObject, public QQmlParserStatus
     AlarmFeedModel *alarms() const { return m_alarms; }
     PagerModel *alarmPager() const { return m_alarmPager; }
     AlarmNotificationModel *notifications() const { return m_notifications; }
+    UnacknowledgedAlarms *unacknowledged() const { return m_unacked; }
+    int remindMinutes() const { return m_remindMinutes; }
+    /// The reminder's interval; 0 switches it off. The start and the settings set it.
+    void setRemindMinutes(int minutes);
+    /// The clock the reminder and the acknowledgement list read (tests replace it).
+    void setClock(std::function<QDateTime()> clock);
+    /// Speaks the oldest unacknowledged alarm again when the reminder's interval has passed since it
+    /// was announced or last reminded of; a timer calls it, tests call it with their clock.
+    Q_INVOKABLE void remindIfDue();
     LiveChannel *channel() const { return m_channel; }
     AlarmAnnouncer *announcer() const { return m_announcer; }
     const PageQuery &params() const { return m_params; }
@@ -124,8 +139,15 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_INVOKABLE void toggleAlarmPanel() { setAlarmPanelVisible(!m_alarmPanelVisible); }
     /// Asks "确定删除【name】吗?" and deletes the resident of card @p row when confirmed.
     Q_INVOKABLE void confirmDelete(int row);
+    /// Shows @p sentence in the alarm modal; the unacknowledged alarms announced with it are the ones
+    /// its closing acknowledges (a desktop notification's click knows only the sentence).
     Q_INVOKABLE void showAlarmModal(const QString &sentence);
+    /// "我知道了" (and the other ways the modal closes, which act alike):
+    /// acknowledges the alarms it shows.
     Q_INVOKABLE void closeAlarmModal();
+    /// Every unacknowledged alarm in the alarm modal, newest first with its time, for a program that
+    /// is locked (the modal is drawn above the lock); closing the modal acknowledges them.
+    Q_INVOKABLE void showUnacknowledgedInModal();
     /// Signs out; the page's confirmation box stays busy until the interface reloads.
     Q_INVOKABLE void logout();
 
@@ -139,6 +161,9 @@ class BoardController : public QObject, public QQmlParserStatus
     void connectionChanged();
     void alarmModalChanged();
     void logoutBusyChanged();
+    void remindMinutesChanged();
+    /// The oldest unacknowledged alarm was spoken again.
+    void reminded(const QString &sentence);
     /// A list reply was applied (tests and the view's scroll position).
     void tableDataApplied();
     void alarmDataApplied();
@@ -154,7 +179,9 @@ class BoardController : public QObject, public QQmlParserStatus
     void catchUp();
     void catchUpPage(int page, QJsonArray gathered, quint64 liveMark);
     void announceMissed(const QList<QJsonObject> &records);
-    void announce(const QJsonObject &customer, const QString &message, const QString &modalText = {});
+    void announce(const QJsonObject &customer, const QString &message);
+    void onUnacknowledgedChanged();
+    void showAlarmModalFor(const QString &sentence, const QList<int> &alarms);
 
     QPointer<AppContext> m_context;
     std::unique_ptr<CustomerApi> m_api;
@@ -169,6 +196,12 @@ class BoardController : public QObject, public QQmlParserStatus
     std::function<QFuture<void>()> m_logoutAction;
 
     MissedAlarms m_missed;
+    UnacknowledgedAlarms *m_unacked;
+    QList<int> m_modalAlarms; ///< what the open modal shows, acknowledged when it closes
+    std::function<QDateTime()> m_clock;
+    QTimer m_reminder;
+    QDateTime m_lastReminder;
+    int m_remindMinutes = 0;
     QTimer m_catchUpRetry;
     bool m_catchUpPending = false;
     bool m_catchUpRunning = false;

@@ -113,6 +113,24 @@ class TestDesktopAttention : public QObject
         QCOMPARE(activated.size(), 1);
     }
 
+    // While alarms wait for an acknowledgement, every time the window stops being the active one
+    // its taskbar entry asks again; once none waits, nothing more is asked.
+    void pendingAlarmsAskAgainWheneverTheWindowIsLeft()
+    {
+        DesktopAttention attention;
+        QWindow window; // never shown: not the active window
+        attention.setWindow(&window);
+        QSignalSpy asked(&attention, &DesktopAttention::attentionRequested);
+        attention.setPending(true);
+        QCOMPARE(asked.size(), 1);
+        emit window.activeChanged();
+        emit window.activeChanged();
+        QCOMPARE(asked.size(), 3);
+        attention.setPending(false);
+        emit window.activeChanged();
+        QCOMPARE(asked.size(), 3);
+    }
+
     void plainServiceGetsTextUnescaped()
     {
         NotificationPeer peer;

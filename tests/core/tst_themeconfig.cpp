@@ -153,6 +153,7 @@ void TestThemeConfig::defaultsInOrder_data()
         {"globalViceTitleMsg", QStringLiteral("system-manage")},
         {"globalI18n", QStringLiteral("zh-cn")},
         {"globalComponentSize", QStringLiteral("large")},
+        {"remindUnacknowledged", 0},
     };
     int index = 0;
     for (const auto &[name, value] : expected) {
@@ -168,11 +169,11 @@ void TestThemeConfig::defaultsInOrder()
     QFETCH(QVariant, value);
 
     const QStringList names = ThemeConfigStore::fieldNames();
-    QCOMPARE(names.size(), 45);
+    QCOMPARE(names.size(), 46);
     QCOMPARE(names.at(index), name);
 
     ThemeConfigStore store;
-    QCOMPARE(store.themeConfig().size(), 45);
+    QCOMPARE(store.themeConfig().size(), 46);
     QCOMPARE(store.field(name), value);
     QCOMPARE(store.field(name).typeId(), value.typeId());
 }
@@ -200,7 +201,7 @@ void TestThemeConfig::saveWritesWholeRecordInFieldOrder()
         last = at;
     }
     const QJsonObject saved = QJsonDocument::fromJson(text->toUtf8()).object();
-    QCOMPARE(saved.size(), 45);
+    QCOMPARE(saved.size(), 46);
     QCOMPARE(saved.value(QStringLiteral("isLockScreen")).toBool(), true);
     QCOMPARE(saved.value(QStringLiteral("lockScreenTime")).toInt(), 30);
     QCOMPARE(saved.value(QStringLiteral("globalTitle")).toString(), QStringLiteral("后台管理系统"));
@@ -323,6 +324,8 @@ void TestThemeConfig::restoreFromLocal()
     QCOMPARE(store.lockScreenTime(), 7);
     QCOMPARE(store.primary(), QStringLiteral("#67c23a"));
     QCOMPARE(store.globalTitle(), QStringLiteral("后台管理系统")); // absent from the saved copy
+    // A record saved before the reminder existed reads as no reminder.
+    QCOMPARE(store.field(QStringLiteral("remindUnacknowledged")).toInt(), 0);
     QCOMPARE(store.themeConfigStyle(), QStringLiteral("--el-color-primary:#67c23a;"));
 
     // The restore also tells the store where later saves go.

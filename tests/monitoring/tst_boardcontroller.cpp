@@ -8,6 +8,7 @@
 #include "servicepeer.h"
 #include "speaker.h"
 #include "speechqueue.h"
+#include "unacknowledgedalarms.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -178,6 +179,8 @@ class TestBoardController : public QObject
     void reconnectionReloadsPageAndFeed();
     void alarmsRecordedWhileDownAreAnnouncedOnce();
     void failedPageLoadLeavesThePagerOnTheCardsShown();
+    void alarmsWaitUntilAcknowledged();
+    void reminderRepeatsTheOldestUntilAcknowledged();
     void alarmFloodKeepsOneFeedLoadInFlight();
     void feedKeepsAtMostItsPageSize();
     void accountText();
@@ -399,6 +402,127 @@ void TestBoardController::alarmsRecordedWhileDownAreAnnouncedOnce()
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.first(), QStringLiteral("2026-12-16 10:01:01 1房 2床 甲 报警1"));
     QCOMPARE(lines.last(), QStringLiteral("2026-12-16 10:01:07 1房 2床 甲 报警7"));
+}
+
+namespace {
+QString alarmPush(int bed, const QString &message)
+{
+    return QStringLiteral(
+               R"({"customer":{"id":%1,"name":"住户%1","roomCode":"1","bedCode":"%1"},"isAlarm":true,"message":"%2"})")
+        .arg(bed)
+        .arg(message);
+}
+QStringList unacknowledgedSentences(BoardController *board)
+{
+    QStringList out;
+    for (int row = 0; row < board->unacknowledged()->rowCount(); ++row)
+        out << board->unacknowledged()->index(row).data(UnacknowledgedAlarms::SentenceRole).toString();
+    return out;
+}
+} // namespace
+
+// Every announced alarm waits in the list, newest first with its time, until it is acknowledged:
+// on its notification, by the modal that shows it, or all at once. Nothing is sent for it.
+void TestBoardController::alarmsWaitUntilAcknowledged()
+{
+    Board b;
+    QDateTime now(QDate(2026, 12, 16), QTime(8, 0, 0));
+    b.board->setClock([&now] { return now; });
+    b.board->start();
+    QTRY_VERIFY(b.board->connectionOk());
+    QTRY_COMPARE(b.board->alarms()->count(), 20);
+    const qsizetype requestsBefore = b.peer.requests.size();
+    for (int bed = 1; bed <= 4; ++bed) {
+        now = now.addSecs(60);
+        b.subscribers.first()->sendTextMessage(alarmPush(bed, QStringLiteral("离床过久")));
+        QTRY_COMPARE(b.board->unacknowledged()->count(), bed);
+    }
+    QCOMPARE(unacknowledgedSentences(b.board.get()),
+             QStringList({"1房 4床 住户4 离床过久", "1房 3床 住户3 离床过久", "1房 2床 住户2 离床过久",
+                          "1房 1床 住户1 离床过久"}));
+    QCOMPARE(b.board->unacknowledged()->index(0).data(UnacknowledgedAlarms::TimeRole).toString(),
+             QStringLiteral("08:04:00"));
+
+    // On its notification: the note closes and the alarm leaves the list.
+    AlarmNotificationModel *notes = b.board->notifications();
+    notes->acknowledge(notes->index(0).data(AlarmNotificationModel::IdRole).toInt());
+    QCOMPARE(notes->count(), 3);
+    QCOMPARE(b.board->unacknowledged()->count(), 3);
+    QVERIFY(!unacknowledgedSentences(b.board.get()).contains("1房 1床 住户1 离床过久"));
+
+    // By the modal that shows it ("我知道了"): that alarm only.
+    notes->activate(notes->index(0).data(AlarmNotificationModel::IdRole).toInt());
+    QCOMPARE(b.board->alarmModalMessage(), QStringLiteral("1房 2床 住户2 离床过久"));
+    b.board->closeAlarmModal();
+    QCOMPARE(unacknowledgedSentences(b.board.get()),
+             QStringList({"1房 4床 住户4 离床过久", "1房 3床 住户3 离床过久"}));
+
+    // A desktop notification's click knows the sentence: the same.
+    b.board->showAlarmModal(QStringLiteral("1房 3床 住户3 离床过久"));
+    b.board->closeAlarmModal();
+    QCOMPARE(b.board->unacknowledged()->count(), 1);
+
+    // All at once.
+    b.subscribers.first()->sendTextMessage(alarmPush(5, QStringLiteral("心率过高")));
+    QTRY_COMPARE(b.board->unacknowledged()->count(), 2);
+    b.board->unacknowledged()->acknowledgeAll();
+    QCOMPARE(b.board->unacknowledged()->count(), 0);
+
+    // Acknowledging sends nothing: the requests since are the feed reloads of the five alarms.
+    QTRY_VERIFY(!b.board->alarmLoadInFlight());
+    for (qsizetype i = requestsBefore; i < b.peer.requests.size(); ++i)
+        QCOMPARE(b.peer.requests.at(i).path, QStringLiteral("/bus/customer/getAlarm"));
+}
+
+// With a reminder of N minutes the oldest unacknowledged alarm is spoken again every N minutes;
+// acknowledged, it stops (or moves on to the next oldest).
+void TestBoardController::reminderRepeatsTheOldestUntilAcknowledged()
+{
+    Board b;
+    QDateTime now(QDate(2026, 12, 16), QTime(8, 0, 0));
+    b.board->setClock([&now] { return now; });
+    b.board->setRemindMinutes(2);
+    QSignalSpy reminded(b.board.get(), &BoardController::reminded);
+    b.board->start();
+    QTRY_VERIFY(b.board->connectionOk());
+    b.subscribers.first()->sendTextMessage(alarmPush(1, QStringLiteral("离床过久")));
+    QTRY_COMPARE(b.speaker.said.size(), 1);
+    now = now.addSecs(30);
+    b.subscribers.first()->sendTextMessage(alarmPush(2, QStringLiteral("心率过高")));
+    QTRY_COMPARE(b.speaker.said.size(), 2);
+
+    const auto at = [&](int seconds) {
+        now = QDateTime(QDate(2026, 12, 16), QTime(8, 0, 0)).addSecs(seconds);
+        b.board->remindIfDue();
+    };
+    at(119);
+    QCOMPARE(reminded.size(), 0);
+    at(120);
+    QCOMPARE(reminded.size(), 1);
+    QCOMPARE(b.speaker.said.last(), QStringLiteral("1房 1床 住户1 离床过久"));
+    at(200);
+    QCOMPARE(reminded.size(), 1);
+    at(240);
+    QCOMPARE(reminded.size(), 2);
+
+    // The oldest acknowledged: the next one is reminded of, two minutes after the last reminder.
+    b.board->unacknowledged()->acknowledge(
+        b.board->unacknowledged()->index(1).data(UnacknowledgedAlarms::IdRole).toInt());
+    at(300);
+    QCOMPARE(reminded.size(), 2);
+    at(360);
+    QCOMPARE(reminded.size(), 3);
+    QCOMPARE(reminded.last().at(0).toString(), QStringLiteral("1房 2床 住户2 心率过高"));
+
+    // None left: nothing more, and off means off.
+    b.board->unacknowledged()->acknowledgeAll();
+    at(1000);
+    QCOMPARE(reminded.size(), 3);
+    b.subscribers.first()->sendTextMessage(alarmPush(3, QStringLiteral("呼吸过低")));
+    QTRY_COMPARE(b.board->unacknowledged()->count(), 1);
+    b.board->setRemindMinutes(0);
+    at(5000);
+    QCOMPARE(reminded.size(), 3);
 }
 
 // A page that fails to load leaves the cards of the page before, and the pager stays with them.

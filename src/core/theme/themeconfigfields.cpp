@@ -92,6 +92,9 @@ const QList<ThemeConfigField> &themeConfigFields()
         text("globalI18n", QStringLiteral("zh-cn")),
         oneOf("globalComponentSize", QStringLiteral("large"),
               {QStringLiteral("large"), QStringLiteral("default"), QStringLiteral("small")}),
+        // Minutes between spoken reminders of an unacknowledged alarm; 0, and a record saved before
+        // the field existed, mean none.
+        number("remindUnacknowledged", 0, 0, 1440),
     };
     return fields;
 }

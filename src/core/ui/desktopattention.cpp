@@ -57,12 +57,39 @@ QString DesktopAttention::bounded(const QString &text, int max)
     return text.left(cut) + QChar(0x2026);
 }
 
+void DesktopAttention::setWindow(QWindow *window)
+{
+    if (m_activeWatch)
+        disconnect(m_activeWatch);
+    m_window = window;
+    if (window) {
+        m_activeWatch = connect(window, &QWindow::activeChanged, this, [this] {
+            if (m_pending && m_window && !m_window->isActive()) {
+                m_window->alert(0);
+                emit attentionRequested();
+            }
+        });
+    }
+}
+
+void DesktopAttention::setPending(bool pending)
+{
+    if (pending == m_pending)
+        return;
+    m_pending = pending;
+    if (pending && m_window && !m_window->isActive()) {
+        m_window->alert(0);
+        emit attentionRequested();
+    }
+}
+
 void DesktopAttention::alarm(const QString &title, const QString &sentence)
 {
     if (!m_window || m_window->isActive())
         return;
     // The taskbar entry flashes until the operator comes back to the window.
     m_window->alert(0);
+    emit attentionRequested();
 #ifdef MATTRESS_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

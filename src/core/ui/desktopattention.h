@@ -30,11 +30,15 @@ class DesktopAttention : public QObject
     explicit DesktopAttention(QObject *parent = nullptr);
     ~DesktopAttention() override;
 
-    void setWindow(QWindow *window) { m_window = window; }
+    void setWindow(QWindow *window);
     QWindow *window() const { return m_window; }
 
     /// Announces one alarm outside the window; nothing while the window is the active one.
     void alarm(const QString &title, const QString &sentence);
+    /// Alarms wait for an acknowledgement: whenever the window stops being the active one, its
+    /// taskbar entry asks for attention again, until none waits.
+    void setPending(bool pending);
+    bool pending() const { return m_pending; }
 
     /// @p text cut to @p max characters (the last one "…"); never splits a surrogate pair.
     static QString bounded(const QString &text, int max);
@@ -44,6 +48,8 @@ class DesktopAttention : public QObject
     void activated(const QString &sentence);
     /// A notification was handed to the desktop (tests, logs).
     void notified(uint id);
+    /// The taskbar entry was asked to flash (tests, logs).
+    void attentionRequested();
 
   private slots:
     void onActionInvoked(uint id, const QString &action);
@@ -56,4 +62,6 @@ class DesktopAttention : public QObject
     QHash<uint, QString> m_sentences; ///< shown notifications by their desktop id
     bool m_markup = true;             ///< the service reads markup in bodies: escape service text
     bool m_serviceMissing = false;
+    bool m_pending = false;
+    QMetaObject::Connection m_activeWatch;
 };

@@ -16,6 +16,12 @@ T.Popup {
     objectName: "alarmNotifications"
 
     required property AlarmNotificationModel model
+    required property UnacknowledgedAlarms unacknowledged
+    /// The program is locked: the count of unacknowledged alarms shows here, above the lock.
+    property bool locked: false
+    readonly property bool countShown: locked && unacknowledged.count > 0
+    /// The count was clicked while locked: the board shows the alarms in its modal, above the lock.
+    signal unacknowledgedClicked()
 
     readonly property int noteWidth: 330
     readonly property int titleLineHeight: 24
@@ -57,14 +63,15 @@ T.Popup {
     y: placement.top
     width: noteWidth
     height: column.implicitHeight
-    visible: model.count > 0
+    visible: model.count > 0 || countShown
 
     // Room is kept for the "还有 N 条报警" entry whether or not it shows, so the number of notes
     // drawn never depends on itself.
     Binding {
         target: stack.model
         property: "capacity"
-        value: Math.max(1, Math.floor((stack.room - stack.moreHeight) / (stack.noteMaxHeight + column.spacing)))
+        value: Math.max(1, Math.floor((stack.room - stack.moreHeight - (stack.countShown ? stack.moreHeight + column.spacing : 0))
+                                      / (stack.noteMaxHeight + column.spacing)))
     }
 
     contentItem: Column {
@@ -72,6 +79,32 @@ T.Popup {
         spacing: 16
 
         move: Transition { NumberAnimation { properties: "y"; duration: 200 } }
+
+        Rectangle {
+            objectName: "unacknowledgedCount"
+            visible: stack.countShown
+            width: stack.noteWidth
+            height: stack.moreHeight
+            radius: 8
+            color: "#fef0f0"
+            border.color: "#fbc4c4"
+            Accessible.role: Accessible.Button
+            Accessible.name: countText.text
+            KitLabel {
+                id: countText
+                anchors.centerIn: parent
+                text: "未确认报警 " + stack.unacknowledged.count
+                textFormat: Text.PlainText
+                color: Core.Palette.danger
+                font.pixelSize: 14
+                font.bold: true
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: stack.unacknowledgedClicked()
+            }
+        }
 
         Repeater {
             model: stack.model
@@ -81,6 +114,7 @@ T.Popup {
                 required property int notificationId
                 required property string title
                 required property string body
+                required property bool acknowledgeable
                 width: stack.noteWidth
                 height: content.implicitHeight + 28
                 radius: 8
@@ -118,7 +152,7 @@ T.Popup {
                     }
                     Column {
                         spacing: 6
-                        width: 240
+                        width: 230
                         KitLabel {
                             objectName: "notificationTitle"
                             width: parent.width
@@ -159,6 +193,19 @@ T.Popup {
                     // A click must not pull the focus out of a field the operator is typing in.
                     focusPolicy: Qt.TabFocus
                     onClicked: stack.model.close(note.notificationId)
+                }
+                // Acknowledges the alarm: it leaves the unacknowledged count and the note closes.
+                KitButton {
+                    objectName: "acknowledgeAlarm"
+                    visible: note.acknowledgeable
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 6
+                    size: "small"
+                    text: "确认"
+                    Accessible.name: "确认报警"
+                    focusPolicy: Qt.TabFocus
+                    onClicked: stack.model.acknowledge(note.notificationId)
                 }
             }
         }

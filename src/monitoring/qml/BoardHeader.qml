@@ -12,6 +12,7 @@ Rectangle {
     required property BoardController controller
     signal addRequested()
     signal logoutRequested()
+    signal unacknowledgedRequested()
 
     color: "white"
     radius: 4
@@ -64,6 +65,16 @@ Rectangle {
             onClicked: header.addRequested()
         }
         Item { Layout.fillWidth: true }
+
+        // Alarms nobody has acknowledged yet: in the alarm colour while there are any.
+        KitButton {
+            objectName: "unacknowledgedButton"
+            visible: header.controller.unacknowledged.count > 0
+            type: "danger"
+            iconName: "ele-Bell"
+            text: "未确认报警 " + header.controller.unacknowledged.count
+            onClicked: header.unacknowledgedRequested()
+        }
 
         Item {
             id: account

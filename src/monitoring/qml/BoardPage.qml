@@ -38,6 +38,7 @@ Item {
             controller: controller
             onAddRequested: page.withDialog(editorLoader, d => d.openDialog(OperateType.INSERT, null))
             onLogoutRequested: logoutBox.open()
+            onUnacknowledgedRequested: unacknowledgedDialog.open()
         }
 
         ConnectionBanner {
@@ -176,6 +177,14 @@ Item {
     // Drawn above every dialog and modal layer, the alarm modal included (it places itself).
     AlarmNotificationStack {
         model: controller.notifications
+        unacknowledged: controller.unacknowledged
+        locked: Core.Stores.themeConfig.isLockScreen && Core.Stores.themeConfig.lockScreenTime <= 1
+        onUnacknowledgedClicked: controller.showUnacknowledgedInModal()
+    }
+
+    UnacknowledgedDialog {
+        id: unacknowledgedDialog
+        controller: controller
     }
 
     AlarmModal {

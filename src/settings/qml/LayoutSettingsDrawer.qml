@@ -199,6 +199,8 @@ Item {
                     { label: "色弱模式", kind: "switch", field: "isInvert" },
                     { label: "开启水印", kind: "switch", field: "isWartermark" },
                     { label: "水印文案", kind: "text", field: "wartermarkText" },
+                    { title: "监控看板" },
+                    { label: "未确认报警提醒(分钟，0 关闭)", kind: "number", field: "remindUnacknowledged" },
                     { title: "其它设置" },
                     { label: "Tagsview 风格", kind: "select", field: "tagsStyle", options: [
                         { label: "风格1", value: "tags-style-one" }, { label: "风格4", value: "tags-style-four" },
@@ -374,7 +376,7 @@ Item {
             accessibleName: numberField.rowData.label
             value: root.record[numberField.rowData.field]
             onValueEdited: v => {
-                // Whole numbers 1 to 9999: anything else is put back to the saved count.
+                // Whole numbers in the field's range: anything else is put back to the saved value.
                 if (v === undefined || !settings.change(numberField.rowData.field, v))
                     value = Qt.binding(() => root.record[numberField.rowData.field])
             }

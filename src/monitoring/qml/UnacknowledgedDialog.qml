@@ -1,0 +1,102 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Mattress.Core
+import Mattress.Core as Core
+import Mattress.Monitoring
+
+// "未确认报警": every announced alarm that nobody has acknowledged yet, newest first with the time it
+// came, each acknowledged on its own or all together. Nothing is sent to the service for it.
+KitDialog {
+    id: dialog
+    objectName: "unacknowledgedDialog"
+
+    required property BoardController controller
+
+    title: "未确认报警"
+    width: Math.min(769, (parent ? parent.width : 769) - 32)
+
+    // Nothing left to acknowledge: nothing to show.
+    Connections {
+        target: dialog.controller.unacknowledged
+        function onCountChanged() {
+            if (dialog.controller.unacknowledged.count === 0)
+                dialog.close();
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "unacknowledgedList"
+        width: dialog.availableWidth
+        height: Math.min(contentHeight, Math.max(120, (dialog.parent ? dialog.parent.height : 600) * 0.5))
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: dialog.controller.unacknowledged
+        delegate: Item {
+            id: row
+            required property int alarmId
+            required property string sentence
+            required property string time
+            width: ListView.view.width
+            height: Math.max(40, text.implicitHeight + 16)
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.time + " " + row.sentence
+
+            KitLabel {
+                id: timeText
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                width: 70
+                text: row.time
+                textFormat: Text.PlainText
+                color: Core.Palette.textSecondary
+                font.pixelSize: 13
+            }
+            KitLabel {
+                id: text
+                objectName: "unacknowledgedSentence"
+                anchors.left: timeText.right
+                anchors.right: acknowledge.left
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.sentence
+                textFormat: Text.PlainText
+                color: Core.Palette.danger
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+            KitButton {
+                id: acknowledge
+                objectName: "acknowledgeOne"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                size: "small"
+                text: "确认"
+                Accessible.name: "确认报警 " + row.sentence
+                onClicked: dialog.controller.unacknowledged.acknowledge(row.alarmId)
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Core.Palette.borderLighter
+            }
+        }
+    }
+
+    buttons: [
+        KitButton {
+            objectName: "unacknowledgedClose"
+            text: "关闭"
+            onClicked: dialog.close()
+        },
+        KitButton {
+            objectName: "acknowledgeAll"
+            type: "primary"
+            text: "全部确认"
+            onClicked: dialog.controller.unacknowledged.acknowledgeAll()
+        }
+    ]
+}
