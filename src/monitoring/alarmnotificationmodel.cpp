@@ -154,6 +154,20 @@ void AlarmNotificationModel::activate(int id)
     emit activated(m_items.at(at).fullText);
 }
 
+void AlarmNotificationModel::forgetAlarms(const QList<int> &alarms)
+{
+    QList<int> done;
+    for (Item &item : m_items) {
+        if (item.alarms.isEmpty())
+            continue;
+        item.alarms.removeIf([&alarms](int a) { return alarms.contains(a); });
+        if (item.alarms.isEmpty())
+            done << item.id;
+    }
+    for (int id : std::as_const(done))
+        close(id);
+}
+
 void AlarmNotificationModel::acknowledge(int id)
 {
     const int at = indexOf(id);

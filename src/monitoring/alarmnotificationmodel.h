@@ -64,6 +64,8 @@ class AlarmNotificationModel : public QAbstractListModel
              const QList<int> &alarms = {});
     /// Its acknowledge control: the alarms it stands for are acknowledged and it closes.
     Q_INVOKABLE void acknowledge(int id);
+    /// Alarms acknowledged elsewhere: a notification that stood only for acknowledged alarms closes.
+    void forgetAlarms(const QList<int> &alarms);
     /// The alarms of what was activated last (a notification, or the waiting ones together).
     QList<int> lastActivatedAlarms() const { return m_lastActivated; }
     Q_INVOKABLE void close(int id);

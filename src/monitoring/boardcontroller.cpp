@@ -44,6 +44,9 @@ BoardController::BoardController(QObject *parent)
     connect(m_unacked, &UnacknowledgedAlarms::countChanged, this, &BoardController::onUnacknowledgedChanged);
     connect(m_notifications, &AlarmNotificationModel::acknowledged, m_unacked,
             qOverload<const QList<int> &>(&UnacknowledgedAlarms::acknowledge));
+    // An alarm acknowledged anywhere takes its notification with it.
+    connect(m_unacked, &UnacknowledgedAlarms::acknowledged, m_notifications,
+            &AlarmNotificationModel::forgetAlarms);
     m_pager->setMaxButtons(5);
     m_pager->setPageSizes({10, 20, 30, 50, 100});
     m_pager->reset(m_params.pageNum, m_params.pageSize);

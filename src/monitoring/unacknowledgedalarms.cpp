@@ -50,27 +50,33 @@ void UnacknowledgedAlarms::acknowledge(int id)
 
 void UnacknowledgedAlarms::acknowledge(const QList<int> &ids)
 {
-    bool changed = false;
+    QList<int> gone;
     for (qsizetype row = m_entries.size() - 1; row >= 0; --row) {
         if (!ids.contains(m_entries.at(row).id))
             continue;
+        gone << m_entries.at(row).id;
         beginRemoveRows({}, int(row), int(row));
         m_entries.removeAt(row);
         endRemoveRows();
-        changed = true;
     }
-    if (changed)
+    if (!gone.isEmpty()) {
         emit countChanged();
+        emit acknowledged(gone);
+    }
 }
 
 void UnacknowledgedAlarms::acknowledgeAll()
 {
     if (m_entries.isEmpty())
         return;
+    QList<int> gone;
+    for (const Entry &e : std::as_const(m_entries))
+        gone << e.id;
     beginResetModel();
     m_entries.clear();
     endResetModel();
     emit countChanged();
+    emit acknowledged(gone);
 }
 
 QList<int> UnacknowledgedAlarms::idsOf(const QString &sentence) const

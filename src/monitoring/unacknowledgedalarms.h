@@ -61,6 +61,8 @@ class UnacknowledgedAlarms : public QAbstractListModel
 
   signals:
     void countChanged();
+    /// These alarms were acknowledged (by whatever path).
+    void acknowledged(const QList<int> &ids);
 
   private:
     QList<Entry> m_entries; ///< newest first

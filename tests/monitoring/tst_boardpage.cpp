@@ -23,6 +23,7 @@
 #include "systeminfostore.h"
 #include "texttospeechspeaker.h"
 #include "themeconfigstore.h"
+#include "unacknowledgedalarms.h"
 #include "userinfostore.h"
 
 #include <QDir>
@@ -183,6 +184,8 @@ class TestBoardPage : public QObject
     void notificationsStayAboveDialogs();
     void alarmClickedWhileLockedIsReadable();
     void dialogButtonsStayClearOfNotifications();
+    void unacknowledgedAlarmsCountAndList_data();
+    void unacknowledgedAlarmsCountAndList();
     void longAlarmKeepsTheWindowResponsive();
     void floodCollapsesIntoOneEntry();
     void survivesResizesAndFeedTogglesUnderReadings();
@@ -545,7 +548,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
         return;
     // Wide enough for the boxes to leave the notifications' column alone: at narrower sizes the
     // notifications keep clear of the boxes' buttons (dialogButtonsStayClearOfNotifications).
-    v.ui.window()->resize(1280, 800);
+    v.ui.window()->resize(1280, 1000);
     QTRY_COMPARE(v.scene()->width(), 1280.0);
     Notifier *notifier = v.ui.context()->notifier();
     QSignalSpy activated(notifier, &Notifier::notificationActivated);
@@ -581,7 +584,10 @@ void TestBoardPage::notificationsStayAboveDialogs()
     // Its opening transition is over.
     QTRY_VERIFY(popupOpened(v.shown(QStringLiteral("alarmModalText")).first()));
 
-    // Over the open modal: the second notification replaces its text, and the modal stays.
+    // Over the open modal: the second notification replaces its text, and the modal stays. The
+    // notes have moved clear of the modal's buttons; both are still drawn.
+    QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 2);
+    QVERIFY(waitForFrame(v.ui.window()));
     v.click(v.shown(QStringLiteral("alarmNotification")).at(1));
     QTRY_COMPARE(v.board->alarmModalMessage(),
                  alarmSentence(2, QStringLiteral("住户2"), QStringLiteral("心率过高")));
@@ -710,7 +716,7 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
     // What the notifications cover, and the buttons of the box that @p inside is drawn in.
     const auto notes = [&v] {
         QList<QRectF> out;
-        for (const char *name : {"alarmNotification", "alarmNotificationsMore"})
+        for (const char *name : {"alarmNotification", "alarmNotificationsMore", "unacknowledgedCount"})
             for (QQuickItem *item : v.shown(QLatin1String(name)))
                 out << item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return out;
@@ -760,7 +766,9 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
             return popupOf(v.shown(QStringLiteral("alarmModalText")).first());
         },
         "the alarm modal");
-    QCOMPARE(v.board->notifications()->count(), 5);
+    // Each closing acknowledged the alarm shown, whose notification went with it; the others stay.
+    QCOMPARE(v.board->notifications()->count(), 3);
+    QCOMPARE(v.board->unacknowledged()->count(), 3);
 
     Notifier *notifier = v.ui.context()->notifier();
     pressEachButton(
@@ -774,6 +782,64 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
             return popupOf(v.shown(QStringLiteral("messageText")).first());
         },
         "the expired-session alert");
+}
+
+void TestBoardPage::unacknowledgedAlarmsCountAndList_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+// The count of unacknowledged alarms in the header and at the top of the notes; its list, newest
+// first, acknowledged one by one or all at once, each press where it is drawn.
+void TestBoardPage::unacknowledgedAlarmsCountAndList()
+{
+    QFETCH(QSize, size);
+    LiveBoardView v;
+    v.start();
+    if (QTest::currentTestFailed())
+        return;
+    QQuickWindow *window = v.ui.window();
+    window->resize(size);
+    QTRY_COMPARE(v.scene()->size(), QSizeF(size));
+    for (int i = 1; i <= 3; ++i)
+        v.pushAlarm(i, QStringLiteral("住户%1").arg(i), QStringLiteral("离床超时"));
+    QTRY_COMPARE(v.board->unacknowledged()->count(), 3);
+    QTRY_VERIFY(!v.shown(QStringLiteral("unacknowledgedButton")).isEmpty());
+    QCOMPARE(v.shown(QStringLiteral("unacknowledgedButton")).first()->property("text").toString(),
+             QStringLiteral("未确认报警 3"));
+    QTRY_VERIFY(!v.shown(QStringLiteral("unacknowledgedCount")).isEmpty());
+
+    QQuickItem *count = v.shown(QStringLiteral("unacknowledgedCount")).first();
+    QTRY_COMPARE(count->opacity(), 1.0);
+    QVERIFY(waitForFrame(window));
+    v.click(count);
+    QTRY_VERIFY(!v.shown(QStringLiteral("unacknowledgedSentence")).isEmpty() &&
+                popupOpened(v.shown(QStringLiteral("unacknowledgedSentence")).first()));
+    QStringList sentences;
+    for (QQuickItem *item : v.shown(QStringLiteral("unacknowledgedSentence")))
+        sentences << item->property("text").toString();
+    QCOMPARE(sentences, QStringList({alarmSentence(3, QStringLiteral("住户3"), QStringLiteral("离床超时")),
+                                     alarmSentence(2, QStringLiteral("住户2"), QStringLiteral("离床超时")),
+                                     alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时"))}));
+    QVERIFY(waitForFrame(window));
+
+    // One: it leaves the list, the count and the notes.
+    v.click(v.shown(QStringLiteral("acknowledgeOne")).first());
+    QTRY_COMPARE(v.board->unacknowledged()->count(), 2);
+    QTRY_COMPARE(v.board->notifications()->count(), 2);
+    QTRY_COMPARE(v.shown(QStringLiteral("unacknowledgedButton")).first()->property("text").toString(),
+                 QStringLiteral("未确认报警 2"));
+
+    // All: the list closes, the count goes.
+    QVERIFY(waitForFrame(window));
+    v.click(v.shown(QStringLiteral("acknowledgeAll")).first());
+    QTRY_COMPARE(v.board->unacknowledged()->count(), 0);
+    QTRY_VERIFY(v.shown(QStringLiteral("unacknowledgedSentence")).isEmpty());
+    QTRY_VERIFY(v.shown(QStringLiteral("unacknowledgedButton")).isEmpty());
+    QTRY_VERIFY(v.shown(QStringLiteral("unacknowledgedCount")).isEmpty());
+    QCOMPARE(v.board->notifications()->count(), 0);
 }
 
 // An alarm whose message is a megabyte: the interface thread never stops for long while it is

@@ -19,8 +19,10 @@ T.Popup {
     required property UnacknowledgedAlarms unacknowledged
     /// The program is locked: the count of unacknowledged alarms shows here, above the lock.
     property bool locked: false
-    readonly property bool countShown: locked && unacknowledged.count > 0
-    /// The count was clicked while locked: the board shows the alarms in its modal, above the lock.
+    // Wherever the board's own count may be hidden (under the lock, or under these notes), the
+    // count stands at the top of the notes.
+    readonly property bool countShown: (locked || model.count > 0) && unacknowledged.count > 0
+    /// The count was clicked.
     signal unacknowledgedClicked()
 
     readonly property int noteWidth: 330

@@ -64,9 +64,8 @@ Rectangle {
             text: "新增"
             onClicked: header.addRequested()
         }
-        Item { Layout.fillWidth: true }
-
-        // Alarms nobody has acknowledged yet: in the alarm colour while there are any.
+        // Alarms nobody has acknowledged yet, in the alarm colour while there are any (the corner
+        // notifications, when they lie over it, carry the same count at their top).
         KitButton {
             objectName: "unacknowledgedButton"
             visible: header.controller.unacknowledged.count > 0
@@ -75,6 +74,7 @@ Rectangle {
             text: "未确认报警 " + header.controller.unacknowledged.count
             onClicked: header.unacknowledgedRequested()
         }
+        Item { Layout.fillWidth: true }
 
         Item {
             id: account

@@ -179,7 +179,8 @@ Item {
         model: controller.notifications
         unacknowledged: controller.unacknowledged
         locked: Core.Stores.themeConfig.isLockScreen && Core.Stores.themeConfig.lockScreenTime <= 1
-        onUnacknowledgedClicked: controller.showUnacknowledgedInModal()
+        // Locked, the list is shown in the alarm modal, the one dialog drawn above the lock.
+        onUnacknowledgedClicked: locked ? controller.showUnacknowledgedInModal() : unacknowledgedDialog.open()
     }
 
     UnacknowledgedDialog {

@@ -28,7 +28,10 @@ KitDialog {
         id: list
         objectName: "unacknowledgedList"
         width: dialog.availableWidth
-        height: Math.min(contentHeight, Math.max(120, (dialog.parent ? dialog.parent.height : 600) * 0.5))
+        // The dialog sizes itself by its content's implicit size.
+        implicitWidth: dialog.availableWidth
+        implicitHeight: Math.min(contentHeight, Math.max(120, (dialog.parent ? dialog.parent.height : 600) * 0.5))
+        height: implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: dialog.controller.unacknowledged
@@ -42,9 +45,22 @@ KitDialog {
             Accessible.role: Accessible.ListItem
             Accessible.name: row.time + " " + row.sentence
 
+            // At the row's left: the corner notifications stand at the window's right and may lie over
+            // the dialog's right half.
+            KitButton {
+                id: acknowledge
+                objectName: "acknowledgeOne"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                size: "small"
+                text: "确认"
+                Accessible.name: "确认报警 " + row.sentence
+                onClicked: dialog.controller.unacknowledged.acknowledge(row.alarmId)
+            }
             KitLabel {
                 id: timeText
-                anchors.left: parent.left
+                anchors.left: acknowledge.right
+                anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: 70
                 text: row.time
@@ -56,8 +72,7 @@ KitDialog {
                 id: text
                 objectName: "unacknowledgedSentence"
                 anchors.left: timeText.right
-                anchors.right: acknowledge.left
-                anchors.rightMargin: 10
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.sentence
                 textFormat: Text.PlainText
@@ -66,16 +81,6 @@ KitDialog {
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
-            }
-            KitButton {
-                id: acknowledge
-                objectName: "acknowledgeOne"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                size: "small"
-                text: "确认"
-                Accessible.name: "确认报警 " + row.sentence
-                onClicked: dialog.controller.unacknowledged.acknowledge(row.alarmId)
             }
             Rectangle {
                 anchors.bottom: parent.bottom
