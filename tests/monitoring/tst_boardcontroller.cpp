@@ -336,7 +336,9 @@ void TestBoardController::pushedAlarmReloadsFeedPageAndAnnounces()
     QCOMPARE(b.board->alarmModalMessage(), "9房 1床 别人 心率过高");
     b.board->closeAlarmModal();
     QVERIFY(!b.board->alarmModalVisible());
-    QCOMPARE(b.board->notifications()->count(), 2);
+    // Closing it acknowledged the alarm it showed last, whose notification went with it.
+    QCOMPARE(b.board->notifications()->count(), 1);
+    QCOMPARE(b.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt(), first);
 }
 
 void TestBoardController::reconnectionReloadsPageAndFeed()

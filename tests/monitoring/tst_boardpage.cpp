@@ -755,9 +755,27 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
         }
     };
 
+    // The notes close up with a short animation when one goes: clicked once they stand still, as an
+    // operator's pointer would find them.
+    const auto settledFirstNote = [&]() -> QQuickItem * {
+        qreal lastY = -1;
+        QQuickItem *note = nullptr;
+        const bool settled = QTest::qWaitFor([&] {
+            const auto notes = v.shown(QStringLiteral("alarmNotification"));
+            note = notes.isEmpty() ? nullptr : notes.first();
+            const qreal y = note ? note->mapToScene(QPointF(0, 0)).y() : -1;
+            const bool still = note && y == lastY;
+            lastY = y;
+            return still && waitForFrame(window);
+        });
+        return settled ? note : nullptr;
+    };
     pressEachButton(
         [&]() -> QObject * {
-            v.click(v.shown(QStringLiteral("alarmNotification")).first());
+            QQuickItem *note = settledFirstNote();
+            if (!note)
+                return nullptr;
+            v.click(note);
             if (!QTest::qWaitFor([&] {
                     const auto texts = v.shown(QStringLiteral("alarmModalText"));
                     return !texts.isEmpty() && popupOpened(texts.first());
