@@ -352,6 +352,19 @@ bool drawnAbove(QQuickItem *a, QQuickItem *b)
     return siblings.indexOf(branchA) > siblings.indexOf(branchB);
 }
 
+/// The visible buttons below @p under that @p keep accepts, in tree order.
+QList<QQuickItem *> buttonsWhere(QQuickItem *under, const std::function<bool(QQuickItem *)> &keep)
+{
+    QList<QQuickItem *> found;
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        if (child->isVisible() && child->inherits("QQuickAbstractButton") && keep(child))
+            found << child;
+        found << buttonsWhere(child, keep);
+    }
+    return found;
+}
+
 QQuickItem *childNamed(QQuickItem *under, const char *name)
 {
     return itemNamed(under, QString::fromLatin1(name));
@@ -668,19 +681,9 @@ void TestBoardPage::alarmClickedWhileLockedIsReadable()
     QVERIFY(modal);
 
     // "我知道了", pressed where it is drawn.
-    const auto buttons = [&] {
-        QList<QQuickItem *> found;
-        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
-            for (QQuickItem *child : at->childItems()) {
-                if (child->isVisible() && child->inherits("QQuickAbstractButton") &&
-                    child->property("text").toString() == QStringLiteral("我知道了"))
-                    found << child;
-                walk(child);
-            }
-        };
-        walk(v.scene());
-        return found;
-    }();
+    const auto buttons = buttonsWhere(v.scene(), [](QQuickItem *b) {
+        return b->property("text").toString() == QStringLiteral("我知道了");
+    });
     QCOMPARE(buttons.size(), 1);
     v.click(buttons.first());
     QTRY_VERIFY(!v.board->alarmModalVisible());
@@ -722,16 +725,7 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
         return out;
     };
     const auto buttonsOf = [&v](QObject *popup) {
-        QList<QQuickItem *> found;
-        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
-            for (QQuickItem *child : at->childItems()) {
-                if (child->isVisible() && child->inherits("QQuickAbstractButton") && popupOf(child) == popup)
-                    found << child;
-                walk(child);
-            }
-        };
-        walk(v.scene());
-        return found;
+        return buttonsWhere(v.scene(), [popup](QQuickItem *b) { return popupOf(b) == popup; });
     };
     const auto pressEachButton = [&](const std::function<QObject *()> &open, const char *what) {
         QObject *popup = open();

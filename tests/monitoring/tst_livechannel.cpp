@@ -49,6 +49,14 @@ bool attemptUnderWay(const LiveChannel &channel)
     });
 }
 
+/// Says nothing: these tests announce no alarms.
+class QuietSpeaker : public Speaker
+{
+  public:
+    bool isAvailable() const override { return true; }
+    void speak(const QString &) override { emit finished(); }
+};
+
 /// A WebSocket peer on 127.0.0.1 that keeps the sockets it accepted and the handshakes' token headers.
 struct Peer
 {
@@ -432,12 +440,7 @@ void TestLiveChannel::oversizedMessageIsDropped()
 // the interface reloads onto the login screen once confirmed; the channel stays closed.
 void TestLiveChannel::refusedSessionSignsTheBoardOut()
 {
-    class QuietSpeaker : public Speaker
-    {
-      public:
-        bool isAvailable() const override { return true; }
-        void speak(const QString &) override { emit finished(); }
-    } speaker;
+    QuietSpeaker speaker;
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;
@@ -520,12 +523,7 @@ void TestLiveChannel::serviceRestartSignsTheBoardOut()
     const QString token = signInTo(hostPort);
     QVERIFY(!token.isEmpty());
 
-    class QuietSpeaker : public Speaker
-    {
-      public:
-        bool isAvailable() const override { return true; }
-        void speak(const QString &) override { emit finished(); }
-    } speaker;
+    QuietSpeaker speaker;
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;

@@ -68,6 +68,16 @@ const QJsonObject Account{{"id", 7},
 
 } // namespace
 
+namespace {
+/// The service of one account: it sends the record and takes it back.
+void serveAccount(ServicePeer &peer)
+{
+    peer.handler = [](const PeerRequest &request) -> PeerReply {
+        return PeerReply(request.method == "GET" ? ok(Account) : ok());
+    };
+}
+} // namespace
+
 class TestUserArea : public QObject
 {
     Q_OBJECT
@@ -140,9 +150,7 @@ void TestUserArea::searchCandidatesTakenOnce()
 void TestUserArea::profileRoundTripKeepsEveryField()
 {
     ServicePeer peer;
-    peer.handler = [](const PeerRequest &request) -> PeerReply {
-        return PeerReply(request.method == "GET" ? ok(Account) : ok());
-    };
+    serveAccount(peer);
     Load load(peer.base());
     load.session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
     ProfileEditor editor(load.context.get());
@@ -261,9 +269,7 @@ void TestUserArea::phoneAndEmailHaveTheirForm()
     QFETCH(QString, phoneError);
     QFETCH(QString, emailError);
     ServicePeer peer;
-    peer.handler = [](const PeerRequest &request) -> PeerReply {
-        return PeerReply(request.method == "GET" ? ok(Account) : ok());
-    };
+    serveAccount(peer);
     Load load(peer.base());
     ProfileEditor editor(load.context.get());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
@@ -285,9 +291,7 @@ void TestUserArea::phoneAndEmailHaveTheirForm()
 void TestUserArea::doublePressSavesOnce()
 {
     ServicePeer peer;
-    peer.handler = [](const PeerRequest &request) -> PeerReply {
-        return PeerReply(request.method == "GET" ? ok(Account) : ok());
-    };
+    serveAccount(peer);
     Load load(peer.base());
     ProfileEditor editor(load.context.get());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
