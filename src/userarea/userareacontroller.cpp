@@ -11,9 +11,9 @@
 
 UserAreaController::UserAreaController(QObject *parent) : UserAreaController(nullptr, parent) {}
 
-UserAreaController::UserAreaController(AppContext *context, QObject *parent)
-    : QObject(parent), m_context(context)
+UserAreaController::UserAreaController(AppContext *context, QObject *parent) : QObject(parent)
 {
+    setContext(context);
 }
 
 void UserAreaController::classBegin() {}
@@ -22,8 +22,6 @@ void UserAreaController::componentComplete()
 {
     if (!m_context)
         return;
-    connect(m_context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
-            &UserAreaController::displayNameChanged);
     readSavedSize();
 }
 
@@ -80,6 +78,14 @@ void UserAreaController::setContext(AppContext *context)
 {
     if (context == m_context)
         return;
+    if (m_context)
+        disconnect(m_context->stores()->userInfo(), nullptr, this, nullptr);
     m_context = context;
+    // The name may have been read before the context was set (bindings run in no fixed order): it
+    // is told again, and whenever the signed-in user's record changes.
+    if (m_context)
+        connect(m_context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
+                &UserAreaController::displayNameChanged);
     emit contextChanged();
+    emit displayNameChanged();
 }

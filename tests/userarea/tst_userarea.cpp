@@ -346,6 +346,18 @@ void TestUserArea::displayNameFallsBack()
     QCOMPARE(area.displayName(), QStringLiteral("..."));
     load.context->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("值班员")}});
     QCOMPARE(area.displayName(), QStringLiteral("值班员"));
+
+    // A view reads the name before its context is set (bindings run in no fixed order): it is told
+    // when the context comes, and when the user's record changes.
+    UserAreaController late;
+    QSignalSpy changed(&late, &UserAreaController::displayNameChanged);
+    QCOMPARE(late.displayName(), QStringLiteral("..."));
+    late.setContext(load.context.get());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(late.displayName(), QStringLiteral("值班员"));
+    load.context->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("夜班")}});
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(late.displayName(), QStringLiteral("夜班"));
 }
 
 QTEST_MAIN(TestUserArea)
