@@ -10,10 +10,12 @@
 #include "storecontainer.h"
 #include "themeconfigstore.h"
 
+#include <QColor>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcSettings, "mattress.settings", QtInfoMsg)
 
@@ -47,6 +49,14 @@ const QList<std::pair<QString, QString>> &gradients()
         {QStringLiteral("isColumnsMenuBarColorGradual"), QStringLiteral("columnsMenuBar")},
     };
     return pairs;
+}
+
+/// A colour as the pickers write them: a name or hex form Qt reads, or "rgb(...)"/"rgba(...)".
+bool isColourText(const QString &text)
+{
+    static const QRegularExpression functional(
+        QStringLiteral("^rgba?\\(\\s*\\d{1,3}\\s*,\\s*\\d{1,3}\\s*,\\s*\\d{1,3}\\s*(,\\s*[0-9.]+\\s*)?\\)$"));
+    return QColor::isValidColorName(text) || functional.match(text.trimmed()).hasMatch();
 }
 
 bool isBarField(const QString &field)
@@ -170,6 +180,13 @@ bool LayoutSettings::change(const QString &field, const QVariant &value)
     if (field == QLatin1String("primary") && value.toString().isEmpty()) {
         // The picker's clear action: the colours stay as they are.
         m_context->notifier()->warning(EmptyPrimaryText);
+        return false;
+    }
+    // A colour that is no colour is refused with its warning and never saved: kept, it would leave
+    // the derived shades empty and come back at every start.
+    if ((field == QLatin1String("primary") && !ColorMix::lightenHex(value.toString(), 0.1)) ||
+        (isBarField(field) && !isColourText(value.toString()))) {
+        m_context->notifier()->warning(BadHexText);
         return false;
     }
     if (!record->setField(field, value))

@@ -70,6 +70,8 @@ class TestLayoutSettings : public QObject
     void filtersExcludeEachOther();
     void emptiedWatermarkTextKeepsTheLastOne();
     void badBarColourWithGradientWarns();
+    void colourThatIsNoColourIsNeverSaved_data();
+    void colourThatIsNoColourIsNeverSaved();
     void layoutSwitch();
     void closingResetsTheChangeMarks();
     void narrowFrameLayoutIsFollowed();
@@ -203,6 +205,46 @@ void TestLayoutSettings::badBarColourWithGradientWarns()
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("输入错误的hex颜色值"));
     QCOMPARE(load.saved().value(QStringLiteral("isMenuBarColorGradual")).toBool(), true);
+}
+
+void TestLayoutSettings::colourThatIsNoColourIsNeverSaved_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("primary, short hex") << "primary"
+                                        << "#12" << false;
+    QTest::newRow("primary, letters") << "primary"
+                                      << "zzz" << false;
+    QTest::newRow("primary, long hex") << "primary"
+                                       << "#67c23a" << true;
+    QTest::newRow("bar, letters") << "topBar"
+                                  << "zzz" << false;
+    QTest::newRow("bar, short hex") << "menuBar"
+                                    << "#12" << false;
+    QTest::newRow("bar, name") << "menuBar"
+                               << "navy" << true;
+    QTest::newRow("active colour with opacity") << "menuBarActiveColor"
+                                                << "rgba(10, 20, 30, 0.5)" << true;
+}
+
+// A colour that is no colour is refused with its warning; the record and its saved copy keep the
+// colour before, and so does the next start.
+void TestLayoutSettings::colourThatIsNoColourIsNeverSaved()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, taken);
+    Load load;
+    const QString before = load.theme()->field(field).toString();
+    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QCOMPARE(load.settings->change(field, value), taken);
+    QCOMPARE(load.theme()->field(field).toString(), taken ? value : before);
+    if (taken)
+        return;
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("输入错误的hex颜色值"));
+    QVERIFY(load.saved().value(field).toString() != value);
 }
 
 void TestLayoutSettings::layoutSwitch()
