@@ -184,6 +184,7 @@ class TestBoardPage : public QObject
     void notificationsStayAboveDialogs();
     void alarmClickedWhileLockedIsReadable();
     void dialogButtonsStayClearOfNotifications();
+    void signOutStaysInReachWhileTheListLoads();
     void unacknowledgedAlarmsCountAndList_data();
     void unacknowledgedAlarmsCountAndList();
     void longAlarmKeepsTheWindowResponsive();
@@ -794,6 +795,30 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
             return popupOf(v.shown(QStringLiteral("messageText")).first());
         },
         "the expired-session alert");
+}
+
+// A service that does not answer keeps the list loading for up to a minute: the loading veil covers
+// the cards, not the header, and the account menu's "退出登录" opens its confirmation meanwhile.
+void TestBoardPage::signOutStaysInReachWhileTheListLoads()
+{
+    LiveBoardView v;
+    v.start();
+    if (QTest::currentTestFailed())
+        return;
+    v.peer.holdReplies();
+    v.board->search();
+    QQuickItem *overlay = v.ui.item(QStringLiteral("loadingOverlay"));
+    QVERIFY(overlay);
+    QTRY_VERIFY(overlay->isVisible() && overlay->opacity() == 1.0);
+    QVERIFY(waitForFrame(v.ui.window()));
+    v.click(v.shown(QStringLiteral("accountButton")).first());
+    QTRY_VERIFY(!v.shown(QStringLiteral("logoutMenuItem")).isEmpty());
+    QVERIFY(waitForFrame(v.ui.window()));
+    v.click(v.shown(QStringLiteral("logoutMenuItem")).first());
+    QTRY_VERIFY(!v.shown(QStringLiteral("logoutConfirmButton")).isEmpty() &&
+                popupOpened(v.shown(QStringLiteral("logoutConfirmButton")).first()));
+    QVERIFY(v.board->loading());
+    v.peer.holdReplies(false);
 }
 
 void TestBoardPage::unacknowledgedAlarmsCountAndList_data()
