@@ -56,6 +56,18 @@ class TestLoginKeyboard : public QObject
         ui.reset();
     }
 
+    // The first keys typed go into the user-name field, not to the gear.
+    void typingStartsInTheUserName()
+    {
+        QQuickItem *username =
+            itemNamed(itemNamed(page, QStringLiteral("usernameField")), QStringLiteral("input"));
+        QVERIFY(username);
+        QTRY_VERIFY(username->hasActiveFocus());
+        for (const char c : QByteArrayLiteral("nurse"))
+            QTest::keyClick(window(), c);
+        QCOMPARE(username->property("text").toString(), QStringLiteral("nurse"));
+    }
+
     // Every control in reading order, each named for a screen reader; the buttons draw their ring.
     void tabWalksEveryControlInReadingOrder()
     {

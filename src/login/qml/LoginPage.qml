@@ -32,6 +32,10 @@ Item {
         context: App
     }
 
+    // What is typed first goes into the form: the user name, or the password when the name is
+    // remembered.
+    Component.onCompleted: (usernameField.text.length > 0 ? passwordField : usernameField).forceActiveFocus()
+
     // The picture at its natural size from the top-left corner; the window crops it.
     Image {
         x: 0
