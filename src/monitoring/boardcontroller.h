@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarmtext.h"
 #include "appcontext.h"
 #include "customerapi.h"
 #include "livechannel.h"
@@ -68,6 +69,8 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString alarmModalMessage READ alarmModalMessage NOTIFY alarmModalChanged)
     /// The modal's text in pieces short enough to lay out one at a time (see AlarmText::pieces).
     Q_PROPERTY(QStringList alarmModalPieces READ alarmModalPieces NOTIFY alarmModalChanged)
+    /// The modal's text as a screen reader reads it, bounded like everything spoken.
+    Q_PROPERTY(QString alarmModalReadText READ alarmModalReadText NOTIFY alarmModalChanged)
     Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
   public:
     AppContext *context() const { return m_context; }
@@ -125,6 +128,7 @@ class BoardController : public QObject, public QQmlParserStatus
     bool alarmModalVisible() const { return m_alarmModalVisible; }
     QString alarmModalMessage() const { return m_alarmModalMessage; }
     QStringList alarmModalPieces() const;
+    QString alarmModalReadText() const { return AlarmText::bounded(m_alarmModalMessage, 2000); }
     SpeechQueue *speech() const { return m_speech; }
     /// A load of the alarm feed is out; another asked for meanwhile waits for it (at most one).
     bool alarmLoadInFlight() const { return m_alarmInFlight; }

@@ -26,6 +26,7 @@
 #include "unacknowledgedalarms.h"
 #include "userinfostore.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -678,6 +679,12 @@ void TestBoardPage::alarmClickedWhileLockedIsReadable()
     QCOMPARE(text->property("text").toString(),
              alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
     QVERIFY2(drawnAbove(text, lock), "the alarm modal is hidden behind the lock");
+    // A screen reader reads the sentence whole, not only the title and the button.
+    QQuickItem *body = itemNamed(v.scene(), QStringLiteral("alarmModalPieces"))->parentItem();
+    QAccessibleInterface *readOut = QAccessible::queryAccessibleInterface(body);
+    QVERIFY(readOut);
+    QCOMPARE(readOut->text(QAccessible::Name),
+             alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
     QPointer<QObject> modal = popupOf(text);
     QVERIFY(modal);
 
@@ -1060,6 +1067,12 @@ void TestBoardPage::readingKeepsEveryItemOfTheCard()
     for (qsizetype i = 0; i < steps.size(); ++i) {
         board.push(steps.at(i));
         QTRY_VERIFY2(showsText(card, shown.at(i)), qPrintable(shown.at(i)));
+        // A screen reader reads the same after the card's name.
+        QAccessibleInterface *readOut = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(readOut);
+        QCOMPARE(readOut->text(QAccessible::Name), QStringLiteral("住户3"));
+        QVERIFY2(readOut->text(QAccessible::Description).contains(shown.at(i)),
+                 qPrintable(readOut->text(QAccessible::Description)));
         if (i == 1)
             QVERIFY(outOfBed->isVisible());
     }

@@ -24,6 +24,9 @@ KitDialog {
     Item {
         width: parent ? parent.width : 0
         implicitHeight: pieces.height + 50
+        // The pieces are laid out as they scroll into view; a screen reader gets the sentence whole.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: modal.controller.alarmModalReadText
         height: implicitHeight
 
         ListView {

@@ -45,6 +45,12 @@ Rectangle {
     border.color: hover.hovered ? Core.Palette.primary : Core.Palette.borderLight
     Accessible.role: Accessible.Grouping
     Accessible.name: card.name
+    // What the card shows, read out after the name: presence, rates, motion, device state and, once
+    // the figures are old, since when.
+    Accessible.description: card.sexText + "，" + card.placeText + "，"
+                            + (card.inBed ? MonitoringTexts.inBed : MonitoringTexts.outOfBed) + "，"
+                            + card.heartText + "，" + card.breathText + "，" + card.motionText + "，"
+                            + card.stateText + (card.stale ? "，" + card.updatedText : "")
 
     HoverHandler { id: hover }
 
