@@ -23,7 +23,7 @@ inline const QString PerMinute = QStringLiteral("/分钟");
 inline const QString DeviceOnline = QStringLiteral("设备在线");
 inline const QString DeviceOffline = QStringLiteral("设备离线");
 /// The time the figures of a card date from, shown once they are old.
-inline const QString UpdatedAt = QStringLiteral("数据更新于 %1");
+inline const QString UpdatedAt = QStringLiteral("更新于 %1");
 
 inline const QString AccountPrefix = QStringLiteral("账号：");
 inline const QString NoAccountName = QStringLiteral("...");

@@ -47,7 +47,7 @@ class ResidentCardModel : public QAbstractListModel
         StateTextRole,
         /// The shown heart and breathing rates are older than the threshold.
         StaleRole,
-        /// "数据更新于 HH:mm:ss" while stale, empty text otherwise.
+        /// "更新于 HH:mm:ss" while stale, empty text otherwise.
         UpdatedTextRole,
     };
     Q_ENUM(Role)

@@ -1253,7 +1253,7 @@ void TestBoardPage::staleFiguresShowTheirAge()
     now += 46 * 1000;
     model->checkStale();
     QTRY_VERIFY(note->isVisible());
-    QVERIFY(note->property("text").toString().startsWith(QStringLiteral("数据更新于 ")));
+    QVERIFY(note->property("text").toString().startsWith(QStringLiteral("更新于 ")));
     QCOMPARE(heart->property("color").value<QColor>(), QColor("#c0c4cc"));
     QCOMPARE(band->property("color").value<QColor>(), bandColour);
 

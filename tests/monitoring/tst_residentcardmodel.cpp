@@ -386,22 +386,22 @@ void TestResidentCardModel::staleFigures_data()
 
     QTest::newRow("fresh after the page load") << 60 << inBed << QStringList{"+59"} << false << "";
     QTest::newRow("old at the threshold: dated from the page load")
-        << 60 << inBed << QStringList{"+60"} << true << "数据更新于 08:30:15";
+        << 60 << inBed << QStringList{"+60"} << true << "更新于 08:30:15";
     QTest::newRow("a heart rate restores") << 60 << inBed << QStringList{"+90", heart} << false << "";
     QTest::newRow("a breathing rate restores") << 60 << inBed << QStringList{"+90", breath} << false << "";
     QTest::newRow("dated from the last reading")
-        << 60 << inBed << QStringList{"+30", heart, "+61"} << true << "数据更新于 08:30:45";
+        << 60 << inBed << QStringList{"+30", heart, "+61"} << true << "更新于 08:30:45";
     QTest::newRow("zero rates do not renew the figures")
-        << 60 << inBed << QStringList{"+30", zeros, "+30"} << true << "数据更新于 08:30:15";
+        << 60 << inBed << QStringList{"+30", zeros, "+30"} << true << "更新于 08:30:15";
     QTest::newRow("motion alone does not renew the figures")
-        << 60 << inBed << QStringList{"+59", motionOnly, "+1"} << true << "数据更新于 08:30:15";
+        << 60 << inBed << QStringList{"+59", motionOnly, "+1"} << true << "更新于 08:30:15";
     QTest::newRow("out of bed shows no figures to mark")
         << 60 << outOfBed << QStringList{"+600"} << false << "";
     QTest::newRow("back in bed with old figures")
-        << 60 << outOfBed << QStringList{"+600", backInBed} << true << "数据更新于 08:30:15";
+        << 60 << outOfBed << QStringList{"+600", backInBed} << true << "更新于 08:30:15";
     QTest::newRow("switched off") << 0 << inBed << QStringList{"+86400"} << false << "";
     QTest::newRow("short threshold") << 5 << inBed << QStringList{"+4", heart, "+5"} << true
-                                     << "数据更新于 08:30:19";
+                                     << "更新于 08:30:19";
 }
 
 void TestResidentCardModel::staleFigures()

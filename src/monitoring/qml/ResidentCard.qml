@@ -211,7 +211,8 @@ Rectangle {
             width: Math.min(implicitWidth, Math.max(0, buttons.x - x - 6))
             text: card.updatedText
             textFormat: Text.PlainText
-            // Short of room the note gets smaller, then loses its start: the time is what counts.
+            // Short of room the note gets smaller, then loses its short start ("更新于"): the time is
+            // what counts.
             elide: Text.ElideLeft
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
