@@ -92,6 +92,13 @@ QVariantList SleepReportController::scoreSlicesFor(const QJsonValue &score)
                         {QStringLiteral("color"), ReportTexts::RemainderColor}}};
 }
 
+bool SleepReportController::stagesEmpty() const
+{
+    return std::all_of(m_stageSlices.begin(), m_stageSlices.end(), [](const QVariant &slice) {
+        return slice.toMap().value(QStringLiteral("value")).toDouble() <= 0;
+    });
+}
+
 QVariantList SleepReportController::stageSlicesFor(const QJsonObject &session)
 {
     const std::pair<QString, const char *> stages[] = {{ReportTexts::StageUp, "qysc"},

@@ -37,6 +37,8 @@ class SleepReportController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList scoreSlices READ scoreSlices NOTIFY rendered)
     /// Stage ring slices {name, minutes, value, share, label, color}; shares add up to 100.
     Q_PROPERTY(QVariantList stageSlices READ stageSlices NOTIFY rendered)
+    /// Every stage of the session is 0: the ring would be empty, so the report says so instead.
+    Q_PROPERTY(bool stagesEmpty READ stagesEmpty NOTIFY rendered)
   public:
     AppContext *context() const { return m_context; }
     void setContext(AppContext *context);
@@ -65,6 +67,7 @@ class SleepReportController : public QObject, public QQmlParserStatus
     QString ringTitle() const { return m_ringTitle; }
     QVariantList scoreSlices() const { return m_scoreSlices; }
     QVariantList stageSlices() const { return m_stageSlices; }
+    bool stagesEmpty() const;
     const QJsonObject &shownSession() const { return m_shown; }
 
     void classBegin() override;

@@ -108,6 +108,16 @@ void TestReportControllers::reportOpensOnTheFirstSession()
     QCOMPARE(detail(load.report, 4), QStringLiteral("12"));
     QCOMPARE(load.report.ringTitle(), QStringLiteral("评分:92\n睡眠优秀"));
     QCOMPARE(load.report.stageSlices().size(), 5);
+    QVERIFY(!load.report.stagesEmpty());
+
+    // A session whose five stages are all 0 has no ring: the report says there is no stage data.
+    QJsonObject flat = session(8, "2025-03-16 22:01:00", 60, 300);
+    for (const char *stage : {"qysc", "zcqxsc", "qdsmsc", "zdsmsc", "sdsmsc"})
+        flat.insert(QLatin1String(stage), 0);
+    load.peer.answerJson(ServicePeer::ok(QJsonArray{flat}));
+    load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("B")}, {QStringLiteral("id"), 4}});
+    QVERIFY(waitFor([&] { return load.report.currentId().toInt() == 8; }));
+    QVERIFY(load.report.stagesEmpty());
 }
 
 void TestReportControllers::pickerChangesNothingUntilQuery()

@@ -238,6 +238,17 @@ KitDialog {
                                 }
                             }
                         }
+                        // A session whose stages are all 0 has no ring to draw: it says so.
+                        KitLabel {
+                            objectName: "noStageData"
+                            visible: report.stagesEmpty
+                            x: stageChart.centreX - width / 2
+                            y: stageChart.centreY - height / 2
+                            text: "暂无睡眠分期数据"
+                            textFormat: Text.PlainText
+                            font.pixelSize: 14
+                            color: Core.Palette.textSecondary
+                        }
                         Repeater {
                             model: stageChart.labels
                             delegate: Column {
