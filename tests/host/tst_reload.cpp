@@ -192,8 +192,12 @@ class TestReload : public QObject
         auto workspacePartsWork = [&ui] {
             ThemeConfigStore *theme = ui.context()->stores()->themeConfig();
             // Built between frames after the load: an operator's click comes later than that.
-            QTRY_VERIFY2(itemNamed(ui.window()->contentItem(), "layoutSettingsDrawer"),
-                         "the settings drawer was never built");
+            // Built, and its bindings and subscriptions in place: its Loader is Ready.
+            QTRY_VERIFY2(
+                itemNamed(ui.window()->contentItem(), "settingsDrawerHost") &&
+                    itemNamed(ui.window()->contentItem(), "settingsDrawerHost")->property("status").toInt() ==
+                        1,
+                "the settings drawer was never built");
             ui.context()->bus()->publish(QStringLiteral("openSetingsDrawer"));
             QTRY_VERIFY2(theme->isDrawer(), "the settings drawer did not open");
             QTRY_VERIFY(shown(ui, "settingsPanel"));
