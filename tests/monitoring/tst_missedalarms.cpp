@@ -9,9 +9,9 @@ namespace {
 
 /// "content@HH:mm:ss" (a record of resident 甲 in 1-2 at that time today), "content@?" (a time the
 /// service wrote in a form of its own), or "#id content@time" (a record the service gives an id).
-QJsonObject record(const QString &spec)
+QJsonObject record(const QString &description)
 {
-    QString rest = spec;
+    QString rest = description;
     QJsonObject r;
     if (rest.startsWith(QLatin1Char('#'))) {
         const qsizetype space = rest.indexOf(QLatin1Char(' '));
