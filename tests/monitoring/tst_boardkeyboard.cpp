@@ -266,6 +266,8 @@ class TestBoardKeyboard : public QObject
         }
         QTest::keyClick(board.window(), Qt::Key_Escape);
         QTRY_VERIFY(!editor->property("isShowDialog").toBool());
+        // The keyboard goes on from the button that opened the dialog.
+        QTRY_VERIFY(target->hasActiveFocus());
     }
 
     // The account menu opens from the keyboard with the focus on its item, Escape closes it again,

@@ -14,6 +14,17 @@ T.Dialog {
     property alias buttons: buttonRow.data
     /// Distance of the dialog from the top of the window, as a share of the window height.
     property real topShare: 0.15
+    /// The control that had the focus when the dialog opened: it gets it back when the dialog
+    /// closes, so the keyboard goes on from there, not from the page's first control.
+    property Item returnFocusTo: null
+
+    onAboutToShow: returnFocusTo = parent ? parent.Window.activeFocusItem : null
+    onClosed: {
+        const back = returnFocusTo;
+        returnFocusTo = null;
+        if (back && back.visible && back.enabled)
+            back.forceActiveFocus(Qt.TabFocusReason);
+    }
 
     parent: T.Overlay.overlay
     modal: true
