@@ -24,7 +24,6 @@ class LoadIncubator : public QObject, public QQmlIncubationController
 
     /// Stops building: the load is leaving the window.
     void stop();
-    bool isStepping() const { return m_step.isActive(); }
 
   protected:
     void incubatingObjectCountChanged(int count) override;

@@ -107,7 +107,6 @@ void BoardController::setRemindMinutes(int minutes)
         return;
     m_remindMinutes = minutes;
     onUnacknowledgedChanged();
-    emit remindMinutesChanged();
 }
 
 void BoardController::onUnacknowledgedChanged()
@@ -323,7 +322,7 @@ void BoardController::getAlarmData()
     m_alarmInFlight = true;
     const int page = m_alarmPageNum;
     // The first page, asked for and answered while the board hears everything, is what it knows.
-    const bool baseline = page == 1 && !blind();
+    const bool baseline = page == 1 && !catchUpPending();
     const quint64 liveMark = m_missed.liveMark();
     auto settled = [this] {
         m_alarmInFlight = false;
@@ -345,7 +344,7 @@ void BoardController::getAlarmData()
                 qCWarning(lcBoard) << "alarm feed: the service sent" << result.records.size()
                                    << "records for a page of" << AlarmPageSize << "- the rest is left out";
             m_alarms->setRecords(result.records, AlarmPageSize);
-            if (baseline && !blind())
+            if (baseline && !catchUpPending())
                 m_missed.setBaseline(result.records, liveMark);
             emit alarmDataApplied();
             // May move the pager to a new last page, whose load then waits for this one to end.

@@ -52,8 +52,6 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_PROPERTY(AlarmNotificationModel *notifications READ notifications CONSTANT)
     /// Announced alarms nobody has acknowledged yet, newest first.
     Q_PROPERTY(UnacknowledgedAlarms *unacknowledged READ unacknowledged CONSTANT)
-    /// Minutes between spoken reminders of the oldest unacknowledged alarm; 0: no reminder.
-    Q_PROPERTY(int remindMinutes READ remindMinutes NOTIFY remindMinutesChanged)
     Q_PROPERTY(QString searchName READ searchName WRITE setSearchName NOTIFY searchNameChanged)
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
     /// True while at least one load of the resident list is in flight (the overlay shows).
@@ -102,8 +100,8 @@ class BoardController : public QObject, public QQmlParserStatus
     PagerModel *alarmPager() const { return m_alarmPager; }
     AlarmNotificationModel *notifications() const { return m_notifications; }
     UnacknowledgedAlarms *unacknowledged() const { return m_unacked; }
-    int remindMinutes() const { return m_remindMinutes; }
-    /// The reminder's interval; 0 switches it off. The start and the settings set it.
+    /// Minutes between spoken reminders of the oldest unacknowledged alarm; 0 switches it off. The start and
+    /// the settings set it.
     void setRemindMinutes(int minutes);
     /// The clock the reminder and the acknowledgement list read (tests replace it).
     void setClock(std::function<QDateTime()> clock);
@@ -133,7 +131,8 @@ class BoardController : public QObject, public QQmlParserStatus
     /// A load of the alarm feed is out; another asked for meanwhile waits for it (at most one).
     bool alarmLoadInFlight() const { return m_alarmInFlight; }
     bool logoutBusy() const { return m_logoutBusy; }
-    /// Missed alarms are being looked for (or will be, once the service answers again).
+    /// The board may not have heard everything: true from a loss of the channel until the alarms
+    /// recorded meanwhile have been looked for (or will be, once the service answers again).
     bool catchUpPending() const { return m_catchUpPending; }
 
     Q_INVOKABLE void getTableData();
@@ -165,7 +164,6 @@ class BoardController : public QObject, public QQmlParserStatus
     void connectionChanged();
     void alarmModalChanged();
     void logoutBusyChanged();
-    void remindMinutesChanged();
     /// The oldest unacknowledged alarm was spoken again.
     void reminded(const QString &sentence);
     /// A list reply was applied (tests and the view's scroll position).
@@ -176,9 +174,6 @@ class BoardController : public QObject, public QQmlParserStatus
     void deleteResident(const QJsonValue &id);
     void onStatus(const StatusMessage &message);
     void onChannelState();
-    /// The board may not have heard everything: true from a loss of the channel until the alarms
-    /// recorded meanwhile have been looked for.
-    bool blind() const { return m_catchUpPending; }
     /// Reads the feed's newest alarms after a reconnection and announces the ones missed.
     void catchUp();
     void catchUpPage(int page, QJsonArray gathered, quint64 liveMark);

@@ -64,10 +64,8 @@ void DesktopAttention::setWindow(QWindow *window)
     m_window = window;
     if (window) {
         m_activeWatch = connect(window, &QWindow::activeChanged, this, [this] {
-            if (m_pending && m_window && !m_window->isActive()) {
-                m_window->alert(0);
-                emit attentionRequested();
-            }
+            if (m_pending && m_window && !m_window->isActive())
+                askForAttention();
         });
     }
 }
@@ -77,19 +75,21 @@ void DesktopAttention::setPending(bool pending)
     if (pending == m_pending)
         return;
     m_pending = pending;
-    if (pending && m_window && !m_window->isActive()) {
-        m_window->alert(0);
-        emit attentionRequested();
-    }
+    if (pending && m_window && !m_window->isActive())
+        askForAttention();
+}
+
+void DesktopAttention::askForAttention()
+{
+    m_window->alert(0);
+    emit attentionRequested();
 }
 
 void DesktopAttention::alarm(const QString &title, const QString &sentence)
 {
     if (!m_window || m_window->isActive())
         return;
-    // The taskbar entry flashes until the operator comes back to the window.
-    m_window->alert(0);
-    emit attentionRequested();
+    askForAttention();
 #ifdef MATTRESS_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -38,7 +38,6 @@ class DesktopAttention : public QObject
     /// Alarms wait for an acknowledgement: whenever the window stops being the active one, its
     /// taskbar entry asks for attention again, until none waits.
     void setPending(bool pending);
-    bool pending() const { return m_pending; }
 
     /// @p text cut to @p max characters (the last one "…"); never splits a surrogate pair.
     static QString bounded(const QString &text, int max);
@@ -57,6 +56,8 @@ class DesktopAttention : public QObject
 
   private:
     void raiseWindow();
+    /// The taskbar entry flashes until the operator comes back to the window.
+    void askForAttention();
 
     QPointer<QWindow> m_window;
     QHash<uint, QString> m_sentences; ///< shown notifications by their desktop id

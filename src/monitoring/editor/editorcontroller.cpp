@@ -292,14 +292,10 @@ void EditorController::setValue(const QString &key, const QVariant &value)
         validateField(key);
     const qsizetype dot = key.indexOf(QLatin1Char('.'));
     if (dot > 0) {
-        const QString other =
-            key.left(dot + 1) +
-            (key.mid(dot + 1) == QLatin1String("min") ? QStringLiteral("max") : QStringLiteral("min"));
-        if (m_errors.contains(other))
+        const bool upper = key.mid(dot + 1) != QLatin1String("min");
+        const QString other = key.left(dot + 1) + (upper ? QStringLiteral("min") : QStringLiteral("max"));
+        if (m_errors.contains(other) || (upper && hasValue(other) && hasValue(key)))
             validateField(other);
-        const QString low = key.left(dot + 1) + QStringLiteral("min");
-        if (low != key && hasValue(low) && hasValue(key))
-            validateField(low);
     }
 }
 
