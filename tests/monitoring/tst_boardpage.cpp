@@ -869,8 +869,12 @@ void TestBoardPage::unacknowledgedAlarmsCountAndList()
                                      alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时"))}));
     QVERIFY(waitForFrame(window));
 
-    // One: it leaves the list, the count and the notes.
-    v.click(v.shown(QStringLiteral("acknowledgeOne")).first());
+    // One, with a double click: the rows close up under the pointer, and the second press must not
+    // acknowledge the next alarm unseen. It leaves the list, the count and the notes.
+    QQuickItem *first = v.shown(QStringLiteral("acknowledgeOne")).first();
+    const QPoint at = v.centreOf(first);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
     QTRY_COMPARE(v.board->unacknowledged()->count(), 2);
     QTRY_COMPARE(v.board->notifications()->count(), 2);
     QTRY_COMPARE(v.shown(QStringLiteral("unacknowledgedButton")).first()->property("text").toString(),

@@ -25,6 +25,16 @@ T.Popup {
     /// The count was clicked.
     signal unacknowledgedClicked()
 
+    // The notes close up when one is acknowledged: the second press of a double click would land on
+    // the next note's "确认" and acknowledge an alarm unseen. Presses are taken again after the
+    // double-click time.
+    property bool settling: false
+    Timer {
+        id: settle
+        interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable type
+        onTriggered: stack.settling = false
+    }
+
     readonly property int noteWidth: 330
     readonly property int titleLineHeight: 24
     readonly property int bodyLineHeight: 22
@@ -207,7 +217,12 @@ T.Popup {
                     text: "确认"
                     Accessible.name: "确认报警"
                     focusPolicy: Qt.TabFocus
-                    onClicked: stack.model.acknowledge(note.notificationId)
+                    enabled: !stack.settling
+                    onClicked: {
+                        stack.settling = true;
+                        settle.restart();
+                        stack.model.acknowledge(note.notificationId);
+                    }
                 }
             }
         }

@@ -13,6 +13,16 @@ KitDialog {
     required property BoardController controller
 
     title: "未确认报警"
+
+    // The rows close up when one is acknowledged: the second press of a double click would land on
+    // the next alarm's "确认" and acknowledge it unseen. Presses are taken again after the
+    // double-click time.
+    property bool settling: false
+    Timer {
+        id: settle
+        interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable type
+        onTriggered: dialog.settling = false
+    }
     width: Math.min(769, (parent ? parent.width : 769) - 32)
 
     // Nothing left to acknowledge: nothing to show.
@@ -55,7 +65,12 @@ KitDialog {
                 size: "small"
                 text: "确认"
                 Accessible.name: "确认报警 " + row.sentence
-                onClicked: dialog.controller.unacknowledged.acknowledge(row.alarmId)
+                enabled: !dialog.settling
+                onClicked: {
+                    dialog.settling = true;
+                    settle.restart();
+                    dialog.controller.unacknowledged.acknowledge(row.alarmId);
+                }
             }
             KitLabel {
                 id: timeText
