@@ -3,6 +3,7 @@
 #include "routerecord.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -80,6 +81,17 @@ QString activeEntry(const QVariantMap &route, bool firstSegmentOnly)
     if (parts.size() >= 4 && meta.value(QStringLiteral("hidden")).toBool())
         return parts.mid(0, 3).join(QLatin1Char('/'));
     return path;
+}
+
+bool entryHolds(const QVariantMap &entry, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (entry.value(Path).toString() == path)
+        return true;
+    const QVariantList children = entry.value(QStringLiteral("children")).toList();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&](const QVariant &child) { return entryHolds(child.toMap(), path); });
 }
 
 QVariantList breadcrumbs(const QVariantList &routesList, const QVariantMap &route)

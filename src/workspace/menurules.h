@@ -29,6 +29,10 @@ QVariantMap menuGroup(const QString &path, const QVariantList &visibleTop);
  */
 QString activeEntry(const QVariantMap &route, bool firstSegmentOnly = false);
 
+/// Whether the menu @p entry is the entry at @p path or holds it among its children at any depth:
+/// a submenu is marked while one of its pages is on show.
+bool entryHolds(const QVariantMap &entry, const QString &path);
+
 /**
  * The crumbs for @p route (a map with `path`, `name`, `query`, `params`, `meta`) over the store's
  * @p routesList. Each crumb: `title`, `icon`, `target` (where a click goes: `redirect`, else `path`)

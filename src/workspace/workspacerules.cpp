@@ -131,6 +131,11 @@ QString WorkspaceRules::activeEntry(const QVariantMap &route, bool firstSegmentO
     return MenuRules::activeEntry(route, firstSegmentOnly);
 }
 
+bool WorkspaceRules::entryHolds(const QVariantMap &entry, const QString &path)
+{
+    return MenuRules::entryHolds(entry, path);
+}
+
 QVariantList WorkspaceRules::breadcrumbs(const QVariantList &routesList, const QVariantMap &route)
 {
     return MenuRules::breadcrumbs(routesList, route);

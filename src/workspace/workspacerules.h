@@ -56,6 +56,7 @@ class WorkspaceRules : public QObject
     Q_INVOKABLE static QVariantList topLevelOnly(const QVariantList &visible);
     Q_INVOKABLE static QVariantMap menuGroup(const QString &path, const QVariantList &visibleTop);
     Q_INVOKABLE static QString activeEntry(const QVariantMap &route, bool firstSegmentOnly = false);
+    Q_INVOKABLE static bool entryHolds(const QVariantMap &entry, const QString &path);
     Q_INVOKABLE static QVariantList breadcrumbs(const QVariantList &routesList, const QVariantMap &route);
     Q_INVOKABLE static QString columnTitle(const QString &title, const QString &columnsAsideLayout);
 

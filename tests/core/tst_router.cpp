@@ -367,12 +367,11 @@ void TestRouter::guard_data()
                                                 << ""
                                                 << "BoardPage.qml"
                                                 << "用户管理 - 后台管理系统";
-    QTest::newRow("customer at /system/device") << true << QStringList{Customer} << "/system/device"
-                                                << "/system/device" << QVariantMap() << "notFound"
-                                                << "NotFoundPage.qml"
-                                                << ""
-                                                << "NotFoundPage.qml"
-                                                << "找不到此页面 - 后台管理系统";
+    QTest::newRow("customer at /system/device")
+        << true << QStringList{Customer} << "/system/device"
+        << "/system/device" << QVariantMap() << "notFound" << frame << "NotFoundPage.qml"
+        << "NotFoundPage.qml"
+        << "找不到此页面 - 后台管理系统";
     QTest::newRow("admin at /system/device")
         << true << QStringList{Admin} << "/system/device"
         << "/system/device" << QVariantMap() << "systemDevice" << frame << "PageHost.qml"
@@ -394,15 +393,12 @@ void TestRouter::guard_data()
         << "HomePage.qml"
         << "床位一 - 后台管理系统";
     QTest::newRow("unknown path") << true << QStringList{Admin} << "/no/such/page"
-                                  << "/no/such/page" << QVariantMap() << "notFound"
+                                  << "/no/such/page" << QVariantMap() << "notFound" << frame
                                   << "NotFoundPage.qml"
-                                  << ""
                                   << "NotFoundPage.qml"
                                   << "找不到此页面 - 后台管理系统";
     QTest::newRow("no-permission page") << true << QStringList{Admin} << "/401"
-                                        << "/401" << QVariantMap() << "noPower"
-                                        << "NoPowerPage.qml"
-                                        << ""
+                                        << "/401" << QVariantMap() << "noPower" << frame << "NoPowerPage.qml"
                                         << "NoPowerPage.qml"
                                         << "没有权限 - 后台管理系统";
 }

@@ -1,4 +1,5 @@
 #include "appcontext.h"
+#include "colormix.h"
 #include "localstore.h"
 #include "palette.h"
 #include "sessionstore.h"
@@ -71,6 +72,9 @@ class TestThemeConfig : public QObject
     void paletteShadesOfDefaultPrimary();
     void paletteFollowsRecord();
     void paletteDarkMode();
+    void contrastRatioKnownPairs();
+    void paletteTextIsReadable_data();
+    void paletteTextIsReadable();
     void drawerColourArithmetic_data();
     void drawerColourArithmetic();
     void sizes_data();
@@ -474,8 +478,8 @@ void TestThemeConfig::paletteShadesOfDefaultPrimary()
 
     QCOMPARE(palette.textPrimary(), QColor(QStringLiteral("#303133")));
     QCOMPARE(palette.textRegular(), QColor(QStringLiteral("#606266")));
-    QCOMPARE(palette.textSecondary(), QColor(QStringLiteral("#909399")));
-    QCOMPARE(palette.textPlaceholder(), QColor(QStringLiteral("#a8abb2")));
+    QCOMPARE(palette.textSecondary(), QColor(QStringLiteral("#6d7075")));
+    QCOMPARE(palette.textPlaceholder(), QColor(QStringLiteral("#73767a")));
     QCOMPARE(palette.border(), QColor(QStringLiteral("#dcdfe6")));
     QCOMPARE(palette.borderLight(), QColor(QStringLiteral("#e4e7ed")));
     QCOMPARE(palette.borderLighter(), QColor(QStringLiteral("#ebeef5")));
@@ -535,6 +539,62 @@ void TestThemeConfig::paletteDarkMode()
     QVERIFY(!palette.dark());
     QCOMPARE(palette.menuBar(), QColor(QStringLiteral("#2f4050")));
     QCOMPARE(palette.textPrimary(), QColor(QStringLiteral("#303133")));
+}
+
+void TestThemeConfig::contrastRatioKnownPairs()
+{
+    QCOMPARE(ColorMix::contrastRatio(Qt::black, Qt::white), 21.0);
+    QCOMPARE(ColorMix::contrastRatio(Qt::white, Qt::black), 21.0);
+    QCOMPARE(ColorMix::contrastRatio(QColor("#777777"), QColor("#777777")), 1.0);
+    // The grey that sits just at the 4.5 threshold on white.
+    QCOMPARE(qRound(ColorMix::contrastRatio(QColor("#767676"), Qt::white) * 100), 454);
+}
+
+void TestThemeConfig::paletteTextIsReadable_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("surface");
+    // Each text colour on every surface the views draw it on: controls, cards and dialogs
+    // (backgroundBase), panels, table headers and hovered rows (background), the page itself, and
+    // the bars with the record's default colours. Disabled text is left out: it marks a control
+    // that takes no input, which readability guidelines exempt.
+    const QList<std::pair<const char *, const char *>> pairs = {
+        {"textPrimary", "backgroundBase"},
+        {"textRegular", "backgroundBase"},
+        {"textSecondary", "backgroundBase"},
+        {"textPlaceholder", "backgroundBase"},
+        {"textPrimary", "background"},
+        {"textRegular", "background"},
+        {"textSecondary", "background"},
+        {"textPrimary", "pageBackground"},
+        {"textRegular", "pageBackground"},
+        {"textSecondary", "pageBackground"},
+        {"topBarColor", "topBar"},
+        {"menuBarColor", "menuBar"},
+        {"columnsMenuBarColor", "columnsMenuBar"},
+    };
+    for (const bool dark : {false, true}) {
+        for (const auto &[text, surface] : pairs)
+            QTest::addRow("%s %s on %s", dark ? "dark" : "light", text, surface) << dark << text << surface;
+    }
+}
+
+void TestThemeConfig::paletteTextIsReadable()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, text);
+    QFETCH(QString, surface);
+    ThemeConfigStore store;
+    store.setIsIsDark(dark);
+    Palette palette(&store);
+    const QColor ink = palette.property(text.toLatin1().constData()).value<QColor>();
+    const QColor ground = palette.property(surface.toLatin1().constData()).value<QColor>();
+    QVERIFY(ink.isValid() && ground.isValid());
+    const double ratio = ColorMix::contrastRatio(ink, ground);
+    QVERIFY2(
+        ratio >= 4.5,
+        qPrintable(QStringLiteral("%1 on %2: %3 : 1").arg(ink.name(), ground.name()).arg(ratio, 0, 'f', 2)));
 }
 
 void TestThemeConfig::drawerColourArithmetic_data()

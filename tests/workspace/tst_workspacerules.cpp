@@ -160,6 +160,28 @@ class TestWorkspaceRules : public QObject
         QCOMPARE(MenuRules::activeEntry(route, classicTop), active);
     }
 
+    void entryHolds_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the entry itself") << "/system" << true;
+        QTest::newRow("a child page") << "/system/device" << true;
+        QTest::newRow("a grandchild page") << "/system/menu/list" << true;
+        QTest::newRow("a page of another entry") << "/home" << false;
+        QTest::newRow("a path that only starts alike") << "/system/devices" << false;
+        QTest::newRow("no path") << "" << false;
+    }
+    void entryHolds()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, held);
+        const QVariantMap menu{{"path", "/system/menu"},
+                               {"children", QVariantList{QVariantMap{{"path", "/system/menu/list"}}}}};
+        const QVariantMap system{{"path", "/system"},
+                                 {"children", QVariantList{QVariantMap{{"path", "/system/device"}}, menu}}};
+        QCOMPARE(MenuRules::entryHolds(system, path), held);
+    }
+
     void breadcrumbs_data()
     {
         QTest::addColumn<QVariantList>("routesList");

@@ -2,6 +2,7 @@
 
 #include "router.h"
 
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -231,8 +232,20 @@ void Router::rebuildMatchers()
             for (const RouteRecord &child : record.children)
                 add(child, chain, pattern);
         };
-    for (const RouteRecord &record : std::as_const(m_staticRoutes))
-        add(record, {}, QString());
+    // A name the signed-in tree registers again replaces the start-up record of that name: the error
+    // pages then open inside the workspace frame, with its menus and breadcrumb, instead of alone.
+    QSet<QString> replaced;
+    std::function<void(const RouteRecord &)> collect = [&](const RouteRecord &record) {
+        replaced.insert(record.name);
+        for (const RouteRecord &child : record.children)
+            collect(child);
+    };
+    if (m_workspaceRoute)
+        collect(*m_workspaceRoute);
+    for (const RouteRecord &record : std::as_const(m_staticRoutes)) {
+        if (!replaced.contains(record.name))
+            add(record, {}, QString());
+    }
     if (m_workspaceRoute)
         add(*m_workspaceRoute, {}, QString());
 }

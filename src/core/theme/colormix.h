@@ -15,6 +15,9 @@ QColor towardsWhite(const QColor &colour, double level);
 /// @p colour moved @p level (0 to 1) of the way towards black, channels kept unrounded.
 QColor towardsBlack(const QColor &colour, double level);
 
+/// The contrast ratio of two opaque colours as readability guidelines define it: 1 (none) to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
 /**
  * The settings drawer's rounded forms on "#rrggbb" texts (the "#" optional, any case): each channel
  * becomes floor((255 - c) * level + c) for lighten and floor(c * (1 - level)) for darken. The result

@@ -66,8 +66,10 @@ void Palette::recompute()
     if (!next.dark) {
         next.textPrimary = hex("#303133");
         next.textRegular = hex("#606266");
-        next.textSecondary = hex("#909399");
-        next.textPlaceholder = hex("#a8abb2");
+        // Secondary and placeholder texts are the darkest greys that still read as secondary: the
+        // toolkit's paler ones fall below a contrast of 4.5 on white.
+        next.textSecondary = hex("#6d7075");
+        next.textPlaceholder = hex("#73767a");
         next.textDisabled = hex("#c0c4cc");
         next.border = hex("#dcdfe6");
         next.borderLight = hex("#e4e7ed");
@@ -90,7 +92,7 @@ void Palette::recompute()
         next.textPrimary = barText;
         next.textRegular = hex("#9b9da1");
         next.textSecondary = hex("#9b9da1");
-        next.textPlaceholder = hex("#7a7a7a");
+        next.textPlaceholder = hex("#8d8d8d"); // #7a7a7a, the disabled grey, reads at 4.1 on the controls
         next.textDisabled = hex("#7a7a7a");
         next.border = hex("#333333");
         next.borderLight = hex("#333333");

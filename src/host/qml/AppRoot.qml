@@ -18,6 +18,12 @@ Item {
         return file !== "" && Core.Assets.has(file) ? Core.Assets.url(file) : ""
     }
 
+    // The page's ground: the window itself is white, which dark mode must not show around a page.
+    Rectangle {
+        anchors.fill: parent
+        color: Core.Palette.pageBackground
+    }
+
     Loader {
         id: outlet
         objectName: "pageOutlet"

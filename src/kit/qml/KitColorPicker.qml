@@ -39,7 +39,7 @@ Item {
         radius: 4
         border.width: 1
         border.color: swatchArea.activeFocus ? Core.Palette.primary : Core.Palette.border
-        color: "white"
+        color: Core.Palette.backgroundBase
         Rectangle {
             anchors.fill: parent
             anchors.margins: 4
@@ -72,7 +72,7 @@ Item {
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         onOpened: field.text = root.value
         background: Rectangle {
-            color: "white"
+            color: Core.Palette.backgroundBase
             radius: 4
             border.color: Core.Palette.borderLight
         }

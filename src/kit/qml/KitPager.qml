@@ -60,7 +60,7 @@ Row {
             color: current ? "white" : enabled ? Core.Palette.textRegular : Core.Palette.textDisabled
             background: Rectangle {
                 radius: 2
-                color: pageButton.current ? Core.Palette.primary : "#f4f4f5"
+                color: pageButton.current ? Core.Palette.primary : Core.Palette.background
             }
             readonly property string key: modelData.kind === "page" ? "page:" + modelData.page : modelData.kind
             // A new page rebuilds the row of buttons: the one that had the keyboard gets it back.

@@ -87,7 +87,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 10
-            color: "#ffffff"
+            color: Core.Palette.backgroundBase
             border.width: 1
             border.color: Core.Palette.primaryLight3
         }

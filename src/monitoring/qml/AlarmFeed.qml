@@ -11,7 +11,7 @@ Rectangle {
     objectName: "alarmFeed"
 
     required property BoardController controller
-    color: "white"
+    color: Core.Palette.backgroundBase
 
     ColumnLayout {
         anchors.fill: parent
@@ -76,7 +76,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 50
-            color: "white"
+            color: Core.Palette.backgroundBase
             KitPager {
                 anchors.centerIn: parent
                 pager: feed.controller.alarmPager

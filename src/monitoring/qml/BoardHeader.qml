@@ -14,7 +14,7 @@ Rectangle {
     signal logoutRequested()
     signal unacknowledgedRequested()
 
-    color: "white"
+    color: Core.Palette.backgroundBase
     radius: 4
     border.color: Core.Palette.borderLight
 
@@ -94,7 +94,7 @@ Rectangle {
                         font.pixelSize: 14
                         Accessible.ignored: true
                     }
-                    Text {
+                    KitLabel {
                         text: "▾"
                         font.pixelSize: 14
                         Accessible.ignored: true
@@ -127,7 +127,7 @@ Rectangle {
                 anchors.topMargin: 6
                 width: 110
                 height: 44
-                color: "white"
+                color: Core.Palette.backgroundBase
                 border.color: Core.Palette.borderLight
                 radius: 4
                 z: 10

@@ -114,7 +114,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.rightMargin: 15
                     Layout.preferredHeight: 50
-                    color: "white"
+                    color: Core.Palette.backgroundBase
 
                     // Centred in the band, but never under the alarm-feed block at its right end.
                     KitPager {

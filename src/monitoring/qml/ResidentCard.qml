@@ -39,7 +39,7 @@ Rectangle {
     readonly property color staleColor: Core.Palette.textDisabled
 
     height: 200
-    color: "white"
+    color: Core.Palette.backgroundBase
     radius: 2
     border.width: 1
     border.color: hover.hovered ? Core.Palette.primary : Core.Palette.borderLight

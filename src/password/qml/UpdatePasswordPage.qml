@@ -40,7 +40,7 @@ Item {
         width: 650
         height: 380
         radius: 10
-        color: "#ffffff"
+        color: Core.Palette.backgroundBase
         border.width: 1
         border.color: Core.Palette.primaryLight3
 

@@ -63,7 +63,7 @@ T.Popup {
                 width: parent.width
                 height: Math.min(list.contentHeight, 280) + 8
                 visible: box.activeFocus || box.input.activeFocus
-                color: "white"
+                color: Core.Palette.backgroundBase
                 radius: 4
                 border.color: Core.Palette.borderLight
                 ListView {
@@ -81,7 +81,7 @@ T.Popup {
                         required property var icon
                         width: ListView.view.width
                         height: 34
-                        color: ListView.isCurrentItem || rowHover.hovered ? Core.Palette.primaryLight9 : "white"
+                        color: ListView.isCurrentItem || rowHover.hovered ? Core.Palette.primaryLight9 : Core.Palette.backgroundBase
                         Accessible.role: Accessible.ListItem
                         Accessible.name: title
                         Row {

@@ -142,6 +142,7 @@ KitDialog {
                 width: parent.width
                 height: 80
                 radius: 4
+                color: Core.Palette.backgroundBase
                 border.color: remark.activeFocus ? Core.Palette.primary : Core.Palette.border
                 T.TextArea {
                     id: remark

@@ -54,7 +54,7 @@ Item {
                 x: sizeCell.width - width
                 width: 100
                 padding: 4
-                background: Rectangle { color: "white"; border.color: Core.Palette.borderLight; radius: 4 }
+                background: Rectangle { color: Core.Palette.backgroundBase; border.color: Core.Palette.borderLight; radius: 4 }
                 Repeater {
                     model: [{ label: "大型", size: "large" }, { label: "默认", size: "default" },
                             { label: "小型", size: "small" }]
@@ -190,7 +190,7 @@ Item {
                 width: 110
                 padding: 4
                 background: Rectangle {
-                    color: "white"
+                    color: Core.Palette.backgroundBase
                     border.color: Core.Palette.borderLight
                     radius: 4
                     // Sees the pointer over the menu's frame and divider; takes no button.
@@ -319,22 +319,12 @@ Item {
             onHoveredChanged: if (hovered) pop.restart()
         }
         TapHandler { onTapped: cell.activated() }
-        Rectangle {
+        KitToolTip {
+            // Below the header; in the popup layer, so the tags bar under the header cannot cover it.
+            y: parent.height + 4
+            delay: 0
             visible: cellHover.hovered
-            anchors.top: parent.bottom
-            anchors.horizontalCenter: glyphBox.horizontalCenter
-            width: hintText.implicitWidth + 16
-            height: 26
-            radius: 4
-            color: Core.Palette.textPrimary
-            z: 10
-            KitLabel {
-                id: hintText
-                anchors.centerIn: parent
-                text: cell.hint
-                color: "white"
-                font.pixelSize: 12
-            }
+            text: cell.hint
         }
     }
 }

@@ -13,14 +13,16 @@ Item {
         id: box
         anchors.fill: parent
         anchors.margins: 15
-        color: "#ffffff"
+        color: Core.Palette.backgroundBase
         radius: 3
         clip: true
 
         Image {
             objectName: "welcomePicture"
             readonly property real windowHeight: page.Window.window ? page.Window.window.height : 600
-            width: windowHeight * 0.8
+            // Never under the greeting: in a short window the picture shrinks to the room below it.
+            readonly property real room: box.height - (greeting.y + greeting.height + 16) - anchors.bottomMargin
+            width: Math.max(0, Math.min(windowHeight * 0.8, room * 517 / 429))
             height: width * 429 / 517
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
@@ -33,6 +35,7 @@ Item {
         }
 
         Column {
+            id: greeting
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.margins: 16
@@ -44,7 +47,7 @@ Item {
                 text: WorkspaceTexts.welcomeHeading
                 font.pixelSize: 40
                 font.weight: Font.Medium
-                color: "#444444"
+                color: Core.Palette.textPrimary
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 40
                 wrapMode: Text.Wrap
@@ -56,7 +59,7 @@ Item {
                 text: WorkspaceTexts.welcomeSubheading
                 font.pixelSize: 22
                 font.weight: Font.Medium
-                color: "#444444"
+                color: Core.Palette.textPrimary
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 40
                 wrapMode: Text.Wrap

@@ -24,9 +24,14 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: WorkspaceTexts.closeFullScreen
         Keys.onReturnPressed: clicked()
-        ToolTip.visible: hovered
-        ToolTip.text: WorkspaceTexts.closeFullScreen
         onClicked: Core.Stores.tagsViewRoutes.setCurrenFullscreen(false)
+        KitToolTip {
+            // Below the button: it sits on the window's top edge.
+            y: parent.height + 6
+            x: parent.width / 2 - width
+            visible: button.hovered
+            text: WorkspaceTexts.closeFullScreen
+        }
         background: Rectangle {
             radius: 30
             color: Qt.rgba(0, 0, 0, 0.1)

@@ -134,9 +134,13 @@ Rectangle {
                 Accessible.role: Accessible.MenuItem
                 Accessible.name: fullTitle
                 Keys.onReturnPressed: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: fullTitle
-                ToolTip.delay: 500
+                KitToolTip {
+                    x: parent.width + 6
+                    y: (parent.height - height) / 2
+                    delay: 500
+                    visible: rowButton.hovered
+                    text: rowButton.fullTitle
+                }
                 onHoveredChanged: {
                     if (!hovered || strip.record.isColumnsMenuHoverPreload !== true)
                         return;

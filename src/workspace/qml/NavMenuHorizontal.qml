@@ -66,7 +66,7 @@ Item {
                     required property var modelData
                     readonly property var meta: modelData.meta || ({})
                     readonly property var children: modelData.children || []
-                    readonly property bool isActive: modelData.path === hmenu.active
+                    readonly property bool isActive: WorkspaceRules.entryHolds(modelData, hmenu.active)
                     objectName: "menuItem"
                     height: 50
                     anchors.verticalCenter: parent.verticalCenter
@@ -108,15 +108,15 @@ Item {
                             color: Core.Palette.topBarColor
                         }
                     }
-                    Menu {
+                    KitMenu {
                         id: submenu
                         y: entryButton.height
                         Repeater {
                             model: entryButton.children
-                            delegate: MenuItem {
+                            delegate: KitMenuItem {
                                 required property var modelData
                                 text: modelData.meta && modelData.meta.title ? String(modelData.meta.title) : ""
-                                Accessible.name: text
+                                current: WorkspaceRules.entryHolds(modelData, hmenu.active)
                                 onTriggered: hmenu.choose(modelData)
                             }
                         }

@@ -42,6 +42,15 @@ Column {
                 node.menu.choose(node.entry);
         }
 
+        // Folded to icons, entries may share a glyph: the title comes up beside the pointer or focus.
+        KitToolTip {
+            x: row.width + 6
+            y: (row.height - height) / 2
+            delay: 0
+            visible: node.folded && (row.hovered || row.visualFocus)
+            text: node.title
+        }
+
         background: Rectangle {
             color: row.hovered || node.isActive || row.visualFocus ? Core.Palette.menuBarActiveColor : "transparent"
         }
