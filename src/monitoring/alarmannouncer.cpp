@@ -14,10 +14,11 @@ AlarmAnnouncer::AlarmAnnouncer(SpeechQueue *speech, AlarmNotificationModel *noti
 QString AlarmAnnouncer::sentence(const QJsonObject &customer, const QString &message)
 {
     const auto part = [&customer](const char *key) {
-        return Customer::displayText(customer.value(QLatin1String(key)));
+        return AlarmText::field(Customer::displayText(customer.value(QLatin1String(key))));
     };
     return part("roomCode") + MonitoringTexts::RoomSuffix + QLatin1Char(' ') + part("bedCode") +
-           MonitoringTexts::BedSuffix + QLatin1Char(' ') + part("name") + QLatin1Char(' ') + message;
+           MonitoringTexts::BedSuffix + QLatin1Char(' ') + part("name") + QLatin1Char(' ') +
+           AlarmText::isolated(message);
 }
 
 void AlarmAnnouncer::announceAlarm(const QJsonObject &customer, const QString &message,

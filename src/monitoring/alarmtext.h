@@ -23,4 +23,19 @@ QString bounded(const QString &text, int max = MaxShown);
 /// can lay out only the pieces it shows. Joining the pieces of one line gives the line back.
 QStringList pieces(const QString &text, int maxPiece = MaxPiece);
 
+/// @p text with every line break (and line or paragraph separator) turned into a space, for a
+/// field laid out on one line, where a second line would push the field's neighbours out of view.
+QString oneLine(const QString &text);
+
+/// @p text inside a first-strong isolate when it holds a bidirectional control character, so that an
+/// override or embedding left open in a name or message cannot reverse the texts laid out after it.
+/// Other texts are returned unchanged.
+QString isolated(const QString &text);
+
+/// oneLine, then isolated: a service text shown on one line among others.
+inline QString field(const QString &text)
+{
+    return isolated(oneLine(text));
+}
+
 } // namespace AlarmText

@@ -1,5 +1,6 @@
 #include "residentcard.h"
 
+#include "alarmtext.h"
 #include "monitoringtexts.h"
 
 using namespace MonitoringTexts;
@@ -29,12 +30,13 @@ ResidentCard ResidentCard::from(const Customer &c)
     ResidentCard card;
     const std::optional<int> bed = c.bedAlarmStatus();
     card.inBed = bed == 0;
-    card.name = c.name();
+    card.name = AlarmText::field(c.name());
     const QJsonValue sex = c.sex();
     card.sexText = (sex.isDouble() && sex.toDouble() == 0) ? Male : Female;
     if (card.inBed && c.hasMonitor())
         card.motionText = motionName(c.monitor().motionStatus());
-    card.placeText = c.roomCode() + QLatin1Char('(') + c.bedCode() + QLatin1Char(')');
+    card.placeText =
+        AlarmText::field(c.roomCode()) + QLatin1Char('(') + AlarmText::field(c.bedCode()) + QLatin1Char(')');
     const CustomerMonitor monitor = c.monitor();
     card.heartText = HeartPrefix + Customer::displayText(monitor.heartRate()) + PerMinute;
     card.breathText = BreathPrefix + Customer::displayText(monitor.breathRate()) + PerMinute;

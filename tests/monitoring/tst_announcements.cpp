@@ -62,6 +62,8 @@ class TestAnnouncements : public QObject
     void closeAndActivate();
     void boundedText_data();
     void boundedText();
+    void fieldText_data();
+    void fieldText();
     void pieces_data();
     void pieces();
     void longAlarmIsBoundedWhereShownAndSpoken();
@@ -80,6 +82,18 @@ void TestAnnouncements::sentence_data()
                                    << "房 床  心率过高";
     QTest::newRow("numeric room") << QJsonObject{{"roomCode", 205}, {"bedCode", "A"}, {"name", "李"}} << ""
                                   << "205房 A床 李 ";
+    // An override left open in a name must not reverse the rest of the sentence; a name on two
+    // lines is read on one.
+    const QString rlo = QString(QChar(0x202e));
+    const QString fsi = QString(QChar(0x2068));
+    const QString pdi = QString(QChar(0x2069));
+    QTest::newRow("override in the name is isolated")
+        << QJsonObject{{"roomCode", "101"}, {"bedCode", "3"}, {"name", "王" + rlo + "芳"}} << "离床超时"
+        << "101房 3床 " + fsi + "王" + rlo + "芳" + pdi + " 离床超时";
+    QTest::newRow("override in the message is isolated") << resident("101", "3", "王芳") << rlo + "离床"
+                                                         << "101房 3床 王芳 " + fsi + rlo + "离床" + pdi;
+    QTest::newRow("line breaks in a name") << resident("101", "3", "王\r\n芳\n") << "x"
+                                           << "101房 3床 王 芳  x";
 }
 
 void TestAnnouncements::sentence()
@@ -245,6 +259,32 @@ void TestAnnouncements::boundedText()
     QFETCH(int, max);
     QFETCH(QString, expected);
     QCOMPARE(AlarmText::bounded(text, max), expected);
+}
+
+void TestAnnouncements::fieldText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const auto u = [](char16_t c) { return QString(QChar(c)); };
+    QTest::newRow("plain text unchanged") << "张三 101"
+                                          << "张三 101";
+    QTest::newRow("right-to-left letters alone need no isolate") << "שלום"
+                                                                 << "שלום";
+    QTest::newRow("line feed") << "第一\n第二"
+                               << "第一 第二";
+    QTest::newRow("carriage return and line feed") << "a\r\nb"
+                                                   << "a b";
+    QTest::newRow("line and paragraph separators") << "a" + u(0x2028) + "b" + u(0x2029) << "a b ";
+    for (const char16_t control : {u'\u202e', u'\u202b', u'\u2067', u'\u200f', u'\u061c'})
+        QTest::addRow("control U+%04X", unsigned(control))
+            << "x" + u(control) + "y" << u(0x2068) + "x" + u(control) + "y" + u(0x2069);
+}
+
+void TestAnnouncements::fieldText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(AlarmText::field(text), expected);
 }
 
 void TestAnnouncements::pieces_data()

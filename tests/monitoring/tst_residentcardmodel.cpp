@@ -83,6 +83,12 @@ void TestResidentCardModel::card_data()
         << "呼吸:16/分钟"
         << "#4caf50"
         << "设备在线,在床";
+    QTest::newRow("room and bed on one line, an override isolated")
+        << json(R"({"roomCode":"1\n01","bedCode":"\u202e3","bedAlarmStatus":1})") << "女"
+        << "" << QStringLiteral("1 01(\u2068\u202e3\u2069)") << false << "心率:/分钟"
+        << "呼吸:/分钟"
+        << "#ffab00"
+        << "设备离线,离床";
     QTest::newRow("motion 0") << json(R"({"sex":0,"bedAlarmStatus":0,"monitor":{"motionStatus":0}})") << "男"
                               << "体动监测中"
                               << "()" << true << "心率:/分钟"

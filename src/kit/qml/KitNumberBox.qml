@@ -142,7 +142,7 @@ FocusScope {
                     onClicked: root.stepBy(stepButton.modelData.delta * root.step)
                 }
                 Accessible.role: Accessible.Button
-                Accessible.name: stepButton.modelData.name
+                Accessible.name: stepButton.modelData.name + root.accessibleName
             }
         }
     }

@@ -41,7 +41,8 @@ Row {
             id: pageButton
             required property var modelData
             readonly property bool current: modelData.current === true
-            width: bar.buttonSize
+            // A page number wider than the square (a huge total) widens its button instead of spilling out.
+            width: Math.max(bar.buttonSize, implicitContentWidth + 12)
             height: bar.buttonSize
             // The arrows at the ends are off (and out of the tab order) where there is no page to go to.
             enabled: modelData.kind === "previous" ? bar.pager.canGoBack

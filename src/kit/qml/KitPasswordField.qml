@@ -24,7 +24,8 @@ KitTextField {
             width: root.iconSize + 2
             height: root.iconSize + 2
             onClicked: root.showPassword = !root.showPassword
-            accessibleName: "显示密码"
+            // Named after its field, so that two password fields on one screen keep their toggles apart.
+            accessibleName: "显示" + (root.accessibleName.length > 0 ? root.accessibleName : "密码")
             Accessible.role: Accessible.CheckBox
             Accessible.checkable: true
             Accessible.checked: root.showPassword

@@ -48,6 +48,7 @@ Rectangle {
                             text: entry.heading
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
+                            maximumLineCount: 1
                             font.bold: true
                             height: 30
                             verticalAlignment: Text.AlignVCenter
@@ -58,6 +59,7 @@ Rectangle {
                             text: entry.content
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
+                            maximumLineCount: 1
                             bottomPadding: 5
                         }
                         KitLabel {
@@ -65,7 +67,10 @@ Rectangle {
                             width: parent.width
                             text: entry.createTime
                             textFormat: Text.PlainText
-                            elide: Text.ElideRight
+                            // A time cut short says nothing: a narrow feed makes it smaller instead.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 8
+                            font.pixelSize: 14
                         }
                     }
                 }
