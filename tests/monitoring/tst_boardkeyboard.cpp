@@ -270,6 +270,53 @@ class TestBoardKeyboard : public QObject
         QTRY_VERIFY(target->hasActiveFocus());
     }
 
+    // In a short window the editor opens with the keyboard on its first field, and every field Tab
+    // reaches is scrolled wholly into view before it takes the typing.
+    void editorTabStartsAtTheFirstFieldAndKeepsItInView()
+    {
+        Board board;
+        board.start(1);
+        if (QTest::currentTestFailed())
+            return;
+        board.window()->resize(800, 600);
+        QQuickItem *add = stopNamed(walkWithTab(board.window()), QStringLiteral("新增"));
+        QVERIFY(add);
+        add->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(board.window(), Qt::Key_Return);
+        QObject *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = objectOfClass(board.page(), "EditorController")), 10000);
+        QTRY_VERIFY(editor->property("ready").toBool());
+        QQuickItem *scroller = nullptr;
+        QTRY_VERIFY((scroller = itemNamed(board.window()->contentItem(), QStringLiteral("editorScroller"))) &&
+                    popupOpened(scroller));
+        QVERIFY2(scroller->property("contentHeight").toReal() > scroller->height() + 100,
+                 "the form must be taller than its view for this test");
+
+        // The first field (the resident's name) has the keyboard, as its screen reader name says.
+        const QString firstLabel =
+            editor->property("fields").toList().value(0).toMap().value("label").toString();
+        QVERIFY(!firstLabel.isEmpty());
+        QTRY_VERIFY(board.window()->activeFocusItem() &&
+                    scroller->isAncestorOf(board.window()->activeFocusItem()));
+        QCOMPARE(accessibleName(board.window()->activeFocusItem()), firstLabel);
+
+        int inForm = 0;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(board.window(), Qt::Key_Tab);
+            QQuickItem *focus = board.window()->activeFocusItem();
+            QVERIFY(focus);
+            if (!scroller->isAncestorOf(focus))
+                continue;
+            ++inForm;
+            QTRY_VERIFY2(scroller->mapRectFromItem(focus, focus->boundingRect()).top() >= -0.5 &&
+                             scroller->mapRectFromItem(focus, focus->boundingRect()).bottom() <=
+                                 scroller->height() + 0.5,
+                         qPrintable(accessibleName(focus)));
+        }
+        QVERIFY(inForm > 10);
+        QVERIFY(scroller->property("contentY").toReal() > 0);
+    }
+
     // The account menu opens from the keyboard with the focus on its item, Escape closes it again,
     // and its item opens the sign-out box, which Escape closes as well.
     void accountMenuFromTheKeyboard()

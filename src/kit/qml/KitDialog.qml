@@ -19,6 +19,52 @@ T.Dialog {
     property Item returnFocusTo: null
 
     onAboutToShow: returnFocusTo = parent ? parent.Window.activeFocusItem : null
+
+    /// Puts the keyboard on the body's first control, so that Tab walks the form from its top
+    /// rather than from the close mark or the buttons. False when the body has nothing to focus.
+    function focusFirstField() {
+        const body = control.contentItem;
+        if (!body)
+            return false;
+        const first = body.nextItemInFocusChain(true);
+        for (let p = first; p; p = p.parent) {
+            if (p === body) {
+                first.forceActiveFocus(Qt.TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether the keyboard is on a control of the body.
+    function bodyHasFocus() {
+        const body = control.contentItem;
+        for (let p = body ? body.Window.activeFocusItem : null; p; p = p.parent) {
+            if (p === body)
+                return true;
+        }
+        return false;
+    }
+
+    /// Scrolls a Flickable body so that @p item, a control inside it, is wholly in view.
+    function reveal(item) {
+        const body = control.contentItem;
+        if (!item || !body || !(body instanceof Flickable))
+            return;
+        let inside = false;
+        for (let p = item.parent; p && !inside; p = p.parent)
+            inside = p === body.contentItem;
+        if (!inside)
+            return;
+        const top = item.mapToItem(body.contentItem, 0, 0).y;
+        const margin = 8;
+        let y = body.contentY;
+        if (top - margin < y)
+            y = top - margin;
+        else if (top + item.height + margin > y + body.height)
+            y = top + item.height + margin - body.height;
+        body.contentY = Math.max(0, Math.min(y, body.contentHeight - body.height));
+    }
     onClosed: {
         const back = returnFocusTo;
         returnFocusTo = null;

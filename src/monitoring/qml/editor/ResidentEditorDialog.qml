@@ -38,6 +38,22 @@ KitDialog {
         onIsShowDialogChanged: editor.isShowDialog ? dialog.open() : dialog.close()
     }
     onClosed: editor.close()
+    // The form is built and enabled once the record is in: the keyboard starts at its first field.
+    onOpened: if (editor.ready) dialog.focusFirstField()
+    Connections {
+        target: editor
+        function onStateChanged() {
+            if (editor.ready && dialog.opened && !dialog.bodyHasFocus())
+                Qt.callLater(dialog.focusFirstField) // qmllint disable type
+        }
+    }
+    // Tab may land on a field below the fold: it is scrolled into view before it takes the typing.
+    Connections {
+        target: dialog.opened ? scroller.Window.window : null
+        function onActiveFocusItemChanged() {
+            dialog.reveal(scroller.Window.activeFocusItem);
+        }
+    }
 
     readonly property int labelWidth: 140
     // A popup has no window of its own: its parent is the window-wide overlay.
@@ -45,6 +61,7 @@ KitDialog {
 
     contentItem: Flickable {
         id: scroller
+        objectName: "editorScroller"
         implicitHeight: Math.min(form.layoutHeight + 10,
                                  (dialog.parent ? dialog.parent.height : 800) * 0.9 - 140)
         contentHeight: form.layoutHeight + 10
