@@ -137,6 +137,10 @@ void TestPagerModel::choosingAndJumping_data()
                                           << "12" << 10 << 1;
     QTest::newRow("jump below the first") << "jump"
                                           << "-3" << 1 << 1;
+    QTest::newRow("jump past any counter") << "jump"
+                                           << "99999999999999999999" << 10 << 1;
+    QTest::newRow("jump below any counter") << "jump"
+                                            << "-99999999999999999999" << 1 << 1;
     QTest::newRow("jump with text ignored") << "jump"
                                             << "abc" << 4 << 0;
     QTest::newRow("jump empty ignored") << "jump"

@@ -1,7 +1,9 @@
 #include "pagermodel.h"
 
+#include <QRegularExpression>
 #include <QVariantMap>
 #include <algorithm>
+#include <limits>
 
 PagerModel::PagerModel(QObject *parent) : QObject(parent) {}
 
@@ -122,10 +124,18 @@ void PagerModel::goTo(qint64 target)
 
 void PagerModel::jump(const QString &text)
 {
+    const QString digits = text.trimmed();
     bool ok = false;
-    const qint64 page = text.trimmed().toLongLong(&ok);
-    if (ok)
+    const qint64 page = digits.toLongLong(&ok);
+    if (ok) {
         goTo(page);
+        return;
+    }
+    // A whole number too long for any counter is still a page beyond the last (or before the first).
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    if (whole.match(digits).hasMatch())
+        goTo(digits.startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
+                                                 : std::numeric_limits<qint64>::max());
 }
 
 void PagerModel::choosePageSize(int size)

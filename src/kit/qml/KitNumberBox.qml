@@ -6,7 +6,9 @@ import Mattress.Core as Core
 
 // Number box for whole numbers: typed fractions are rounded to the nearest whole number, the
 // increase and decrease buttons sit stacked at the right end, the unit is a suffix inside the box.
-// No bounds. An emptied box has no value (`value` undefined). Edits are reported through
+// A typed or stepped number is kept within `minimum` to `maximum` (by default the range of a whole
+// number the service and the record can hold, so that nothing wraps or turns negative). An emptied
+// box has no value (`value` undefined). Edits are reported through
 // valueEdited(value) when the box loses focus or Enter is pressed, and by the buttons at once;
 // `value` itself follows its binding.
 FocusScope {
@@ -17,6 +19,8 @@ FocusScope {
     property string placeholderText: ""
     property string size: Core.Palette.componentSize
     property int step: 1
+    property real minimum: -2147483648
+    property real maximum: 2147483647
     /// Message drawn under the box (the owner's validation).
     property string errorMessage: ""
     property string accessibleName: placeholderText
@@ -35,7 +39,10 @@ FocusScope {
         if (t.length === 0)
             return undefined;
         const n = Number(t);
-        return isFinite(n) ? Math.round(n) : undefined;
+        return isFinite(n) ? clamp(Math.round(n)) : undefined;
+    }
+    function clamp(n) {
+        return Math.max(minimum, Math.min(maximum, n));
     }
     function commit() {
         const v = parse(input.text);
@@ -43,9 +50,13 @@ FocusScope {
         if (v !== value)
             valueEdited(v);
     }
+    /// Shows @p v again: for an owner that refused an edit and keeps its value.
+    function show(v) {
+        input.text = textOf(v);
+    }
     function stepBy(delta) {
         const base = hasValue ? Number(value) : 0;
-        const v = Math.round(base + delta);
+        const v = clamp(Math.round(base + delta));
         input.text = textOf(v);
         valueEdited(v);
     }

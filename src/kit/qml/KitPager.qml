@@ -93,8 +93,13 @@ Row {
         width: 50
         accessibleName: "前往"
         text: bar.pager.currentPage
-        onAccepted: bar.pager.jump(text)
-        onEditingFinished: bar.pager.jump(text)
+        // The field shows the page it led to, never what was typed past the pages there are.
+        function go() {
+            bar.pager.jump(text);
+            text = Qt.binding(() => String(bar.pager.currentPage));
+        }
+        onAccepted: go()
+        onEditingFinished: go()
     }
     KitLabel {
         visible: bar.full

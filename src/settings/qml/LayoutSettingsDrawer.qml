@@ -184,7 +184,7 @@ Item {
                     { label: "固定 Header", kind: "switch", field: "isFixedHeader" },
                     { label: "经典布局分割菜单", kind: "switch", field: "isClassicSplitMenu", only: "classic" },
                     { label: "开启锁屏", kind: "switch", field: "isLockScreen" },
-                    { label: "自动锁屏(s/秒)", kind: "number", field: "lockScreenTime" },
+                    { label: "自动锁屏(s/秒)", kind: "number", field: "lockScreenTime", min: 1, max: 9999 },
                     { title: "界面显示" },
                     { label: "侧边栏 Logo", kind: "switch", field: "isShowLogo" },
                     { label: "开启 Breadcrumb", kind: "switch", field: "isBreadcrumb", only: "breadcrumb" },
@@ -200,7 +200,7 @@ Item {
                     { label: "开启水印", kind: "switch", field: "isWartermark" },
                     { label: "水印文案", kind: "text", field: "wartermarkText" },
                     { title: "监控看板" },
-                    { label: "未确认报警提醒(分钟，0 关闭)", kind: "number", field: "remindUnacknowledged" },
+                    { label: "未确认报警提醒(分钟，0 关闭)", kind: "number", field: "remindUnacknowledged", min: 0, max: 1440 },
                     { title: "其它设置" },
                     { label: "Tagsview 风格", kind: "select", field: "tagsStyle", options: [
                         { label: "风格1", value: "tags-style-one" }, { label: "风格4", value: "tags-style-four" },
@@ -374,11 +374,15 @@ Item {
             width: 90
             size: "default"
             accessibleName: numberField.rowData.label
+            minimum: numberField.rowData.min
+            maximum: numberField.rowData.max
             value: root.record[numberField.rowData.field]
             onValueEdited: v => {
                 // Whole numbers in the field's range: anything else is put back to the saved value.
-                if (v === undefined || !settings.change(numberField.rowData.field, v))
-                    value = Qt.binding(() => root.record[numberField.rowData.field])
+                if (v === undefined || !settings.change(numberField.rowData.field, v)) {
+                    value = Qt.binding(() => root.record[numberField.rowData.field]);
+                    numberField.show(value);
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
-// The kit's date pickers read the texts they are given and the texts typed into them as the
-// formatting helpers do: a day or a moment that does not exist is refused, never rolled over into
-// the next month.
+// What the kit's typed fields take. The date pickers read the texts they are given and the texts
+// typed into them as the formatting helpers do: a day or a moment that does not exist is refused,
+// never rolled over into the next month. The number box keeps a number within its range: nothing
+// typed wraps or changes sign.
 #include "host.h"
 #include "interface.h"
 #include "localstore.h"
@@ -14,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-class TestDatePickers : public QObject
+class TestTypedFields : public QObject
 {
     Q_OBJECT
   private slots:
@@ -23,6 +24,8 @@ class TestDatePickers : public QObject
     void rangePickerTakesOnlyMomentsThatExist();
     void datePickerStepsFromTheDayItShows_data();
     void datePickerStepsFromTheDayItShows();
+    void numberBoxKeepsItsRange_data();
+    void numberBoxKeepsItsRange();
 
   private:
     /// Makes @p qml (kit types by name) in a real interface load's engine.
@@ -35,7 +38,7 @@ class TestDatePickers : public QObject
     std::unique_ptr<QObject> view;
 };
 
-void TestDatePickers::cleanup()
+void TestTypedFields::cleanup()
 {
     view.reset();
     host.reset();
@@ -43,7 +46,7 @@ void TestDatePickers::cleanup()
     local.reset();
 }
 
-QObject *TestDatePickers::make(const QString &qml)
+QObject *TestTypedFields::make(const QString &qml)
 {
     local = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("store.json")));
     session = std::make_unique<SessionStore>();
@@ -53,14 +56,14 @@ QObject *TestDatePickers::make(const QString &qml)
         return nullptr;
     QQmlComponent component(host->interface()->engine());
     component.setData(QStringLiteral("import QtQuick\nimport Mattress.Views\n%1\n").arg(qml).toUtf8(),
-                      QUrl(QStringLiteral("qrc:/datepickers/Probe.qml")));
+                      QUrl(QStringLiteral("qrc:/typedfields/Probe.qml")));
     view.reset(component.create());
     if (!view)
         qWarning() << component.errorString();
     return view.get();
 }
 
-void TestDatePickers::rangePickerTakesOnlyMomentsThatExist_data()
+void TestTypedFields::rangePickerTakesOnlyMomentsThatExist_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reported"); // empty: nothing reported, the field shows the old value again
@@ -79,7 +82,7 @@ void TestDatePickers::rangePickerTakesOnlyMomentsThatExist_data()
                                             << "";
 }
 
-void TestDatePickers::rangePickerTakesOnlyMomentsThatExist()
+void TestTypedFields::rangePickerTakesOnlyMomentsThatExist()
 {
     QFETCH(QString, typed);
     QFETCH(QString, reported);
@@ -114,7 +117,7 @@ void TestDatePickers::rangePickerTakesOnlyMomentsThatExist()
     }
 }
 
-void TestDatePickers::datePickerStepsFromTheDayItShows_data()
+void TestTypedFields::datePickerStepsFromTheDayItShows_data()
 {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("nextDay");
@@ -131,7 +134,7 @@ void TestDatePickers::datePickerStepsFromTheDayItShows_data()
     QTest::newRow("from nothing") << "" << tomorrow;
 }
 
-void TestDatePickers::datePickerStepsFromTheDayItShows()
+void TestTypedFields::datePickerStepsFromTheDayItShows()
 {
     QFETCH(QString, date);
     QFETCH(QString, nextDay);
@@ -151,5 +154,70 @@ void TestDatePickers::datePickerStepsFromTheDayItShows()
     QCOMPARE(root->property("picks").toStringList(), QStringList{nextDay});
 }
 
-QTEST_MAIN(TestDatePickers)
-#include "tst_datepickers.moc"
+void TestTypedFields::numberBoxKeepsItsRange_data()
+{
+    QTest::addColumn<QString>("bounds");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reported"); // "undefined" for an emptied box
+    QTest::addColumn<QString>("shown");
+
+    const QString lockTime = QStringLiteral("minimum: 1; maximum: 9999");
+    QTest::newRow("within range") << lockTime << "120"
+                                  << "120"
+                                  << "120";
+    QTest::newRow("fraction rounded") << lockTime << "7.6"
+                                      << "8"
+                                      << "8";
+    QTest::newRow("above the range") << lockTime << "100000"
+                                     << "9999"
+                                     << "9999";
+    QTest::newRow("below the range") << lockTime << "-5"
+                                     << "1"
+                                     << "1";
+    QTest::newRow("past any counter") << lockTime << "99999999999999999999"
+                                      << "9999"
+                                      << "9999";
+    QTest::newRow("emptied") << lockTime << ""
+                             << "undefined"
+                             << "";
+    QTest::newRow("default range: huge stays positive") << QString() << "99999999999999999999"
+                                                        << "2147483647"
+                                                        << "2147483647";
+    QTest::newRow("default range: huge negative stays negative") << QString() << "-99999999999999999999"
+                                                                 << "-2147483648"
+                                                                 << "-2147483648";
+}
+
+void TestTypedFields::numberBoxKeepsItsRange()
+{
+    QFETCH(QString, bounds);
+    QFETCH(QString, typed);
+    QFETCH(QString, reported);
+    QFETCH(QString, shown);
+    QObject *root = make(QStringLiteral(R"(Item {
+        property var reports: []
+        KitNumberBox {
+            objectName: "box"; width: 120; height: 32; value: 30; %1
+            onValueEdited: (v) => parent.reports.push(v === undefined ? "undefined" : String(v))
+        }
+    })")
+                             .arg(bounds));
+    QVERIFY(root);
+    QObject *box = root->findChild<QObject *>(QStringLiteral("box"));
+    QObject *input = box ? box->findChild<QObject *>(QStringLiteral("input")) : nullptr;
+    QVERIFY(input);
+    input->setProperty("text", typed);
+    QVERIFY(QMetaObject::invokeMethod(box, "commit"));
+    QCOMPARE(root->property("reports").toStringList(), QStringList{reported});
+    QCOMPARE(input->property("text").toString(), shown);
+
+    // The steppers stay in the range as well (the owner took the edit: the box holds it).
+    if (!bounds.isEmpty() && reported == QLatin1String("9999")) {
+        box->setProperty("value", 9999);
+        QVERIFY(QMetaObject::invokeMethod(box, "stepBy", Q_ARG(QVariant, 1)));
+        QCOMPARE(root->property("reports").toStringList().last(), QStringLiteral("9999"));
+    }
+}
+
+QTEST_MAIN(TestTypedFields)
+#include "tst_typedfields.moc"
