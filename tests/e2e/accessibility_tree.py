@@ -180,15 +180,34 @@ try:
     board = check_named(app, "board")
     require(board, "board", [("查询", "push button"), ("新增", "push button"), ("趋势", "push button"),
                              ("睡眠报告", "push button"), ("修改", "push button"), ("删除", "push button"),
-                             ("上一页", "push button"), ("下一页", "push button"), ("报警记录", "push button")])
+                             ("报警记录", "push button")])
     if not any(c.name.startswith("账号：") for c in board):
         sys.exit("board: the account button is missing")
+    # On the first page there is no page before it: its button says it is off.
+    everything = nodes(app)
+    previous = named(everything, "上一页", "push button")
+    if previous is None:
+        sys.exit("board: the pager's arrows are missing")
+    # Qt 6.4 puts no disabled state on the bus for a Qt Quick item: the button says so in its
+    # description and leaves the focusable ones.
+    if previous.description != "不可用" or states(previous).contains(pyatspi.STATE_FOCUSABLE):
+        sys.exit("board: 上一页 on the first page does not say it is disabled")
+    if named(board, "第 1 页") is None or named(board, "第 1 页").description:
+        sys.exit("board: an enabled page button says it is disabled")
+    # A card is read with its figures, not only its name.
+    cards = [n for n in everything if "心率" in (n.description or "")]
+    if not cards:
+        sys.exit("board: no card exposes its readings")
 
     # A button pressed through the bus opens the editor; its controls are named as well.
     named(board, "新增").queryAction().doAction(0)
     editor = wait_for("the resident editor", lambda: (lambda c: c if named(c, "关闭") and named(c, "保 存")
                                                        else None)(reachable(app)))
     editor = check_named(app, "editor")
+    # The steppers of a number field say whose number they change.
+    steppers = [n.name for n in nodes(app) if n.getRoleName() == "push button" and n.name.startswith("增加")]
+    if not steppers or any(name == "增加" for name in steppers):
+        sys.exit("editor: steppers not named after their field: %s" % steppers)
     click(named(editor, "关闭"))  # the title bar's close mark takes the pointer too
     wait_for("the editor to close", lambda: named(reachable(app), "保 存") is None)
 

@@ -88,7 +88,11 @@ T.Button {
     spacing: 6
     font.family: Core.Palette.fontFamily
     font.pixelSize: Core.Palette.fontSizeFor(size)
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: enabled ? Qt.StrongFocus : Qt.NoFocus
+    // Qt 6.4 tells the accessibility bus nothing of a disabled item: the reader hears it here, and a
+    // disabled button no longer claims to take the focus.
+    Accessible.description: enabled ? "" : "不可用"
+    Accessible.focusable: enabled
     hoverEnabled: true
     Accessible.name: text
     Accessible.role: Accessible.Button

@@ -23,7 +23,11 @@ T.AbstractButton {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
     padding: 0
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: enabled ? Qt.StrongFocus : Qt.NoFocus
+    // Qt 6.4 tells the accessibility bus nothing of a disabled item: the reader hears it here, and a
+    // disabled button no longer claims to take the focus.
+    Accessible.description: enabled ? "" : "不可用"
+    Accessible.focusable: enabled
     hoverEnabled: true
     font.family: Core.Palette.fontFamily
     font.pixelSize: 14
