@@ -252,15 +252,28 @@ Item {
                     }
                 }
             }
+            // On the lock's picture red text is hard to read: the refusal sits on a light band.
+            Item { width: 1; height: 6; visible: lockError.visible }
             KitLabel {
+                id: lockError
                 objectName: "lockError"
                 width: parent.width
-                topPadding: 6
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 4
+                bottomPadding: 4
                 text: controller.errorText
                 textFormat: Text.PlainText
-                color: Core.Palette.danger
-                font.pixelSize: 12
+                wrapMode: Text.Wrap
+                color: Core.Palette.dangerDark2
+                font.pixelSize: 14
                 visible: text.length > 0
+                Rectangle {
+                    z: -1
+                    anchors.fill: parent
+                    radius: 4
+                    color: Core.Palette.dangerLight9
+                }
             }
         }
 

@@ -88,15 +88,20 @@ Item {
                 width: 30
                 height: 30
                 radius: 15
-                color: "white"
+                color: Core.Palette.backgroundBase
                 border.width: 1
                 border.color: tile.lit ? Core.Palette.primary : Core.Palette.primaryLight5
                 KitLabel {
                     anchors.centerIn: parent
+                    // Inside the circle whatever the font: the text gets smaller rather than spill out.
+                    width: 24
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 6
                     rotation: 30
                     text: tile.badge
                     font.pixelSize: 12
-                    font.letterSpacing: 2
+                    font.letterSpacing: 1
                     color: tile.lit ? Core.Palette.primary : Core.Palette.primaryLight5
                     Behavior on color { ColorAnimation { duration: 300 } }
                 }

@@ -100,14 +100,18 @@ Item {
         anchors.centerIn: parent
         spacing: 0
 
-        SvgIcon {
-            objectName: "tagMarker"
+        // The active tag's marker, with a gap before the title (a Row ignores a child's own x).
+        Item {
             visible: tag.active && !tag.styleFive
+            width: visible ? 17 : 0
+            height: 12
             anchors.verticalCenter: parent.verticalCenter
-            name: "iconfont icon-webicon318"
-            size: 12
-            color: String(tag.textColor)
-            x: -5
+            SvgIcon {
+                objectName: "tagMarker"
+                name: "iconfont icon-webicon318"
+                size: 12
+                color: String(tag.textColor)
+            }
         }
         Item {
             visible: !tag.active && tag.showIcons && tag.icon.length > 0
