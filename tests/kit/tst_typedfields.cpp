@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -26,6 +27,7 @@ class TestTypedFields : public QObject
     void datePickerStepsFromTheDayItShows();
     void numberBoxKeepsItsRange_data();
     void numberBoxKeepsItsRange();
+    void colourPanelIsOpaqueUnderItsContent();
 
   private:
     /// Makes @p qml (kit types by name) in a real interface load's engine.
@@ -217,6 +219,31 @@ void TestTypedFields::numberBoxKeepsItsRange()
         QVERIFY(QMetaObject::invokeMethod(box, "stepBy", Q_ARG(QVariant, 1)));
         QCOMPARE(root->property("reports").toStringList().last(), QStringLiteral("9999"));
     }
+}
+
+// The colour panel opens over other rows (the settings drawer's): its background must cover all
+// of its swatches and its text field, or those rows show through it.
+void TestTypedFields::colourPanelIsOpaqueUnderItsContent()
+{
+    QObject *root = make(QStringLiteral(R"(Item {
+        width: 400; height: 400
+        KitColorPicker { objectName: "picker"; x: 150; width: 40; height: 32; value: "#409eff" }
+    })"));
+    QVERIFY(root);
+    // A popup opens only in a window.
+    qobject_cast<QQuickItem *>(root)->setParentItem(host->window()->contentItem());
+    QObject *panel = root->findChild<QObject *>(QStringLiteral("colorPanel"));
+    QVERIFY(panel);
+    QVERIFY(QMetaObject::invokeMethod(panel, "open"));
+    QTRY_VERIFY(panel->property("opened").toBool());
+    auto *background = panel->property("background").value<QQuickItem *>();
+    auto *content = panel->property("contentItem").value<QQuickItem *>();
+    QVERIFY(background && content);
+    QVERIFY(content->height() > 50);
+    QVERIFY2(background->height() >= content->y() + content->height(),
+             qPrintable(QStringLiteral("background %1 px, content ends at %2 px")
+                            .arg(background->height())
+                            .arg(content->y() + content->height())));
 }
 
 QTEST_MAIN(TestTypedFields)

@@ -67,6 +67,9 @@ Item {
         y: root.height + 4
         x: root.width - width
         width: 228
+        // A template popup has no size of its own: without this its background is 0 px high and the
+        // rows under the panel show through it.
+        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
         padding: 8
         focus: true
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
