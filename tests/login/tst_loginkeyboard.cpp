@@ -178,8 +178,9 @@ class TestLoginKeyboard : public QObject
             if (screen->isAncestorOf(s.item))
                 stops << s;
         }
+        // Each eye toggle is named after its own field, so a reader tells the two apart.
         QCOMPARE(namesOf(startingAt(stops, QStringLiteral("新密码"))),
-                 (QStringList{"新密码", "显示密码", "确认密码", "显示密码", "修 改 密 码"}));
+                 (QStringList{"新密码", "显示新密码", "确认密码", "显示确认密码", "修 改 密 码"}));
         for (const FocusStop &stop : std::as_const(stops)) {
             QVERIFY2(stop.role != QAccessible::NoRole, qPrintable(stop.name));
             stop.item->forceActiveFocus(Qt::TabFocusReason);
