@@ -188,8 +188,8 @@ class TestLoginKeyboard : public QObject
             if (stop.item->inherits("QQuickAbstractButton"))
                 QVERIFY2(showsFocusRing(stop.item), qPrintable(stop.name));
         }
-        QQuickItem *eye =
-            stopNamed(startingAt(stops, QStringLiteral("新密码")).mid(1), QStringLiteral("显示密码"));
+        QQuickItem *eye = stopNamed(stops, QStringLiteral("显示新密码"));
+        QVERIFY(eye);
         QQuickItem *field = stopNamed(stops, QStringLiteral("新密码"));
         QAccessibleInterface *masked = QAccessible::queryAccessibleInterface(field);
         QVERIFY(masked && masked->state().passwordEdit);
