@@ -48,7 +48,7 @@ void AlarmFeedModel::setRecords(const QJsonArray &records, int limit)
         CustomerAlarm alarm = CustomerAlarm::fromJson(records.at(i).toObject());
         for (QString *text :
              {&alarm.roomCode, &alarm.bedCode, &alarm.customerName, &alarm.content, &alarm.createTime})
-            *text = AlarmText::field(AlarmText::bounded(*text));
+            *text = AlarmText::field(*text);
         m_rows.append(std::move(alarm));
     }
     endResetModel();

@@ -13,6 +13,10 @@ namespace AlarmText {
 
 /// Characters kept where an alarm is shown in the corner, in the feed or spoken.
 inline constexpr int MaxShown = 500;
+/// Characters kept of a name or a code laid out on one line (a card's name, room and bed, the
+/// feed's lines): many times what such a box shows, and a hostile reply's 16,000-character names
+/// would otherwise be laid out whole, holding the window (and every alarm) for seconds.
+inline constexpr int MaxField = 100;
 /// Longest piece the alarm modal lays out at a time.
 inline constexpr int MaxPiece = 1000;
 
@@ -32,10 +36,10 @@ QString oneLine(const QString &text);
 /// Other texts are returned unchanged.
 QString isolated(const QString &text);
 
-/// oneLine, then isolated: a service text shown on one line among others.
+/// A service text shown on one line among others: bounded to MaxField, then oneLine and isolated.
 inline QString field(const QString &text)
 {
-    return isolated(oneLine(text));
+    return isolated(oneLine(bounded(text, MaxField)));
 }
 
 } // namespace AlarmText

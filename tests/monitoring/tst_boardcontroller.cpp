@@ -2,6 +2,7 @@
 // replies in any order, deleting, and what a pushed alarm sets off.
 #include "alarmfeedmodel.h"
 #include "alarmnotificationmodel.h"
+#include "alarmtext.h"
 #include "boardcontroller.h"
 #include "pagermodel.h"
 #include "residentcardmodel.h"
@@ -621,7 +622,8 @@ void TestBoardController::feedKeepsAtMostItsPageSize()
     QTRY_COMPARE(applied.size(), 1);
     QCOMPARE(b.board->alarms()->count(), 20);
     QCOMPARE(b.board->alarms()->alarm(19).content, "报警20");
-    const QString bounded = huge.left(500) + QChar(0x2026);
+    // One line of the feed shows far less than this: the rest is never laid out.
+    const QString bounded = huge.left(AlarmText::MaxField) + QChar(0x2026);
     QCOMPARE(b.board->alarms()->alarm(0).content, bounded);
     QCOMPARE(b.board->alarms()->alarm(1).customerName, bounded);
     QCOMPARE(b.board->alarms()->index(1).data(AlarmFeedModel::HeadingRole).toString(), "1 · 2 · " + bounded);

@@ -1,6 +1,7 @@
 // What a resident card shows for a given record, and the card model's behaviour as a list model:
 // readings coalesced into one change per card naming only the roles that changed, pages held to the
 // size asked for, and figures marked stale by a clock the tests drive.
+#include "alarmtext.h"
 #include "residentcardmodel.h"
 #include "statusmessage.h"
 
@@ -60,6 +61,7 @@ class TestResidentCardModel : public QObject
     void staleFigures_data();
     void staleFigures();
     void oneTimerForTheNextStaleCard();
+    void hugeTextsAreCutBeforeTheyAreLaidOut();
 };
 
 void TestResidentCardModel::card_data()
@@ -483,6 +485,19 @@ void TestResidentCardModel::oneTimerForTheNextStaleCard()
     QSignalSpy changed(&timed, &QAbstractItemModel::dataChanged);
     QVERIFY(changed.wait(5000));
     QCOMPARE(timed.index(0).data(ResidentCardModel::StaleRole).toBool(), true);
+}
+
+// A hostile reply's names of 16,000 characters: a card gets a bounded text, so laying out a page
+// of them cannot hold the window for seconds.
+void TestResidentCardModel::hugeTextsAreCutBeforeTheyAreLaidOut()
+{
+    ResidentCardModel model;
+    const QString huge(16000, QChar(u'名'));
+    model.setRecords(
+        QJsonArray{QJsonObject{{"id", 1}, {"name", huge}, {"roomCode", huge}, {"bedCode", huge}}});
+    const QModelIndex i = model.index(0);
+    QCOMPARE(i.data(ResidentCardModel::NameRole).toString(), huge.left(AlarmText::MaxField) + QChar(0x2026));
+    QVERIFY(i.data(ResidentCardModel::PlaceTextRole).toString().size() <= 2 * (AlarmText::MaxField + 1) + 2);
 }
 
 QTEST_GUILESS_MAIN(TestResidentCardModel)
