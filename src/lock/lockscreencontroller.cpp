@@ -4,7 +4,6 @@
 #include "appcontext.h"
 #include "formattime.h"
 #include "locktexts.h"
-#include "logincontroller.h"
 #include "serviceclient.h"
 #include "servicefuture.h"
 #include "storecontainer.h"
@@ -120,7 +119,7 @@ bool LockScreenController::unlock(const QString &userName, const QString &passwo
     if (fullSignIn) {
         // The same addresses the login screen would store, so the board's live channel finds its way.
         SystemInfoStore *info = m_context->stores()->systemInfo();
-        info->setBaseWsUrl(LoginController::deriveWsUrl(info->baseApiUrl()));
+        info->setServer(info->baseApiUrl());
         check = account->login(AccountService::signInForm(info->baseApiUrl(), userName.trimmed(), password));
     } else {
         check = account->confirmPassword(password);

@@ -122,17 +122,6 @@ QString LoginController::fieldError(const QString &field, const QString &value) 
     return {};
 }
 
-QString LoginController::deriveWsUrl(const QString &baseUrl)
-{
-    static const QLatin1String secure("https://");
-    static const QLatin1String plain("http://");
-    if (baseUrl.startsWith(secure, Qt::CaseInsensitive))
-        return QStringLiteral("wss://") + baseUrl.mid(secure.size());
-    if (baseUrl.startsWith(plain, Qt::CaseInsensitive))
-        return QStringLiteral("ws://") + baseUrl.mid(plain.size());
-    return QStringLiteral("ws://") + baseUrl;
-}
-
 bool LoginController::submit()
 {
     if (!m_context || m_loading)
@@ -148,8 +137,7 @@ bool LoginController::submit()
     // Stored before the attempt, so they stay even when it fails and the request already goes to
     // the new address.
     SystemInfoStore *info = m_context->stores()->systemInfo();
-    info->setBaseApiUrl(m_baseUrl);
-    info->setBaseWsUrl(deriveWsUrl(m_baseUrl));
+    info->setServer(m_baseUrl);
     if (m_rememberMe) {
         info->setUsername(m_username);
         info->setPassward(m_password);

@@ -69,10 +69,6 @@ class LoginController : public QObject, public QQmlParserStatus
     /// address is empty, or a sign-in is already running.
     Q_INVOKABLE bool submit();
 
-    /// The live-channel address for a service address: "https" gives "wss://", anything else "ws://",
-    /// followed by the address without its scheme (host, port and path kept).
-    Q_INVOKABLE static QString deriveWsUrl(const QString &baseUrl);
-
     /// Replaces the clock that picks the greeting (tests).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 

@@ -229,6 +229,38 @@ class TestStores : public QObject
         QCOMPARE(info.username(), QString());
     }
 
+    void liveChannelAddress_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("ws");
+        QTest::newRow("http, host and port") << "http://127.0.0.1:6601"
+                                             << "ws://127.0.0.1:6601";
+        QTest::newRow("https gets the secure channel") << "https://10.0.0.5:8443"
+                                                       << "wss://10.0.0.5:8443";
+        QTest::newRow("http with a path") << "http://monitor.local:6601/api/v1"
+                                          << "ws://monitor.local:6601/api/v1";
+        QTest::newRow("https with a path") << "https://10.0.0.5:8443/care/api"
+                                           << "wss://10.0.0.5:8443/care/api";
+        QTest::newRow("scheme in capitals") << "HTTPS://Host:8443/x"
+                                            << "wss://Host:8443/x";
+        QTest::newRow("no scheme") << "127.0.0.1:6601"
+                                   << "ws://127.0.0.1:6601";
+        QTest::newRow("an address inside the path stays") << "http://h:1/go?to=http://x"
+                                                          << "ws://h:1/go?to=http://x";
+    }
+    void liveChannelAddress()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, ws);
+        QCOMPARE(SystemInfoStore::wsUrlFor(base), ws);
+        // Choosing a server sets both addresses together.
+        LocalStore local(path());
+        SystemInfoStore info(&local, nullptr);
+        info.setServer(base);
+        QCOMPARE(info.baseApiUrl(), base);
+        QCOMPARE(info.baseWsUrl(), ws);
+    }
+
     void systemInfoIgnoresUnreadableRecord()
     {
         LocalStore local(path());

@@ -61,6 +61,23 @@ void SystemInfoStore::setBaseApiUrl(const QString &value)
     emit changed();
 }
 
+QString SystemInfoStore::wsUrlFor(const QString &baseApiUrl)
+{
+    static const QLatin1String secure("https://");
+    static const QLatin1String plain("http://");
+    if (baseApiUrl.startsWith(secure, Qt::CaseInsensitive))
+        return QStringLiteral("wss://") + baseApiUrl.mid(secure.size());
+    if (baseApiUrl.startsWith(plain, Qt::CaseInsensitive))
+        return QStringLiteral("ws://") + baseApiUrl.mid(plain.size());
+    return QStringLiteral("ws://") + baseApiUrl;
+}
+
+void SystemInfoStore::setServer(const QString &baseApiUrl)
+{
+    setBaseApiUrl(baseApiUrl);
+    setBaseWsUrl(wsUrlFor(baseApiUrl));
+}
+
 void SystemInfoStore::setBaseWsUrl(const QString &value)
 {
     if (value == m_baseWsUrl)

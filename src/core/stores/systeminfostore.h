@@ -32,6 +32,11 @@ class SystemInfoStore : public QObject
 
     void setBaseApiUrl(const QString &value);
     void setBaseWsUrl(const QString &value);
+    /// The service at @p baseApiUrl: its address, and the live channel's at the same host and path
+    /// (https gives wss, anything else ws).
+    void setServer(const QString &baseApiUrl);
+    /// The live channel's address for the service at @p baseApiUrl.
+    static QString wsUrlFor(const QString &baseApiUrl);
     void setUsername(const QString &value);
     void setPassward(const QString &value);
 
