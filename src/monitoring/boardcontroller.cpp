@@ -74,6 +74,8 @@ BoardController::BoardController(QObject *parent)
     });
     connect(m_channel, &LiveChannel::stateChanged, this, &BoardController::onChannelState);
     connect(m_channel, &LiveChannel::statusReceived, this, &BoardController::onStatus);
+    // The connection line names a refused certificate while that is why the channel is down.
+    connect(m_channel, &LiveChannel::secureFailureChanged, this, &BoardController::connectionChanged);
     connect(m_channel, &LiveChannel::reconnected, this, [this] {
         // Whatever was pushed while the channel was down is lost: bring cards and feed back in line,
         // and announce the alarms the service recorded meanwhile.
@@ -179,7 +181,6 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
             m_secureFailureShown = text;
             m_context->notifier()->error(text);
         }
-        emit connectionChanged();
     });
     SessionStore *session = context->session();
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {

@@ -171,8 +171,8 @@ void LiveChannel::noteSecureFailure(QWebSocket *socket)
         return;
     m_secureNoted = true;
     const QString host = m_address.host();
-    m_secureFailure = m_sslErrors.isEmpty() ? TlsFailure::handshakeText(host)
-                                            : TlsFailure::certificateText(m_sslErrors, host);
+    setSecureFailure(m_sslErrors.isEmpty() ? TlsFailure::handshakeText(host)
+                                           : TlsFailure::certificateText(m_sslErrors, host));
     qCWarning(lcLive).noquote() << "live channel TLS failure -" << m_secureFailure << "-"
                                 << (m_sslErrors.isEmpty() ? socket->errorString()
                                                           : TlsFailure::logDetail(m_sslErrors));
@@ -184,7 +184,7 @@ void LiveChannel::onConnected()
     m_connectWait.stop();
     m_attempts = 0;
     m_lostSince = {};
-    m_secureFailure.clear();
+    setSecureFailure(QString());
     m_ping.start(m_timing.pingIntervalMs);
     setState(Connected);
     if (m_missedSomething) {
@@ -212,6 +212,9 @@ void LiveChannel::onGone(QWebSocket *socket)
     if (socket != m_socket)
         return;
     noteSecureFailure(socket);
+    // A verdict from an earlier attempt no longer says why the channel is down.
+    if (!m_secureNoted)
+        setSecureFailure(QString());
     if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
         qCWarning(lcLive) << "live message larger than" << MaxMessageBytes << "bytes dropped";
     const bool refused = m_refused;
@@ -263,6 +266,14 @@ void LiveChannel::onText(const QString &text)
     if (!message)
         return;
     emit statusReceived(*message);
+}
+
+void LiveChannel::setSecureFailure(const QString &text)
+{
+    if (text == m_secureFailure)
+        return;
+    m_secureFailure = text;
+    emit secureFailureChanged();
 }
 
 void LiveChannel::setState(State state)

@@ -79,7 +79,7 @@ class LiveChannel : public QObject
     /// When the connection was lost; invalid while connected or never connected.
     QDateTime lostSince() const { return m_lostSince; }
     /// Why the last attempt could not set up its secure connection, in the operator's words ("服务器
-    /// 证书不受信任（主机 X）"); empty once connected, and for failures that are not about TLS.
+    /// 证书不受信任（主机 X）"); empty once connected, and after an attempt that failed otherwise.
     QString secureFailure() const { return m_secureFailure; }
     /// Milliseconds of the pending retry wait, -1 when none is pending.
     int pendingRetryMs() const { return m_retry.isActive() ? m_retry.interval() : -1; }
@@ -97,6 +97,7 @@ class LiveChannel : public QObject
     /// An attempt failed on TLS (a refused certificate, a failed handshake): @p text says what, as
     /// secureFailure() does. Retries go on: the service's certificate may be replaced meanwhile.
     void secureFailed(const QString &text);
+    void secureFailureChanged();
 
   private:
     void attempt();
@@ -105,6 +106,7 @@ class LiveChannel : public QObject
     void onError(QWebSocket *socket);
     void onText(const QString &text);
     void setState(State state);
+    void setSecureFailure(const QString &text);
     void dropSocket();
     /// Says once per attempt why a failed attempt's secure connection failed, if that is what failed.
     void noteSecureFailure(QWebSocket *socket);

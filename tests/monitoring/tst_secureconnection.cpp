@@ -244,7 +244,7 @@ void TestSecureConnection::signInAndLiveChannel()
 }
 
 // The board says a refused certificate of its live channel once, not at every retry, and its
-// connection line names it as long as it lasts.
+// connection line names it as long as it is why the channel is down.
 void TestSecureConnection::boardSaysItOnce()
 {
     const std::unique_ptr<SimProcess> sim = startSim(QStringLiteral("expired"));
@@ -259,9 +259,12 @@ void TestSecureConnection::boardSaysItOnce()
     session.setToken(QStringLiteral("never-issued"));
     QSignalSpy toasts(context.notifier(), &Notifier::toastRequested);
     QuietSpeaker speaker;
+    QString line; // outlives the board, whose end still reports a change
     BoardController board;
     board.setChannelTiming(fastTiming());
     QSignalSpy secureFailed(board.channel(), &LiveChannel::secureFailed);
+    // What a view bound to the connection line shows: read when the board says it changed.
+    connect(&board, &BoardController::connectionChanged, this, [&] { line = board.connectionText(); });
     board.attach(&context, &speaker);
     board.start();
 
@@ -270,15 +273,22 @@ void TestSecureConnection::boardSaysItOnce()
     const QString said = secureFailed.first().at(0).toString();
     QVERIFY2(said.startsWith(QStringLiteral("服务器证书不受信任")), qPrintable(said));
     QCOMPARE(said, QStringLiteral("服务器证书不受信任、已过期（主机 127.0.0.1）"));
-    QTRY_VERIFY_WITH_TIMEOUT(board.connectionText().contains(said), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(line.contains(said), WaitMs);
     QVERIFY(!board.connectionOk());
-    // The channel's own toast, beside those of the board's first requests.
-    QTRY_VERIFY_WITH_TIMEOUT(toastsSaying(toasts, said) >= 1, WaitMs);
+    // The channel's own toast, beside those of the board's first requests (which make no others).
+    QTRY_VERIFY_WITH_TIMEOUT(toastsSaying(toasts, said) >= 1 && context.client()->inFlight() == 0, WaitMs);
     const qsizetype requestsAndChannel = toastsSaying(toasts, said);
     const qsizetype failuresSoFar = secureFailed.size();
     QTRY_VERIFY_WITH_TIMEOUT(secureFailed.size() >= failuresSoFar + 3, WaitMs);
     QCOMPARE(toastsSaying(toasts, said), requestsAndChannel);
-    QVERIFY(board.connectionText().contains(said));
+    QVERIFY(line.contains(said));
+
+    // Once the service is gone altogether, the certificate is no longer why the channel is down.
+    QVERIFY(sim->stop());
+    QTRY_VERIFY_WITH_TIMEOUT(board.channel()->secureFailure().isEmpty(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!line.contains(said), WaitMs);
+    QVERIFY(line.startsWith(QStringLiteral("实时通道已断开")));
+    QVERIFY(!board.connectionOk());
 }
 
 QTEST_GUILESS_MAIN(TestSecureConnection)
