@@ -38,10 +38,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mattress)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "客户管理: live bed monitoring and alarms for care homes")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop client for a remote bed-monitoring service used in care homes (Simplified Chinese\n"
-    "interface): a live board of every resident's bed, spoken alarms with desktop notifications,\n"
-    "residents with their alarm thresholds, sleep and vital-sign reports. With mattress-sim, a local\n"
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A desktop client for a remote bed-monitoring service used in care homes (Simplified Chinese "
+    "interface): a live board of every resident's bed, spoken alarms with desktop notifications, "
+    "residents with their alarm thresholds, sleep and vital-sign reports. With mattress-sim, a local "
     "simulator of the service for demonstrations.")
 set(CPACK_PACKAGE_CONTACT "Mattress developers <mattress@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -23,6 +23,8 @@ echo "$contents" | awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-
 
 [ "$(dpkg-deb -f "$deb" Package)" = mattress ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+description=$(dpkg-deb -f "$deb" Description)
+case "$description" in *";"*) fail "the description came apart: $description" ;; esac
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6quick6 libqt6network6 libqt6websockets6 libqt6texttospeech6 \
   libqt6keychain1 libssl3 libbrotli1 qml6-module-qtquick-controls qml6-module-qtcharts qt6-qpa-plugins \
