@@ -28,7 +28,7 @@ QString hostText(const QHostAddress &host)
                : host.toString();
 }
 
-QString startBanner(const sim::SimOptions &o, const QString &address, int residents)
+QString startBanner(const sim::SimOptions &o, const QString &address, int residents, bool tls)
 {
     auto password = [](const QString &value, bool given, const char *option) {
         return given ? QStringLiteral("(set by %1)").arg(QLatin1String(option)) : value;
@@ -43,8 +43,10 @@ QString startBanner(const sim::SimOptions &o, const QString &address, int reside
 
     QString text;
     text += QStringLiteral("mattress-sim listening on %1\n").arg(address);
-    text += QStringLiteral("  service    http://%1\n").arg(address);
-    text += QStringLiteral("  live       ws://%1/ws/customer?username=NAME\n").arg(address);
+    text += QStringLiteral("  service    %1://%2\n")
+                .arg(tls ? QStringLiteral("https") : QStringLiteral("http"), address);
+    text += QStringLiteral("  live       %1://%2/ws/customer?username=NAME\n")
+                .arg(tls ? QStringLiteral("wss") : QStringLiteral("ws"), address);
     text += QStringLiteral("  accounts   %1 / %2  (系统管理员; ROLE_ADMIN, ROLE_CUSTOMER)\n")
                 .arg(o.adminUser, password(o.adminPassword, o.adminPasswordGiven, "--admin-password"));
     text += QStringLiteral("             %1 / %2  (值班护士; ROLE_CUSTOMER)\n")
@@ -114,6 +116,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     sim::SimServer server(service);
+    if (!options.tlsCertFile.isEmpty()) {
+        if (const auto error = server.useTls(options.tlsCertFile, options.tlsKeyFile)) {
+            print(stderr, QStringLiteral("mattress-sim: %1\n").arg(*error));
+            return 2;
+        }
+    }
     const quint16 port = server.listen(options.host, options.port);
     if (port == 0) {
         print(stderr, QStringLiteral("mattress-sim: cannot listen on %1:%2\n")
@@ -123,7 +131,7 @@ int main(int argc, char *argv[])
     }
     service.feed().start();
     print(stdout, startBanner(options, QStringLiteral("%1:%2").arg(hostText(options.host)).arg(port),
-                              service.residentCount()));
+                              service.residentCount(), server.usesTls()));
 
 #ifdef Q_OS_UNIX
     quitOnSignals(app);

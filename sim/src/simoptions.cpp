@@ -24,7 +24,8 @@ constexpr std::array<std::pair<FailMode, const char *>, 8> FailModeNames{{
 const char *const HelpText = R"(Usage: mattress-sim [options]
 
 Simulator of the bed-monitoring service: the local demo server and the client's test peer.
-HTTP on the listening address, live status channel on ws://HOST:PORT/ws/customer.
+HTTP on the listening address, live status channel on ws://HOST:PORT/ws/customer; with
+--tls-cert and --tls-key, HTTPS and wss:// on the same address instead.
 
 Options:
   --listen HOST:PORT        listen address (default 127.0.0.1:6601); port 0 picks a free port;
@@ -38,6 +39,9 @@ Options:
   --data FILE               keep residents, alarms and accounts in FILE (JSON, written atomically);
                             without it everything lives in memory only
   --private-key FILE        RSA private key (PEM) for /updatePwd (default sim/keys/dev-private.pem)
+  --tls-cert FILE           serve HTTPS and WSS with the certificate in FILE (PEM; the server's
+                            certificate first, then any intermediate CA certificates)
+  --tls-key FILE            the certificate's private key (PEM, RSA or EC, not encrypted)
   --interval MS             one reading per resident every MS ms on the live channel (default 2000);
                             0 pushes nothing by itself
   --rate N                  push N readings per second in total instead of --interval
@@ -170,6 +174,10 @@ QString defaultPrivateKeyFile()
         QCoreApplication::applicationDirPath() + QStringLiteral("/keys/dev-private.pem");
     if (QFileInfo::exists(besideBinary))
         return besideBinary;
+    const QString installed = QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/" MATTRESS_SIM_INSTALLED_KEY_DIR "/dev-private.pem");
+    if (QFileInfo::exists(installed))
+        return QFileInfo(installed).canonicalFilePath();
     return QStringLiteral(MATTRESS_SIM_KEY_DIR "/dev-private.pem");
 }
 
@@ -189,6 +197,8 @@ ParsedOptions parseOptions(const QStringList &arguments)
     const QCommandLineOption seed(QStringLiteral("seed"), {}, QStringLiteral("N"));
     const QCommandLineOption data(QStringLiteral("data"), {}, QStringLiteral("FILE"));
     const QCommandLineOption privateKey(QStringLiteral("private-key"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), {}, QStringLiteral("FILE"));
     const QCommandLineOption interval(QStringLiteral("interval"), {}, QStringLiteral("MS"));
     const QCommandLineOption rate(QStringLiteral("rate"), {}, QStringLiteral("N"));
     const QCommandLineOption garbage(QStringLiteral("garbage"), {});
@@ -197,9 +207,10 @@ ParsedOptions parseOptions(const QStringList &arguments)
     const QCommandLineOption failNext(QStringLiteral("fail-next"), {}, QStringLiteral("N"));
     const QCommandLineOption failMode(QStringLiteral("fail-mode"), {}, QStringLiteral("MODE"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), {});
-    parser.addOptions({help, version, listen, adminUser, adminPassword, operatorUser, operatorPassword,
-                       residents, seed, data, privateKey, interval, rate, garbage, latency, dropWs, failNext,
-                       failMode, verbose});
+    parser.addOptions(
+        {help,      version, listen,   adminUser,  adminPassword, operatorUser, operatorPassword,
+         residents, seed,    data,     privateKey, interval,      rate,         garbage,
+         latency,   dropWs,  failNext, failMode,   verbose,       tlsCert,      tlsKey});
 
     ParsedOptions result;
     auto fail = [&result](const QString &message) {
@@ -281,6 +292,10 @@ ParsedOptions parseOptions(const QStringList &arguments)
                         failModeNames().join(QStringLiteral(", ")));
         o.failMode = *mode;
     }
+    o.tlsCertFile = parser.value(tlsCert);
+    o.tlsKeyFile = parser.value(tlsKey);
+    if (o.tlsCertFile.isEmpty() != o.tlsKeyFile.isEmpty())
+        return fail(QStringLiteral("--tls-cert and --tls-key go together"));
     o.dataFile = parser.value(data);
     o.privateKeyFile = parser.isSet(privateKey) ? parser.value(privateKey) : defaultPrivateKeyFile();
     o.garbage = parser.isSet(garbage);

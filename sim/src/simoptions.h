@@ -44,6 +44,9 @@ struct SimOptions
     quint32 seed = 1;
     QString dataFile;
     QString privateKeyFile;
+    /// PEM certificate (chain) and key to serve HTTPS and WSS with; both empty: plain HTTP and WS.
+    QString tlsCertFile;
+    QString tlsKeyFile;
 
     int intervalMs = 2000;
     int rate = 0;
@@ -67,7 +70,8 @@ struct ParsedOptions
 
 ParsedOptions parseOptions(const QStringList &arguments);
 
-/// The private key shipped in sim/keys: next to the binary if copied there, else the source tree's.
+/// The private key shipped in sim/keys: next to the binary if copied there, else where an installed
+/// simulator has it (share/mattress-sim/keys beside bin/), else the source tree's.
 QString defaultPrivateKeyFile();
 
 } // namespace sim

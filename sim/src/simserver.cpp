@@ -3,9 +3,13 @@
 #include "httpmethodname.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <cstdio>
@@ -33,6 +37,38 @@ SimServer::SimServer(Service &service, QObject *parent) : QAbstractHttpServer(pa
 SimServer::~SimServer()
 {
     m_service.setHub(nullptr);
+}
+
+std::optional<QString> SimServer::useTls(const QString &certFile, const QString &keyFile)
+{
+    auto read = [](const QString &path, QByteArray *bytes) -> std::optional<QString> {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        *bytes = file.readAll();
+        return std::nullopt;
+    };
+    QByteArray certBytes;
+    QByteArray keyBytes;
+    if (auto error = read(certFile, &certBytes))
+        return error;
+    if (auto error = read(keyFile, &keyBytes))
+        return error;
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(certBytes, QSsl::Pem);
+    if (chain.isEmpty() || chain.constFirst().isNull())
+        return QStringLiteral("%1 holds no PEM certificate").arg(certFile);
+    QSslKey key(keyBytes, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(keyBytes, QSsl::Ec, QSsl::Pem);
+    if (key.isNull())
+        return QStringLiteral("%1 holds no unencrypted RSA or EC private key (PEM)").arg(keyFile);
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificateChain(chain);
+    config.setPrivateKey(key);
+    config.setPeerVerifyMode(QSslSocket::VerifyNone); // clients are not asked for certificates
+    sslSetup(config);
+    m_tls = true;
+    return std::nullopt;
 }
 
 void SimServer::log(const QString &line) const

@@ -25,6 +25,11 @@ class SimServer : public QAbstractHttpServer, public LiveHub
     explicit SimServer(Service &service, QObject *parent = nullptr);
     ~SimServer() override;
 
+    /// Serves HTTPS and WSS with the PEM certificate chain and key in these files from the next
+    /// listen() on; the reason when they cannot be used.
+    std::optional<QString> useTls(const QString &certFile, const QString &keyFile);
+    bool usesTls() const { return m_tls; }
+
     int subscriberCount() const override { return int(m_subscribers.size()); }
     void broadcast(const QString &text) override;
     int closeAll() override;
@@ -48,6 +53,7 @@ class SimServer : public QAbstractHttpServer, public LiveHub
     void log(const QString &line) const;
 
     Service &m_service;
+    bool m_tls = false;
     QHash<QWebSocket *, Subscriber> m_subscribers;
 };
 

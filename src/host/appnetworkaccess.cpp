@@ -1,9 +1,13 @@
 #include "appnetworkaccess.h"
 
 #include "resourcetable.h"
+#include "tlsfailure.h"
 
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QTimer>
+
+Q_LOGGING_CATEGORY(lcViewNet, "mattress.net.views", QtInfoMsg)
 
 ResourceReply::ResourceReply(const ResourceTable &table, const QNetworkRequest &request, QObject *parent)
     : QNetworkReply(parent)
@@ -52,6 +56,14 @@ qint64 ResourceReply::readData(char *data, qint64 maxSize)
 AppNetworkAccessManager::AppNetworkAccessManager(const ResourceTable &table, QObject *parent)
     : QNetworkAccessManager(parent), m_table(table)
 {
+    // What the views fetch over the network (pictures the service names) fails on a refused
+    // certificate like every request; the log says which host and why, instead of a bare failure.
+    connect(this, &QNetworkAccessManager::sslErrors, this,
+            [](QNetworkReply *reply, const QList<QSslError> &errors) {
+                qCWarning(lcViewNet).noquote() << "TLS failure GET" << reply->url().path() << "-"
+                                               << TlsFailure::certificateText(errors, reply->url().host())
+                                               << "-" << TlsFailure::logDetail(errors);
+            });
 }
 
 QNetworkReply *AppNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,

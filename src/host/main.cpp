@@ -1,5 +1,6 @@
 #include "credentialstore.h"
 #include "desktopattention.h"
+#include "extracas.h"
 #include "host.h"
 #include "localstore.h"
 #include "renderbackend.h"
@@ -60,6 +61,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(Identity::ProductName);
     QApplication::setApplicationVersion(Identity::Version);
     QApplication::setOrganizationDomain(Identity::Identifier);
+    // Ties the windows to the installed desktop entry (its name and icon in the task bar).
+    QApplication::setDesktopFileName(Identity::Identifier);
     QApplication::setQuitOnLastWindowClosed(true);
 
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
@@ -75,6 +78,9 @@ int main(int argc, char *argv[])
         std::printf("%s %s\n", qPrintable(Identity::ProductName), qPrintable(Identity::Version));
         return 0;
     }
+
+    // Before any connection is made: every one of them takes the default configuration.
+    ExtraCas::trust(options.caCertificates);
 
     const ResourceTable &table = *startup.table;
 

@@ -1,5 +1,7 @@
 #include "startoptions.h"
 
+#include "extracas.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -52,8 +54,15 @@ StartOptions StartOptions::parse(const QStringList &arguments)
         QStringLiteral("Speak the oldest unacknowledged alarm again every MINUTES minutes until it is "
                        "acknowledged (off by default; the settings drawer's own choice, when on, wins)."),
         QStringLiteral("MINUTES"));
+    const QCommandLineOption caCertificates(
+        QStringLiteral("ca-certificates"),
+        QStringLiteral("Trust the certificate authorities in FILE (PEM, one or more certificates) in "
+                       "addition to the system's, for the service's HTTPS and live channel alike, for "
+                       "this run: a care home's own CA."),
+        QStringLiteral("FILE"));
     parser.addOption(staleAfter);
     parser.addOption(remind);
+    parser.addOption(caCertificates);
     options.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -99,6 +108,14 @@ StartOptions StartOptions::parse(const QStringList &arguments)
             return options;
         }
         options.remindUnacknowledgedMinutes = minutes;
+    }
+    if (parser.isSet(caCertificates)) {
+        QString why;
+        options.caCertificates = ExtraCas::readPemFile(parser.value(caCertificates), &why);
+        if (options.caCertificates.isEmpty()) {
+            options.error = QStringLiteral("--ca-certificates: %1").arg(why);
+            return options;
+        }
     }
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,10 @@ struct StartOptions
     int staleAfterSeconds = DefaultStaleAfterSeconds;
     /// Minutes between spoken reminders of the oldest unacknowledged alarm; 0 = none.
     int remindUnacknowledgedMinutes = 0;
+
+    /// CAs to trust beside the system's for this run (`--ca-certificates FILE`), read at parse time
+    /// so that a file that cannot serve is refused with the rest of the command line.
+    QList<QSslCertificate> caCertificates;
 
     bool showHelp = false;
     bool showVersion = false;

@@ -74,6 +74,8 @@ BoardController::BoardController(QObject *parent)
     });
     connect(m_channel, &LiveChannel::stateChanged, this, &BoardController::onChannelState);
     connect(m_channel, &LiveChannel::statusReceived, this, &BoardController::onStatus);
+    // The connection line names a refused certificate while that is why the channel is down.
+    connect(m_channel, &LiveChannel::secureFailureChanged, this, &BoardController::connectionChanged);
     connect(m_channel, &LiveChannel::reconnected, this, [this] {
         // Whatever was pushed while the channel was down is lost: bring cards and feed back in line,
         // and announce the alarms the service recorded meanwhile.
@@ -173,6 +175,13 @@ void BoardController::attach(AppContext *context, Speaker *speaker)
         if (!m_logoutBusy && m_context)
             m_context->client()->sessionRefused();
     });
+    // A refused certificate is said once, not at every retry; a different verdict is said again.
+    connect(m_channel, &LiveChannel::secureFailed, this, [this](const QString &text) {
+        if (text != m_secureFailureShown && m_context) {
+            m_secureFailureShown = text;
+            m_context->notifier()->error(text);
+        }
+    });
     SessionStore *session = context->session();
     m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
         return session ? session->token() : std::nullopt;
@@ -251,6 +260,8 @@ QString BoardController::connectionText() const
     case LiveChannel::Connected:
         return LiveConnected;
     case LiveChannel::Reconnecting:
+        if (const QString secure = m_channel->secureFailure(); !secure.isEmpty())
+            return LiveSecureFailure.arg(secure);
         return LiveReconnectingSince.arg(m_channel->lostSince().toString(QStringLiteral("HH:mm:ss")));
     case LiveChannel::Unavailable:
         return LiveUnavailable;
@@ -409,6 +420,8 @@ void BoardController::onChannelState()
     }
     if (state != LiveChannel::Connected)
         m_catchUpRetry.stop();
+    else
+        m_secureFailureShown.clear();
     emit connectionChanged();
 }
 

@@ -203,6 +203,7 @@ class BoardController : public QObject, public QQmlParserStatus
     int m_remindMinutes = 0;
     QTimer m_catchUpRetry;
     bool m_catchUpPending = false;
+    QString m_secureFailureShown; ///< the live channel's TLS failure last shown as a toast
     bool m_catchUpRunning = false;
     int m_losses = 0; ///< how often the channel was lost, so a catch-up knows if it was lost again
 

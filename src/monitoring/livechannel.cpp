@@ -1,5 +1,7 @@
 #include "livechannel.h"
 
+#include "tlsfailure.h"
+
 #include <QLoggingCategory>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
@@ -112,10 +114,17 @@ void LiveChannel::attempt()
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
     m_refused = false;
+    m_sslErrors.clear();
+    m_secureNoted = false;
     socket->setMaxAllowedIncomingMessageSize(MaxMessageBytes);
     socket->setMaxAllowedIncomingFrameSize(MaxMessageBytes);
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             [this, socket] { onError(socket); });
+    // Kept only to say what was wrong: nothing here ignores them, so the handshake fails on them.
+    connect(socket, &QWebSocket::sslErrors, this, [this, socket](const QList<QSslError> &errors) {
+        if (socket == m_socket)
+            m_sslErrors += errors;
+    });
     connect(socket, &QWebSocket::connected, this, &LiveChannel::onConnected);
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { onGone(socket); });
     connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState s) {
@@ -140,6 +149,7 @@ void LiveChannel::onError(QWebSocket *socket)
         return;
     if (m_state == Connected)
         return;
+    noteSecureFailure(socket);
     // Qt 6.4 reports a refused handshake only as text ("... Unhandled http status code: 401
     // (Unauthorized)."), with no status of its own to read. 403 is what a service answers that no
     // longer knows the session (it restarted): as final as 401.
@@ -153,11 +163,28 @@ void LiveChannel::onError(QWebSocket *socket)
     onGone(socket);
 }
 
+void LiveChannel::noteSecureFailure(QWebSocket *socket)
+{
+    if (m_secureNoted || m_state == Connected)
+        return;
+    if (socket->error() != QAbstractSocket::SslHandshakeFailedError && m_sslErrors.isEmpty())
+        return;
+    m_secureNoted = true;
+    const QString host = m_address.host();
+    setSecureFailure(m_sslErrors.isEmpty() ? TlsFailure::handshakeText(host)
+                                           : TlsFailure::certificateText(m_sslErrors, host));
+    qCWarning(lcLive).noquote() << "live channel TLS failure -" << m_secureFailure << "-"
+                                << (m_sslErrors.isEmpty() ? socket->errorString()
+                                                          : TlsFailure::logDetail(m_sslErrors));
+    emit secureFailed(m_secureFailure);
+}
+
 void LiveChannel::onConnected()
 {
     m_connectWait.stop();
     m_attempts = 0;
     m_lostSince = {};
+    setSecureFailure(QString());
     m_ping.start(m_timing.pingIntervalMs);
     setState(Connected);
     if (m_missedSomething) {
@@ -184,6 +211,10 @@ void LiveChannel::onGone(QWebSocket *socket)
 {
     if (socket != m_socket)
         return;
+    noteSecureFailure(socket);
+    // A verdict from an earlier attempt no longer says why the channel is down.
+    if (!m_secureNoted)
+        setSecureFailure(QString());
     if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
         qCWarning(lcLive) << "live message larger than" << MaxMessageBytes << "bytes dropped";
     const bool refused = m_refused;
@@ -235,6 +266,14 @@ void LiveChannel::onText(const QString &text)
     if (!message)
         return;
     emit statusReceived(*message);
+}
+
+void LiveChannel::setSecureFailure(const QString &text)
+{
+    if (text == m_secureFailure)
+        return;
+    m_secureFailure = text;
+    emit secureFailureChanged();
 }
 
 void LiveChannel::setState(State state)

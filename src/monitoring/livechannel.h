@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -77,6 +78,9 @@ class LiveChannel : public QObject
     State state() const { return m_state; }
     /// When the connection was lost; invalid while connected or never connected.
     QDateTime lostSince() const { return m_lostSince; }
+    /// Why the last attempt could not set up its secure connection, in the operator's words ("服务器
+    /// 证书不受信任（主机 X）"); empty once connected, and after an attempt that failed otherwise.
+    QString secureFailure() const { return m_secureFailure; }
     /// Milliseconds of the pending retry wait, -1 when none is pending.
     int pendingRetryMs() const { return m_retry.isActive() ? m_retry.interval() : -1; }
 
@@ -90,6 +94,10 @@ class LiveChannel : public QObject
     void sessionRefused();
     /// The channel was down when the session ended here (its token is gone): closed, no more tries.
     void signedOut();
+    /// An attempt failed on TLS (a refused certificate, a failed handshake): @p text says what, as
+    /// secureFailure() does. Retries go on: the service's certificate may be replaced meanwhile.
+    void secureFailed(const QString &text);
+    void secureFailureChanged();
 
   private:
     void attempt();
@@ -98,7 +106,10 @@ class LiveChannel : public QObject
     void onError(QWebSocket *socket);
     void onText(const QString &text);
     void setState(State state);
+    void setSecureFailure(const QString &text);
     void dropSocket();
+    /// Says once per attempt why a failed attempt's secure connection failed, if that is what failed.
+    void noteSecureFailure(QWebSocket *socket);
     bool signedIn() const;
     /// Ends the channel for a session that is over, here (@p refused false) or at the service.
     void endSession(bool refused);
@@ -117,4 +128,7 @@ class LiveChannel : public QObject
     bool m_opened = false;
     bool m_missedSomething = false;
     bool m_refused = false; ///< the current attempt's handshake was refused as unauthorised or forbidden
+    QList<QSslError> m_sslErrors; ///< what the current attempt's certificate check refused
+    QString m_secureFailure;
+    bool m_secureNoted = false;
 };

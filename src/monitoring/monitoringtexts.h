@@ -46,6 +46,9 @@ inline const QString LiveConnecting = QStringLiteral("正在连接实时通道�
 inline const QString LiveConnected = QStringLiteral("实时通道已连接");
 inline const QString LiveReconnectingSince =
     QStringLiteral("实时通道已断开，自 %1 起正在重连，床位状态和报警可能未更新");
+/// A live channel whose secure connection fails: %1 says why ("服务器证书不受信任（主机 X）").
+inline const QString LiveSecureFailure =
+    QStringLiteral("实时通道无法建立安全连接：%1，正在重试，床位状态和报警不会更新");
 inline const QString LiveStopped = QStringLiteral("实时通道已断开，床位状态和报警不再更新");
 inline const QString LiveUnavailable =
     QStringLiteral("实时通道无法建立（服务地址无效），床位状态和报警不会更新");

@@ -20,6 +20,7 @@ bool SimProcess::start(const QStringList &arguments, QString *error, int timeout
     if (!all.contains(QStringLiteral("--listen")))
         all = QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} + all;
     m_process.setArguments(all);
+    m_tls = all.contains(QStringLiteral("--tls-cert"));
     m_process.start();
     const auto fail = [&](const QString &why) {
         if (error)

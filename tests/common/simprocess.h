@@ -31,8 +31,15 @@ class SimProcess
     quint16 port() const { return m_port; }
     /// "127.0.0.1:PORT" as the banner gave it.
     QString hostPort() const { return m_hostPort; }
-    QString base() const { return QStringLiteral("http://") + m_hostPort; }
-    QString wsBase() const { return QStringLiteral("ws://") + m_hostPort; }
+    /// The service's and the live channel's addresses: https and wss when started with --tls-cert.
+    QString base() const
+    {
+        return (m_tls ? QStringLiteral("https://") : QStringLiteral("http://")) + m_hostPort;
+    }
+    QString wsBase() const
+    {
+        return (m_tls ? QStringLiteral("wss://") : QStringLiteral("ws://")) + m_hostPort;
+    }
     /// Every line the process printed on its standard output so far.
     QString output();
     QProcess &process() { return m_process; }
@@ -45,4 +52,5 @@ class SimProcess
     QString m_output;
     QString m_hostPort;
     quint16 m_port = 0;
+    bool m_tls = false;
 };

@@ -1,5 +1,8 @@
 #include "startoptions.h"
+#include "testpki.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestStartOptions : public QObject
@@ -55,6 +58,61 @@ class TestStartOptions : public QObject
         }
     }
 
+    // --ca-certificates reads its file while the command line is parsed, so a file that cannot
+    // serve is refused at start like any other bad option.
+    void caCertificates_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("certificates"); ///< -1: refused
+        QTest::addColumn<QString>("why");
+        QTest::newRow("one CA") << "one.pem" << 1 << QString();
+        QTest::newRow("two CAs") << "two.pem" << 2 << QString();
+        QTest::newRow("missing") << "missing.pem" << -1 << "cannot read";
+        QTest::newRow("empty") << "empty.pem" << -1 << "holds no PEM certificate";
+        QTest::newRow("a key, not a certificate") << "care-home-ca.key" << -1 << "holds no PEM certificate";
+        QTest::newRow("a folder") << "." << -1 << "cannot read";
+    }
+
+    void caCertificates()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, certificates);
+        QFETCH(QString, why);
+
+        QTemporaryDir dir;
+        TestPki pki(dir.path());
+        QString error;
+        QVERIFY2(pki.makeCa(QStringLiteral("care-home-ca"), &error), qPrintable(error));
+        QVERIFY2(pki.issue(QStringLiteral("other"), {QStringLiteral("localhost")}, TestPki::Validity::Current,
+                           &error),
+                 qPrintable(error));
+        const auto contents = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto write = [&dir](const QString &name, const QByteArray &bytes) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(QStringLiteral("one.pem"), contents(pki.caFile())));
+        QVERIFY(write(QStringLiteral("two.pem"),
+                      contents(pki.caFile()) + contents(pki.certFile(QStringLiteral("other")))));
+        QVERIFY(write(QStringLiteral("empty.pem"), {}));
+
+        const StartOptions options = StartOptions::parse(
+            {QStringLiteral("mattress-client"), QStringLiteral("--ca-certificates"), dir.filePath(file)});
+        if (certificates < 0) {
+            QVERIFY(options.caCertificates.isEmpty());
+            QVERIFY2(options.error.startsWith(QStringLiteral("--ca-certificates: ")),
+                     qPrintable(options.error));
+            QVERIFY2(options.error.contains(why), qPrintable(options.error));
+            return;
+        }
+        QVERIFY2(options.error.isEmpty(), qPrintable(options.error));
+        QCOMPARE(options.caCertificates.size(), certificates);
+        QCOMPARE(options.caCertificates.first().subjectDisplayName(), QStringLiteral("care-home-ca"));
+    }
+
     void help()
     {
         const StartOptions options =
@@ -63,6 +121,7 @@ class TestStartOptions : public QObject
         QVERIFY(options.showHelp);
         QVERIFY(options.helpText.contains(QLatin1String("--open <LOCATION>")));
         QVERIFY(options.helpText.contains(QLatin1String("--stale-after <SECONDS>")));
+        QVERIFY(options.helpText.contains(QLatin1String("--ca-certificates <FILE>")));
     }
 };
 

@@ -300,6 +300,25 @@ class TestSimService : public SharedSimTest
                                                     QStringLiteral("--private-key"),
                                                     QStringLiteral("/nonexistent.pem")}
                                      << 1 << QStringLiteral("nonexistent.pem");
+        QTest::newRow("help tls") << QStringList{QStringLiteral("--help")} << 0
+                                  << QStringLiteral("--tls-cert FILE");
+        QTest::newRow("certificate without key")
+            << QStringList{QStringLiteral("--tls-cert"), QStringLiteral("/nonexistent.pem")} << 2
+            << QStringLiteral("--tls-cert and --tls-key go together");
+        QTest::newRow("key without certificate")
+            << QStringList{QStringLiteral("--tls-key"), QStringLiteral("/nonexistent.key")} << 2
+            << QStringLiteral("--tls-cert and --tls-key go together");
+        QTest::newRow("unreadable certificate")
+            << QStringList{QStringLiteral("--listen"),   QStringLiteral("127.0.0.1:0"),
+                           QStringLiteral("--tls-cert"), QStringLiteral("/nonexistent.pem"),
+                           QStringLiteral("--tls-key"),  QStringLiteral(MATTRESS_SIM_PUBLIC_KEY)}
+            << 2 << QStringLiteral("cannot read /nonexistent.pem");
+        // A PEM file that is not a certificate (the development public key) is refused as such.
+        QTest::newRow("not a certificate")
+            << QStringList{QStringLiteral("--listen"),   QStringLiteral("127.0.0.1:0"),
+                           QStringLiteral("--tls-cert"), QStringLiteral(MATTRESS_SIM_PUBLIC_KEY),
+                           QStringLiteral("--tls-key"),  QStringLiteral(MATTRESS_SIM_PUBLIC_KEY)}
+            << 2 << QStringLiteral("holds no PEM certificate");
     }
 
     void commandLine()

@@ -6,6 +6,7 @@
 #include "queryencoding.h"
 #include "sessionstore.h"
 #include "systeminfostore.h"
+#include "tlsfailure.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -78,6 +79,8 @@ struct ServiceClient::Private
         bool aborting = false;
         bool timedOut = false;
         bool tooLarge = false;
+        /// What the certificate check refused, as the handshake reported it; the reply fails on it.
+        QList<QSslError> sslErrors;
     };
 
     QNetworkAccessManager *manager = nullptr;
@@ -218,6 +221,12 @@ QFuture<Envelope> ServiceClient::request(const QString &method, const QString &p
     qCDebug(lcNet) << "request" << pending->method << path;
     d->pending.insert(reply, pending);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    // Kept only to say what was wrong: nothing here ignores them, so the handshake fails on them.
+    connect(reply, &QNetworkReply::sslErrors, reply,
+            [weak = std::weak_ptr(pending)](const QList<QSslError> &errors) {
+                if (const auto p = weak.lock())
+                    p->sslErrors += errors;
+            });
 
     // A deadline from the moment of sending: a transfer time-out alone restarts with every byte, so
     // a peer that trickles would hold the request, and the screen waiting for it, for ever.
@@ -314,7 +323,20 @@ void ServiceClient::onReplyFinished(QNetworkReply *reply)
         fail(ServiceFailure::transport(timeoutText()));
         return;
     }
-    // Connection, proxy and TLS errors (codes below 200) mean no usable answer, even after a status line.
+    if (error == QNetworkReply::SslHandshakeFailedError || !pending->sslErrors.isEmpty()) {
+        const QString host = reply->url().host();
+        const QString text = pending->sslErrors.isEmpty()
+                                 ? TlsFailure::handshakeText(host)
+                                 : TlsFailure::certificateText(pending->sslErrors, host);
+        qCWarning(lcNet).noquote() << "TLS failure" << pending->method << pending->path << "-" << text << "-"
+                                   << (pending->sslErrors.isEmpty()
+                                           ? reply->errorString()
+                                           : TlsFailure::logDetail(pending->sslErrors));
+        showError(text);
+        fail(ServiceFailure::transport(text));
+        return;
+    }
+    // Connection and proxy errors (codes below 200) mean no usable answer, even after a status line.
     if (status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
         qCInfo(lcNet) << "no connection" << pending->method << pending->path << error;
         showError(NetworkErrorText);
