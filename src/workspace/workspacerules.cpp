@@ -146,22 +146,6 @@ QString WorkspaceRules::columnTitle(const QString &title, const QString &columns
     return MenuRules::columnTitle(title, columnsAsideLayout);
 }
 
-QColor WorkspaceRules::rippleColour(const QString &name)
-{
-    return ViewDirectives::rippleColour(name);
-}
-
-double WorkspaceRules::rippleScale(double elementWidth)
-{
-    return ViewDirectives::rippleScale(elementWidth);
-}
-
-QPointF WorkspaceRules::dragPosition(const QPointF &press, const QSizeF &window, const QRectF &dialogBox,
-                                     const QPointF &position, const QPointF &pointer)
-{
-    return ViewDirectives::dragPosition({press, window, dialogBox, position}, pointer);
-}
-
 bool WorkspaceRules::handleOpenLink(const QVariantMap &entry)
 {
     if (!m_context)

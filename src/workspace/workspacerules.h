@@ -2,10 +2,7 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPointF>
 #include <QPointer>
-#include <QRectF>
-#include <QSizeF>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -59,14 +56,6 @@ class WorkspaceRules : public QObject
     Q_INVOKABLE static bool entryHolds(const QVariantMap &entry, const QString &path);
     Q_INVOKABLE static QVariantList breadcrumbs(const QVariantList &routesList, const QVariantMap &route);
     Q_INVOKABLE static QString columnTitle(const QString &title, const QString &columnsAsideLayout);
-
-    Q_INVOKABLE static QColor rippleColour(const QString &name);
-    Q_INVOKABLE static double rippleScale(double elementWidth);
-    /// Dialog dragging: the dialog's new position. @p dialogBox is the dialog in window coordinates at
-    /// the press, @p position its own x/y then.
-    Q_INVOKABLE static QPointF dragPosition(const QPointF &press, const QSizeF &window,
-                                            const QRectF &dialogBox, const QPointF &position,
-                                            const QPointF &pointer);
 
     /// `handleOpenLink`: navigates to the entry's `path`, then opens its `meta.link`: an http or https
     /// address with the system's handler, a location of this program by navigating there; any other

@@ -103,8 +103,11 @@ def extents(node):
 
 def named(controls, name, role=None):
     for c in controls:
-        if label(c) == name and (role is None or c.getRoleName() == role):
-            return c
+        try:
+            if label(c) == name and (role is None or c.getRoleName() == role):
+                return c
+        except Exception:
+            pass  # a node that went away while we read
     return None
 
 
@@ -195,7 +198,13 @@ try:
     if named(board, "第 1 页") is None or named(board, "第 1 页").description:
         sys.exit("board: an enabled page button says it is disabled")
     # A card is read with its figures, not only its name.
-    cards = [n for n in everything if "心率" in (n.description or "")]
+    cards = []
+    for n in everything:
+        try:
+            if "心率" in (n.description or ""):
+                cards.append(n)
+        except Exception:
+            pass  # a card rebuilt while we read
     if not cards:
         sys.exit("board: no card exposes its readings")
 
@@ -205,7 +214,13 @@ try:
                                                        else None)(reachable(app)))
     editor = check_named(app, "editor")
     # The steppers of a number field say whose number they change.
-    steppers = [n.name for n in nodes(app) if n.getRoleName() == "push button" and n.name.startswith("增加")]
+    steppers = []
+    for n in nodes(app):
+        try:
+            if n.getRoleName() == "push button" and n.name.startswith("增加"):
+                steppers.append(n.name)
+        except Exception:
+            pass  # a node that went away while we read
     if not steppers or any(name == "增加" for name in steppers):
         sys.exit("editor: steppers not named after their field: %s" % steppers)
     click(named(editor, "关闭"))  # the title bar's close mark takes the pointer too

@@ -1139,15 +1139,17 @@ void TestBoardPage::cardTextsStayInTheirBoxes()
     QQuickItem *motion = childNamed(card, "cardMotion");
     QQuickItem *place = childNamed(card, "cardPlace");
     QVERIFY(name && sex && motion && place);
-    // Shown as the service sent it, never as markup.
-    QCOMPARE(name->property("text").toString(), record.value("name").toString());
+    // Shown as the service sent it, never as markup: a name longer than any card is cut before it
+    // is laid out (a page of such names would hold the window for seconds).
+    QCOMPARE(name->property("text").toString(), AlarmText::field(record.value("name").toString()));
     QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
     QCOMPARE(sex->property("text").toString(), QStringLiteral("(男)"));
     QVERIFY(motion->isVisible());
     QCOMPARE(motion->property("text").toString(), QStringLiteral("设备学习中"));
     // Room and bed are shown whole.
-    QCOMPARE(place->property("text").toString(),
-             record.value("roomCode").toString() + '(' + record.value("bedCode").toString() + ')');
+    QCOMPARE(place->property("text").toString(), AlarmText::field(record.value("roomCode").toString()) + '(' +
+                                                     AlarmText::field(record.value("bedCode").toString()) +
+                                                     ')');
     QCOMPARE(place->property("truncated").toBool(), false);
     QFETCH(bool, motionWhole);
     if (motionWhole)

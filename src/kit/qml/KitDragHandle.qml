@@ -1,5 +1,5 @@
 import QtQuick
-import Mattress.Workspace
+import Mattress.Kit
 
 // Dialog dragging: placed in a dialog's handle (its title bar), pressing there moves `dialog`,
 // which never leaves the window. Without a dialog nothing happens.
@@ -31,7 +31,7 @@ MouseArea {
         if (!pressed || dialog === null)
             return;
         const p = root.mapToItem(null, mouse.x, mouse.y);
-        const next = WorkspaceRules.dragPosition(pressPoint, windowSize, dialogBox, startPosition, p);
+        const next = KitRules.dragPosition(pressPoint, windowSize, dialogBox, startPosition, p);
         dialog.x = next.x;
         dialog.y = next.y;
     }

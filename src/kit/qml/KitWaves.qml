@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Mattress.Workspace
+import Mattress.Kit
 
 // The click ripple: placed inside an element (it fills it), it clips the element, shows a hand
 // pointer and draws a growing, fading circle from every press point. `colorName` picks the colour:
@@ -9,7 +9,7 @@ Item {
     id: root
 
     property string colorName: ""
-    readonly property color rippleColour: WorkspaceRules.rippleColour(colorName)
+    readonly property color rippleColour: KitRules.rippleColour(colorName)
     /// Ripples still on screen, for the element's own use (and tests).
     readonly property int rippleCount: ripples.children.length
 
@@ -28,7 +28,7 @@ Item {
         // The element underneath keeps its own clicks.
         propagateComposedEvents: true
         onPressed: (mouse) => {
-            ripple.createObject(ripples, { cx: mouse.x, cy: mouse.y, endScale: WorkspaceRules.rippleScale(root.width) });
+            ripple.createObject(ripples, { cx: mouse.x, cy: mouse.y, endScale: KitRules.rippleScale(root.width) });
             mouse.accepted = false;
         }
     }
