@@ -14,6 +14,7 @@ Needs a session bus (the test script runs the suite inside one) that can start o
 import json, os, re, subprocess, sys, tempfile, time
 
 import pyatspi
+from realclient import start, stop_all, wait_for
 from gi.repository import Atspi
 
 client, sim = sys.argv[1], sys.argv[2]
@@ -25,23 +26,6 @@ subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus"
                 "org.a11y.Bus.GetAddress"], check=True, stdout=subprocess.DEVNULL)
 
 screen = ":%d" % (200 + os.getpid() % 100)
-procs = []
-
-
-def start(args, **kw):
-    p = subprocess.Popen(args, **kw)
-    procs.append(p)
-    return p
-
-
-def wait_for(what, predicate, seconds=30):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.2)
-    sys.exit("timed out waiting for " + what)
 
 
 def nodes(app):
@@ -232,10 +216,4 @@ try:
     wait_for("Escape to close the editor", lambda: named(reachable(app), "保 存") is None)
     print("login, board and editor: every reachable control named; action and Escape work")
 finally:
-    for p in reversed(procs):
-        if p.poll() is None:
-            p.terminate()
-            try:
-                p.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                p.kill()
+    stop_all()

@@ -16,29 +16,13 @@ if not os.environ.get("MATTRESS_PRIVATE_SESSION"):
                dict(os.environ, MATTRESS_PRIVATE_SESSION="1"))
 
 import pyatspi
+from realclient import start, stop_all, wait_for
 from gi.repository import Atspi
 from Xlib import X, display
 
 client, sim = sys.argv[1], sys.argv[2]
 screen = ":%d" % (300 + os.getpid() % 100)
-procs = []
 work = tempfile.mkdtemp()
-
-
-def start(args, **kw):
-    p = subprocess.Popen(args, **kw)
-    procs.append(p)
-    return p
-
-
-def wait_for(what, predicate, seconds=30):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.2)
-    sys.exit("timed out waiting for " + what)
 
 
 def x(*args):
@@ -211,11 +195,5 @@ try:
         sys.exit("dunst's history lacks the alarm %r / %r: %r" % (message, sentence, shown))
     print("dunst history: %s / %s from 客户管理" % (message, sentence))
 finally:
-    for p in reversed(procs):
-        if p.poll() is None:
-            p.terminate()
-            try:
-                p.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                p.kill()
+    stop_all()
     shutil.rmtree(work, ignore_errors=True)
