@@ -7,6 +7,7 @@
 #include "pagermodel.h"
 #include "residentcardmodel.h"
 #include "servicepeer.h"
+#include "silentspeaker.h"
 #include "speaker.h"
 #include "speechqueue.h"
 #include "unacknowledgedalarms.h"
@@ -30,22 +31,6 @@
 #include <userinfostore.h>
 
 namespace {
-
-class SilentSpeaker : public Speaker
-{
-  public:
-    QStringList said;
-    /// Keeps every sentence "being said" until the test finishes it.
-    bool hold = false;
-    bool isAvailable() const override { return true; }
-    void speak(const QString &text) override
-    {
-        said << text;
-        if (!hold)
-            emit finished();
-    }
-    void finishCurrent() { emit finished(); }
-};
 
 struct Board
 {

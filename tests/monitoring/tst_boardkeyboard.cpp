@@ -13,6 +13,7 @@
 #include "resourcetable.h"
 #include "servicepeer.h"
 #include "sessionstore.h"
+#include "silentspeaker.h"
 #include "texttospeechspeaker.h"
 
 #include <QJsonArray>
@@ -26,13 +27,6 @@
 #include <memory>
 
 namespace {
-
-class SilentSpeaker : public Speaker
-{
-  public:
-    bool isAvailable() const override { return true; }
-    void speak(const QString &) override { emit finished(); }
-};
 
 QJsonArray residents(int count)
 {

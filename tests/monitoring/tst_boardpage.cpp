@@ -18,6 +18,7 @@
 #include "resourcetable.h"
 #include "servicepeer.h"
 #include "sessionstore.h"
+#include "silentspeaker.h"
 #include "speaker.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
@@ -44,26 +45,13 @@
 
 namespace {
 
-/// Says nothing; records what it was given.
-class QuietSpeaker : public Speaker
-{
-  public:
-    QStringList said;
-    bool isAvailable() const override { return true; }
-    void speak(const QString &text) override
-    {
-        said << text;
-        emit finished();
-    }
-};
-
 /// The client's own board, signed in, against a loopback service and live channel.
 struct LiveBoardView
 {
     ServicePeer peer;
     QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
     QList<QWebSocket *> subscribers;
-    QuietSpeaker speaker;
+    SilentSpeaker speaker;
     InterfaceFixture ui;
     QJsonArray residents;
     /// The list's total as the service reports it (the number of residents when negative).
@@ -199,14 +187,6 @@ class TestBoardPage : public QObject
 };
 
 namespace {
-
-/// These tests announce no alarms; a speaker that says nothing keeps the speech engine out of them.
-class SilentSpeaker : public Speaker
-{
-  public:
-    bool isAvailable() const override { return true; }
-    void speak(const QString &) override { emit finished(); }
-};
 
 /// The interface's own board, signed in, against a loopback service and live channel.
 struct LiveBoard

@@ -2,6 +2,7 @@
 #include "boardcontroller.h"
 #include "livechannel.h"
 #include "servicepeer.h"
+#include "silentspeaker.h"
 #include "simprocess.h"
 #include "speaker.h"
 
@@ -48,14 +49,6 @@ bool attemptUnderWay(const LiveChannel &channel)
         return socket->state() == QAbstractSocket::ConnectingState;
     });
 }
-
-/// Says nothing: these tests announce no alarms.
-class QuietSpeaker : public Speaker
-{
-  public:
-    bool isAvailable() const override { return true; }
-    void speak(const QString &) override { emit finished(); }
-};
 
 /// A WebSocket peer on 127.0.0.1 that keeps the sockets it accepted and the handshakes' token headers.
 struct Peer
@@ -440,7 +433,7 @@ void TestLiveChannel::oversizedMessageIsDropped()
 // the interface reloads onto the login screen once confirmed; the channel stays closed.
 void TestLiveChannel::refusedSessionSignsTheBoardOut()
 {
-    QuietSpeaker speaker;
+    SilentSpeaker speaker;
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;
@@ -523,7 +516,7 @@ void TestLiveChannel::serviceRestartSignsTheBoardOut()
     const QString token = signInTo(hostPort);
     QVERIFY(!token.isEmpty());
 
-    QuietSpeaker speaker;
+    SilentSpeaker speaker;
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;

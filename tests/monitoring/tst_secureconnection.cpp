@@ -6,6 +6,7 @@
 #include "boardcontroller.h"
 #include "extracas.h"
 #include "livechannel.h"
+#include "silentspeaker.h"
 #include "simprocess.h"
 #include "speaker.h"
 #include "testpki.h"
@@ -37,13 +38,6 @@ LiveChannel::Timing fastTiming()
     t.jitter = 0;
     return t;
 }
-
-class QuietSpeaker : public Speaker
-{
-  public:
-    bool isAvailable() const override { return true; }
-    void speak(const QString &) override { emit finished(); }
-};
 
 /// The toasts of @p spy (Notifier::toastRequested) whose text is @p text.
 qsizetype toastsSaying(const QSignalSpy &spy, const QString &text)
@@ -258,7 +252,7 @@ void TestSecureConnection::boardSaysItOnce()
     context.stores()->systemInfo()->setBaseWsUrl(sim->wsBase());
     session.setToken(QStringLiteral("never-issued"));
     QSignalSpy toasts(context.notifier(), &Notifier::toastRequested);
-    QuietSpeaker speaker;
+    SilentSpeaker speaker;
     QString line; // outlives the board, whose end still reports a change
     BoardController board;
     board.setChannelTiming(fastTiming());
