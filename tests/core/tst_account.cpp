@@ -46,18 +46,11 @@ struct Load
     std::unique_ptr<AppContext> context;
 };
 
-QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
-{
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
-}
-
 /// Answers by path; unknown paths get an ok envelope without data.
 void route(ServicePeer &peer, const QHash<QString, QJsonObject> &byPath)
 {
     peer.handler = [byPath](const PeerRequest &r) -> PeerReply {
-        return PeerReply(byPath.value(r.path, ok()));
+        return PeerReply(byPath.value(r.path, ServicePeer::ok()));
     };
 }
 
@@ -101,7 +94,7 @@ class TestAccount : public QObject
 void TestAccount::loginStoresTheTokenAndTheNextRequestCarriesIt()
 {
     ServicePeer peer;
-    route(peer, {{QStringLiteral("/login"), ok(QStringLiteral("token-abc"))}});
+    route(peer, {{QStringLiteral("/login"), ServicePeer::ok(QStringLiteral("token-abc"))}});
     Load load(peer.base());
     const FieldList form{{QStringLiteral("baseUrl"), peer.base()},
                          {QStringLiteral("username"), QStringLiteral("admin")},
@@ -173,7 +166,7 @@ void TestAccount::loginRefusesAnUnusableToken()
     QFETCH(QJsonValue, data);
     QFETCH(bool, accepted);
     ServicePeer peer;
-    route(peer, {{QStringLiteral("/login"), ok(data)}});
+    route(peer, {{QStringLiteral("/login"), ServicePeer::ok(data)}});
     Load load(peer.base());
     QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
     auto f = load.account()->login({{QStringLiteral("username"), QStringLiteral("a")}});
@@ -208,7 +201,7 @@ void TestAccount::signInCarriesNoEarlierToken_data()
     QTest::addColumn<QJsonObject>("reply");
     QTest::addColumn<bool>("succeeds");
 
-    QTest::newRow("accepted") << 200 << ok(QStringLiteral("fresh")) << true;
+    QTest::newRow("accepted") << 200 << ServicePeer::ok(QStringLiteral("fresh")) << true;
     QTest::newRow("refused by code") << 200 << QJsonObject{{"code", "500"}, {"message", "密码错误"}} << false;
     QTest::newRow("HTTP failure") << 502 << QJsonObject{{"message", "网关错误"}} << false;
 }
@@ -249,7 +242,7 @@ void TestAccount::passwordCheckKeepsOnlyAUsableToken()
     QFETCH(QJsonValue, data);
     QFETCH(QString, kept);
     ServicePeer peer;
-    route(peer, {{QStringLiteral("/login"), ok(data)}});
+    route(peer, {{QStringLiteral("/login"), ServicePeer::ok(data)}});
     Load load(peer.base());
     load.session->setToken(QStringLiteral("current"));
     load.session->set(QLatin1String(AccountService::SignInNameKey), QStringLiteral("nurse"));
@@ -281,7 +274,7 @@ void TestAccount::setUserInfoFromCacheMakesNoRequest()
 void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
 {
     ServicePeer peer;
-    route(peer, {{QStringLiteral("/rest/system/user/me"), ok(Me)}});
+    route(peer, {{QStringLiteral("/rest/system/user/me"), ServicePeer::ok(Me)}});
     Load load(peer.base());
     load.session->setToken(QStringLiteral("t"));
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
@@ -316,8 +309,8 @@ void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
 void TestAccount::missingRolesAndPermissionsAreEmptyLists()
 {
     ServicePeer peer;
-    route(peer,
-          {{QStringLiteral("/rest/system/user/me"), ok(QJsonObject{{"userId", "u-1"}, {"nickname", "N"}})}});
+    route(peer, {{QStringLiteral("/rest/system/user/me"),
+                  ServicePeer::ok(QJsonObject{{"userId", "u-1"}, {"nickname", "N"}})}});
     Load load(peer.base());
     auto f = load.account()->getApiUserInfo();
     QVERIFY(waitFinished(f));

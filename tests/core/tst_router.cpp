@@ -36,13 +36,6 @@ namespace {
 const QString Admin = QStringLiteral("ROLE_ADMIN");
 const QString Customer = QStringLiteral("ROLE_CUSTOMER");
 
-QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
-{
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
-}
-
 QJsonObject me(const QStringList &roles)
 {
     return {{QStringLiteral("userId"), 1},
@@ -417,7 +410,7 @@ void TestRouter::guard()
     QFETCH(QString, title);
 
     ServicePeer peer;
-    peer.answerJson(ok(me(userRoles)));
+    peer.answerJson(ServicePeer::ok(me(userRoles)));
     SessionStore session;
     if (token)
         session.setToken(QStringLiteral("t"));
@@ -453,7 +446,7 @@ void TestRouter::guard()
 void TestRouter::reloadWhileSignedInRunsTheInitialLoadOnceFromTheCache()
 {
     ServicePeer peer;
-    peer.answerJson(ok(me({Admin})));
+    peer.answerJson(ServicePeer::ok(me({Admin})));
     SessionStore session; // outlives the interface loads, as in the program
     session.setToken(QStringLiteral("t"));
     {
@@ -489,7 +482,7 @@ void TestRouter::reloadWhileSignedInRunsTheInitialLoadOnceFromTheCache()
 void TestRouter::userWithoutMatchingRolesDoesNotReloadEveryTime()
 {
     ServicePeer peer;
-    peer.answerJson(ok(me({QStringLiteral("ROLE_NURSE")})));
+    peer.answerJson(ServicePeer::ok(me({QStringLiteral("ROLE_NURSE")})));
     SessionStore session;
     session.setToken(QStringLiteral("t"));
     Load load(&session, peer.base());
@@ -572,7 +565,7 @@ void TestRouter::overtakenNavigationIsAbandoned()
     QCOMPARE(peer.requests.size(), 1);
     QCOMPARE(navigated.size(), 0);
 
-    peer.release(0, ok(me({Admin})));
+    peer.release(0, ServicePeer::ok(me({Admin})));
     QTRY_COMPARE(navigated.size(), 1);
     settle();
     QCOMPARE(navigated.size(), 1);
@@ -600,7 +593,8 @@ void TestRouter::loginScreenFlow()
 {
     ServicePeer peer;
     peer.handler = [](const PeerRequest &r) -> PeerReply {
-        return PeerReply(r.path == u"/login" ? ok(QStringLiteral("tok")) : ok(me({Customer})));
+        return PeerReply(r.path == u"/login" ? ServicePeer::ok(QStringLiteral("tok"))
+                                             : ServicePeer::ok(me({Customer})));
     };
     SessionStore session;
     Load load(&session, peer.base());
@@ -629,7 +623,7 @@ void TestRouter::loginScreenFlow()
 void TestRouter::sessionClearedRunsTheInitialLoadAgain()
 {
     ServicePeer peer;
-    peer.answerJson(ok(me({Admin})));
+    peer.answerJson(ServicePeer::ok(me({Admin})));
     SessionStore session;
     session.setToken(QStringLiteral("t"));
     Load load(&session, peer.base());

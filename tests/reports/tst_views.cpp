@@ -37,13 +37,6 @@ extern void qml_register_types_Mattress_Password();
 
 namespace {
 
-QJsonObject ok(const QJsonValue &data)
-{
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
-}
-
 QJsonObject sampleReply(const QString &path)
 {
     if (path.endsWith(QLatin1String("getSleep05Data"))) {
@@ -61,7 +54,7 @@ QJsonObject sampleReply(const QString &path)
                             {QStringLiteral("qdsmsc"), 190},
                             {QStringLiteral("zdsmsc"), 150},
                             {QStringLiteral("sdsmsc"), 100}});
-        return ok(sessions);
+        return ServicePeer::ok(sessions);
     }
     if (path.endsWith(QLatin1String("getSleep04Data"))) {
         QJsonArray t, x, h;
@@ -70,7 +63,7 @@ QJsonObject sampleReply(const QString &path)
             x.append(60 + (i * 7) % 25);
             h.append(14 + (i * 3) % 8);
         }
-        return ok(
+        return ServicePeer::ok(
             QJsonObject{{QStringLiteral("time"), t}, {QStringLiteral("xl"), x}, {QStringLiteral("hx"), h}});
     }
     if (path.startsWith(QLatin1String("/bus/customer/"))) {
@@ -82,9 +75,9 @@ QJsonObject sampleReply(const QString &path)
         r.insert(QStringLiteral("bedCode"), QStringLiteral("2"));
         r.insert(QStringLiteral("birthday"), QStringLiteral("1940-05-01"));
         r.insert(QStringLiteral("sex"), 1);
-        return ok(r);
+        return ServicePeer::ok(r);
     }
-    return ok(QJsonValue::Null);
+    return ServicePeer::ok(QJsonValue::Null);
 }
 
 /// The item named @p name in the visual tree below @p root.
@@ -543,7 +536,7 @@ void TestViews::deleteConfirmationWarnsAndShowsTheNameAsText()
     const QString name = QStringLiteral("<b>x</b><img src=\"a.png\">");
     load.peer.handler = [name](const PeerRequest &r) -> PeerReply {
         if (r.path == QLatin1String("/bus/customer") && r.method == "GET")
-            return PeerReply(ok(
+            return PeerReply(ServicePeer::ok(
                 QJsonObject{{"records", QJsonArray{QJsonObject{{"id", 9}, {"name", name}}}}, {"total", 1}}));
         else
             return PeerReply(sampleReply(r.path));
@@ -645,7 +638,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
             x.append(60 + i % 20);
             h.append(14 + i % 6);
         }
-        return PeerReply(ok(QJsonObject{{"time", t}, {"xl", x}, {"hx", h}}));
+        return PeerReply(ServicePeer::ok(QJsonObject{{"time", t}, {"xl", x}, {"hx", h}}));
     };
     QVERIFY2(load.window, qPrintable(load.error));
     load.window->resize(size);
@@ -709,7 +702,7 @@ void TestViews::stageLabelsNeverOverlap()
                                   {"qdsmsc", 300},
                                   {"zdsmsc", 3},
                                   {"sdsmsc", 150}};
-        return PeerReply(ok(QJsonArray{session}));
+        return PeerReply(ServicePeer::ok(QJsonArray{session}));
     };
     QVERIFY2(load.window, qPrintable(load.error));
     QFETCH(QSize, size);

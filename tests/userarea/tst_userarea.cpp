@@ -39,13 +39,6 @@ struct Load
     std::unique_ptr<AppContext> context;
 };
 
-QJsonObject ok(const QJsonValue &data = QJsonValue::Null)
-{
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
-}
-
 QVariantMap route(const QString &path, const QString &title, bool hidden = false)
 {
     return {{QStringLiteral("path"), path},
@@ -73,7 +66,7 @@ namespace {
 void serveAccount(ServicePeer &peer)
 {
     peer.handler = [](const PeerRequest &request) -> PeerReply {
-        return PeerReply(request.method == "GET" ? ok(Account) : ok());
+        return PeerReply(request.method == "GET" ? ServicePeer::ok(Account) : ServicePeer::ok());
     };
 }
 } // namespace
@@ -180,7 +173,7 @@ void TestUserArea::profileNeedsAUserName()
     ServicePeer peer;
     QJsonObject nameless = Account;
     nameless.insert(QStringLiteral("username"), QString());
-    peer.answerJson(ok(nameless));
+    peer.answerJson(ServicePeer::ok(nameless));
     Load load(peer.base());
     ProfileEditor editor(load.context.get());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
@@ -209,7 +202,7 @@ void TestUserArea::failedSaveKeepsTheInput()
     ServicePeer peer;
     peer.handler = [](const PeerRequest &request) -> PeerReply {
         if (request.method == "GET")
-            return PeerReply(ok(Account));
+            return PeerReply(ServicePeer::ok(Account));
         else
             return PeerReply({{QStringLiteral("message"), QStringLiteral("保存失败")}}, 500);
     };
