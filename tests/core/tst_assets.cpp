@@ -7,6 +7,9 @@
 #include "localstore.h"
 #include "sessionstore.h"
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -62,6 +65,7 @@ class TestAssets : public QObject
     void iconClasses();
     void eachLoadReadsItsOwnTable();
     void singletonAnswersWithTheLoadOfTheEngine();
+    void iconFontIsLoadedOnceAndNamed();
 };
 
 void TestAssets::namesAndAddresses_data()
@@ -198,6 +202,27 @@ void TestAssets::singletonAnswersWithTheLoadOfTheEngine()
     // Replacing the assets drops the ones before.
     second.setAssets(firstTable.make());
     QVERIFY(!secondAssets);
+}
+
+// The packed icon font is put among the application's fonts once and named by its family, so
+// every glyph of every load draws with the same face and no view needs a font loader of its own.
+void TestAssets::iconFontIsLoadedOnceAndNamed()
+{
+    QFile ttf(QStringLiteral(MATTRESS_SOURCE_DIR "/resources/iconfont/iconfont.ttf"));
+    QVERIFY(ttf.open(QIODevice::ReadOnly));
+    Table table;
+    table.manifest = {{"iconfont.ttf", "/assets/iconfont.ttf"}};
+    table.bytes = {{"/assets/iconfont.ttf", ttf.readAll()}};
+    std::unique_ptr<Assets> first(table.make());
+    const QString family = first->iconFamily();
+    QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
+    // The face holds the glyph of a class the map names (the in-bed icon, U+E603).
+    QVERIFY(QFontMetrics(QFont(family)).inFontUcs4(0xe603));
+    // A second load reads nothing again.
+    const int reads = table.reads;
+    std::unique_ptr<Assets> second(table.make());
+    QCOMPARE(second->iconFamily(), family);
+    QCOMPARE(table.reads, reads);
 }
 
 int main(int argc, char **argv)

@@ -83,6 +83,8 @@ class Palette : public QObject
     Q_PROPERTY(QColor columnsMenuBarColor READ columnsMenuBarColor NOTIFY changed)
 
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    /// The deep blue of the sign-in pictures: the glow around the login and password cards.
+    Q_PROPERTY(QColor cardGlow READ cardGlow CONSTANT)
 
     /// "large", "default" or "small": the size every control takes, fixed when the interface loads.
     Q_PROPERTY(QString componentSize READ componentSize WRITE setComponentSize NOTIFY componentSizeChanged)
@@ -176,6 +178,7 @@ class Palette : public QObject
     QColor columnsMenuBar() const { return m_colours.columnsMenuBar; }
     QColor columnsMenuBarColor() const { return m_colours.columnsMenuBarColor; }
     bool dark() const { return m_colours.dark; }
+    static QColor cardGlow() { return QColor(0x09, 0x4a, 0x67); }
 
     QString componentSize() const { return m_componentSize; }
     void setComponentSize(const QString &size);

@@ -3,6 +3,8 @@
 #include "appcontext.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -95,4 +97,18 @@ QByteArray Assets::text(const QString &logical) const
     if (key.isEmpty() || !m_reader)
         return {};
     return m_reader(key);
+}
+
+QString Assets::iconFamily() const
+{
+    static QString family;
+    if (!family.isEmpty())
+        return family;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const int id = QFontDatabase::addApplicationFontFromData(text(QStringLiteral("iconfont.ttf")));
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (!families.isEmpty())
+            family = families.constFirst();
+    }
+    return family.isEmpty() ? QStringLiteral("iconfont") : family;
 }

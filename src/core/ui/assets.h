@@ -24,6 +24,10 @@ class Assets : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    /// The family of the packed icon font, loaded into the application's fonts on first use (once
+    /// per process: every load's views and every glyph share the one face); "iconfont" when it
+    /// cannot be loaded.
+    Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
   public:
     using TextProvider = std::function<QByteArray(const QString &key)>;
 
@@ -45,6 +49,7 @@ class Assets : public QObject
     /// The glyph text of an icon-font class; empty when unknown.
     Q_INVOKABLE QString iconText(const QString &className) const;
     Q_INVOKABLE QByteArray text(const QString &logical) const;
+    QString iconFamily() const;
 
   private:
     const QHash<QString, int> &iconMap() const;

@@ -13,14 +13,8 @@ Text {
     readonly property string glyph: name.length > 0 ? Assets.iconText(name) : ""
     readonly property bool known: glyph.length > 0
 
-    // Every glyph shares one loaded face: FontLoader keeps loaded fonts per source address.
-    FontLoader {
-        id: iconFont
-        source: Assets.url("iconfont.ttf")
-    }
-
     text: glyph
-    font.family: iconFont.status === FontLoader.Ready ? iconFont.font.family : "iconfont"
+    font.family: Assets.iconFamily
     font.pixelSize: size
     font.styleName: ""
     font.italic: false

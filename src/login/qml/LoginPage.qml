@@ -81,7 +81,7 @@ Item {
             blur: 36
             radius: 10
             strength: 0.55
-            color: "#094a67"
+            color: Core.Palette.cardGlow
         }
 
         Rectangle {

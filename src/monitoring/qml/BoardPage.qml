@@ -17,12 +17,6 @@ Item {
         context: App
     }
 
-    // The icon font, loaded once for every card.
-    FontLoader {
-        id: iconFont
-        source: Core.Assets.url("iconfont.ttf")
-    }
-
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 10
@@ -92,7 +86,7 @@ Item {
                             delegate: ResidentCard {
                                 objectName: "residentCard"
                                 width: Math.floor((cardGrid.width - (cardArea.perRow - 1) * cardGrid.columnSpacing) / cardArea.perRow)
-                                iconFamily: iconFont.status === FontLoader.Ready ? iconFont.font.family : "iconfont"
+                                iconFamily: Core.Assets.iconFamily
                                 onTrendRequested: (row) => page.withDialog(trendDialogLoader, d => d.openDialog(controller.cards.record(row)))
                                 onReportRequested: (row) => page.withDialog(sleepReportLoader, d => d.openDialog(controller.cards.record(row)))
                                 onEditRequested: (row) => page.withDialog(editorLoader, d => d.openDialog(OperateType.UPDATE, controller.cards.record(row)))

@@ -27,7 +27,7 @@ Rectangle {
     required property bool stale
     required property string updatedText
     /// The icon font's family; the board loads the font once for every card.
-    property string iconFamily: "iconfont"
+    property string iconFamily: Core.Assets.iconFamily
 
     signal trendRequested(int row)
     signal reportRequested(int row)

@@ -31,7 +31,7 @@ Item {
         blur: 34
         radius: card.radius
         strength: 0.55
-        color: "#094a67"
+        color: Core.Palette.cardGlow
     }
 
     Rectangle {
