@@ -11,11 +11,10 @@ named control it saw.
 Usage: accessibility_tree.py CLIENT SIM
 Needs a session bus (the test script runs the suite inside one) that can start org.a11y.Bus.
 """
-import json, os, re, subprocess, sys, tempfile, time
+import os, re, subprocess, sys, tempfile
 
 import pyatspi
-from realclient import start, stop_all, wait_for
-from gi.repository import Atspi
+from realclient import accessible_app, client_home, start, stop_all, wait_for
 
 client, sim = sys.argv[1], sys.argv[2]
 
@@ -124,10 +123,7 @@ try:
     base = "http://%s:%s" % match.groups()
 
     home = tempfile.mkdtemp()
-    os.makedirs(os.path.join(home, "com.lanhe.matterss"))
-    record = {"baseApiUrl": base, "baseWsUrl": base.replace("http://", "ws://"), "username": ""}
-    with open(os.path.join(home, "com.lanhe.matterss", "local-store.json"), "w") as f:
-        json.dump({"useSystemInfoStore": json.dumps(record, ensure_ascii=False)}, f)
+    client_home(home, base)
 
     wait_for("Xvfb", lambda: subprocess.run(["xdpyinfo", "-display", screen], stdout=subprocess.DEVNULL,
                                              stderr=subprocess.DEVNULL).returncode == 0)
@@ -135,19 +131,7 @@ try:
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     proc = start([client], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def our_app():
-        if proc.poll() is not None:
-            sys.exit("client ended early with status %d" % proc.returncode)
-        for app in pyatspi.Registry.getDesktop(0):
-            try:
-                if app is not None and app.get_process_id() == proc.pid:
-                    return app
-            except Exception:
-                pass
-        return None
-    app = wait_for("the client on the accessibility bus", our_app)
-    # Qt does not announce every popup it adds to the tree: read it afresh each time, never cached.
-    app.set_cache_mask(Atspi.Cache.NONE)
+    app = accessible_app(proc)
 
     # The login screen.
     login = wait_for("the login form", lambda: (lambda c: c if named(c, "登 录") else None)(reachable(app)))

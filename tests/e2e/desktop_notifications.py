@@ -16,8 +16,7 @@ if not os.environ.get("MATTRESS_PRIVATE_SESSION"):
                dict(os.environ, MATTRESS_PRIVATE_SESSION="1"))
 
 import pyatspi
-from realclient import start, stop_all, wait_for
-from gi.repository import Atspi
+from realclient import accessible_app, client_home, start, stop_all, wait_for
 from Xlib import X, display
 
 client, sim = sys.argv[1], sys.argv[2]
@@ -108,27 +107,13 @@ try:
         sys.exit("simulator banner not understood")
     base = "http://%s:%s" % match.groups()
     home = os.path.join(work, "data")
-    os.makedirs(os.path.join(home, "com.lanhe.matterss"))
-    record = {"baseApiUrl": base, "baseWsUrl": base.replace("http://", "ws://"), "username": ""}
-    with open(os.path.join(home, "com.lanhe.matterss", "local-store.json"), "w") as f:
-        json.dump({"useSystemInfoStore": json.dumps(record, ensure_ascii=False)}, f)
+    client_home(home, base)
 
     proc = start([client], env=dict(desktop_env, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=home,
                                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def our_app():
-        if proc.poll() is not None:
-            sys.exit("client ended early with status %d" % proc.returncode)
-        for app in pyatspi.Registry.getDesktop(0):
-            try:
-                if app is not None and app.get_process_id() == proc.pid:
-                    return app
-            except Exception:
-                pass
-        return None
-    app = wait_for("the client on the accessibility bus", our_app)
-    app.set_cache_mask(Atspi.Cache.NONE)
+    app = accessible_app(proc)
 
     def client_window():
         clients = root.get_full_property(atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
