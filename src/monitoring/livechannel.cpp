@@ -170,12 +170,9 @@ void LiveChannel::noteSecureFailure(QWebSocket *socket)
     if (socket->error() != QAbstractSocket::SslHandshakeFailedError && m_sslErrors.isEmpty())
         return;
     m_secureNoted = true;
-    const QString host = m_address.host();
-    setSecureFailure(m_sslErrors.isEmpty() ? TlsFailure::handshakeText(host)
-                                           : TlsFailure::certificateText(m_sslErrors, host));
+    setSecureFailure(TlsFailure::operatorText(m_sslErrors, m_address.host()));
     qCWarning(lcLive).noquote() << "live channel TLS failure -" << m_secureFailure << "-"
-                                << (m_sslErrors.isEmpty() ? socket->errorString()
-                                                          : TlsFailure::logDetail(m_sslErrors));
+                                << TlsFailure::logDetail(m_sslErrors, socket->errorString());
     emit secureFailed(m_secureFailure);
 }
 

@@ -324,14 +324,9 @@ void ServiceClient::onReplyFinished(QNetworkReply *reply)
         return;
     }
     if (error == QNetworkReply::SslHandshakeFailedError || !pending->sslErrors.isEmpty()) {
-        const QString host = reply->url().host();
-        const QString text = pending->sslErrors.isEmpty()
-                                 ? TlsFailure::handshakeText(host)
-                                 : TlsFailure::certificateText(pending->sslErrors, host);
+        const QString text = TlsFailure::operatorText(pending->sslErrors, reply->url().host());
         qCWarning(lcNet).noquote() << "TLS failure" << pending->method << pending->path << "-" << text << "-"
-                                   << (pending->sslErrors.isEmpty()
-                                           ? reply->errorString()
-                                           : TlsFailure::logDetail(pending->sslErrors));
+                                   << TlsFailure::logDetail(pending->sslErrors, reply->errorString());
         showError(text);
         fail(ServiceFailure::transport(text));
         return;

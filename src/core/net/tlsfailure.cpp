@@ -93,8 +93,15 @@ QString handshakeText(const QString &host)
     return NetTexts::HandshakeFailed + NetTexts::HostSuffix.arg(host);
 }
 
-QString logDetail(const QList<QSslError> &errors)
+QString operatorText(const QList<QSslError> &errors, const QString &host)
 {
+    return errors.isEmpty() ? handshakeText(host) : certificateText(errors, host);
+}
+
+QString logDetail(const QList<QSslError> &errors, const QString &withoutErrors)
+{
+    if (errors.isEmpty())
+        return withoutErrors;
     QStringList lines;
     for (const QSslError &error : errors) {
         QString line = error.errorString();

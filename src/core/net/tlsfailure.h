@@ -34,8 +34,13 @@ QString certificateText(const QList<QSslError> &errors, const QString &host);
 /// The handshake failed without a certificate verdict (the server speaks no TLS, no common protocol).
 QString handshakeText(const QString &host);
 
+/// What the operator is told of a failed secure connection: certificateText() for the verdict in
+/// @p errors, handshakeText() when the handshake failed without one.
+QString operatorText(const QList<QSslError> &errors, const QString &host);
+
 /// One log line's detail: each error as Qt words it, with the subject, issuer and validity of the
-/// certificate it concerns. Certificates are public; nothing secret goes into it.
-QString logDetail(const QList<QSslError> &errors);
+/// certificate it concerns; @p withoutErrors (the socket's own error text) when there are none.
+/// Certificates are public; nothing secret goes into it.
+QString logDetail(const QList<QSslError> &errors, const QString &withoutErrors = QString());
 
 } // namespace TlsFailure

@@ -101,14 +101,15 @@ QByteArray Assets::text(const QString &logical) const
 
 QString Assets::iconFamily() const
 {
-    static QString family;
-    if (!family.isEmpty())
-        return family;
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    // Once per process, answered or not: every glyph asks, and a table without the font must not
+    // be read again for each of them.
+    static std::optional<QString> family;
+    if (!family) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return QStringLiteral("iconfont");
         const int id = QFontDatabase::addApplicationFontFromData(text(QStringLiteral("iconfont.ttf")));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (!families.isEmpty())
-            family = families.constFirst();
+        family = families.isEmpty() ? QStringLiteral("iconfont") : families.constFirst();
     }
-    return family.isEmpty() ? QStringLiteral("iconfont") : family;
+    return *family;
 }
