@@ -394,6 +394,9 @@ void BoardController::onStatus(const StatusMessage &message)
 {
     m_cards->applyStatus(message);
     if (message.isAlarm && m_announcer) {
+        // Already announced by the catch-up that read it from the feed before its push arrived.
+        if (m_missed.caughtUpAlready(message.customer, message.message))
+            return;
         m_missed.noteLive(message.customer, message.message);
         announce(message.customer, message.message);
     }

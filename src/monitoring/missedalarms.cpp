@@ -64,6 +64,22 @@ void MissedAlarms::noteLive(const QJsonObject &customer, const QString &message)
              message);
 }
 
+bool MissedAlarms::caughtUpAlready(const QJsonObject &customer, const QString &message)
+{
+    m_caughtUp.erase(std::remove_if(m_caughtUp.begin(), m_caughtUp.end(),
+                                    [](const CaughtUp &c) { return c.until.hasExpired(); }),
+                     m_caughtUp.end());
+    const QString key = liveKey(textOf(customer.value(QLatin1String("roomCode"))),
+                                textOf(customer.value(QLatin1String("bedCode"))),
+                                textOf(customer.value(QLatin1String("name"))), message);
+    const auto found = std::find_if(m_caughtUp.begin(), m_caughtUp.end(),
+                                    [&key](const CaughtUp &c) { return c.key == key; });
+    if (found == m_caughtUp.end())
+        return false;
+    m_caughtUp.erase(found);
+    return true;
+}
+
 void MissedAlarms::setBaseline(const QJsonArray &newestFirst, quint64 liveMark)
 {
     m_hasBaseline = true;
@@ -144,6 +160,7 @@ QList<QJsonObject> MissedAlarms::takeNew(const QJsonArray &newestFirst, quint64 
             continue;
         }
         out << record;
+        m_caughtUp.append(CaughtUp{live, QDeadlineTimer(CaughtUpWindowMs)});
     }
     know(fresh);
     m_live.erase(std::remove_if(m_live.begin(), m_live.end(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,6 +46,13 @@ class MissedAlarms
     /// can be told new: the records become the baseline and the result is empty.
     QList<QJsonObject> takeNew(const QJsonArray &newestFirst, quint64 liveMark);
 
+    /// Whether a pushed alarm (its `customer` and `message`) is one a catch-up has just announced as
+    /// missed: the feed's reply and the push travel apart, so the push of an alarm recorded while
+    /// the feed was read may come after the reply. True once per such record, and only within
+    /// CaughtUpWindowMs of the catch-up; the push is then not announced a second time.
+    bool caughtUpAlready(const QJsonObject &customer, const QString &message);
+    static constexpr int CaughtUpWindowMs = 10000;
+
     /// Whether every record of @p newestFirst would be new: the next older page may hold more.
     bool allNew(const QJsonArray &newestFirst) const;
 
@@ -70,5 +78,11 @@ class MissedAlarms
     QHash<QString, int> m_known; ///< identity -> how many records with it are known
     QDateTime m_newest;          ///< the newest time among the known records
     QList<Live> m_live;
+    struct CaughtUp
+    {
+        QString key; ///< as Live's
+        QDeadlineTimer until;
+    };
+    QList<CaughtUp> m_caughtUp;
     quint64 m_liveCount = 0;
 };

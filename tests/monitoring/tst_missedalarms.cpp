@@ -129,6 +129,23 @@ class TestMissedAlarms : public QObject
         QCOMPARE(contents(missed.takeNew(feed, missed.liveMark())), QStringList{"离床"});
     }
 
+    // The push of an alarm recorded while the feed was read may come after the feed's reply: the
+    // catch-up announced it, so its push is not announced again, once; another alarm's push is.
+    void pushAfterTheCatchUpIsNotAnnouncedTwice()
+    {
+        MissedAlarms missed;
+        missed.setBaseline(records({"离床@10:00:02"}), 0);
+        QCOMPARE(contents(missed.takeNew(records({"心率过高@10:00:09", "离床@10:00:02"}), missed.liveMark())),
+                 QStringList{"心率过高"});
+        const QJsonObject resident{{"roomCode", "1"}, {"bedCode", 2}, {"name", "甲"}};
+        QVERIFY(!missed.caughtUpAlready(resident, "呼吸过快"));
+        QVERIFY(!missed.caughtUpAlready(QJsonObject{{"roomCode", "1"}, {"bedCode", 3}, {"name", "甲"}},
+                                        "心率过高"));
+        QVERIFY(missed.caughtUpAlready(resident, "心率过高"));
+        // The same alarm raised again is a new one.
+        QVERIFY(!missed.caughtUpAlready(resident, "心率过高"));
+    }
+
     void allNewAsksForTheNextPage()
     {
         MissedAlarms missed;
