@@ -48,7 +48,10 @@ ResidentCardModel::ResidentCardModel(QObject *parent)
 {
     m_frame.setSingleShot(true);
     m_frame.setInterval(FrameMs);
-    connect(&m_frame, &QTimer::timeout, this, &ResidentCardModel::flush);
+    connect(&m_frame, &QTimer::timeout, this, &ResidentCardModel::flushStateChanges);
+    m_readings.setSingleShot(true);
+    m_readings.setInterval(ReadingsMs);
+    connect(&m_readings, &QTimer::timeout, this, &ResidentCardModel::flush);
     m_staleTimer.setSingleShot(true);
     connect(&m_staleTimer, &QTimer::timeout, this, &ResidentCardModel::checkStale);
 }
@@ -135,6 +138,7 @@ void ResidentCardModel::setRecords(const QJsonArray &records, int maxRows)
     m_rows.clear();
     m_dirtyRows.clear();
     m_frame.stop();
+    m_readings.stop();
     m_rows.reserve(shown);
     for (qsizetype i = 0; i < shown; ++i) {
         Customer customer(records.at(i).toObject());
@@ -199,29 +203,57 @@ void ResidentCardModel::markChanged(int row, quint32 roles)
     if (r.pendingRoles == 0)
         m_dirtyRows.append(row);
     r.pendingRoles |= roles;
-    if (!m_frame.isActive())
-        m_frame.start();
+    if (roles & StateRoles) {
+        if (!m_frame.isActive())
+            m_frame.start();
+    } else if (!m_readings.isActive()) {
+        // Started by the first reading and not pushed back by later ones: figures wait 100 ms at most.
+        m_readings.start();
+    }
+}
+
+void ResidentCardModel::announce(int row)
+{
+    const quint32 bits = std::exchange(m_rows[row].pendingRoles, 0);
+    if (!bits)
+        return;
+    QList<int> roles;
+    for (int role = RecordRole; role <= UpdatedTextRole; ++role) {
+        if (bits & roleBit(Role(role)))
+            roles.append(role);
+    }
+    const QModelIndex at = index(row);
+    emit dataChanged(at, at, roles);
+}
+
+void ResidentCardModel::flushStateChanges()
+{
+    // Taken first: a view reacting to one card must not see the list change under it.
+    const QList<int> dirty = std::exchange(m_dirtyRows, {});
+    QList<int> urgent;
+    for (int row : dirty) {
+        if (row >= m_rows.size())
+            continue;
+        if (m_rows.at(row).pendingRoles & StateRoles)
+            urgent.append(row);
+        else
+            m_dirtyRows.append(row);
+    }
+    if (!m_dirtyRows.isEmpty() && !m_readings.isActive())
+        m_readings.start();
+    for (int row : std::as_const(urgent))
+        announce(row);
 }
 
 void ResidentCardModel::flush()
 {
     m_frame.stop();
+    m_readings.stop();
     // Taken first: a view reacting to one card must not see the list change under it.
     const QList<int> dirty = std::exchange(m_dirtyRows, {});
-    QList<int> roles;
     for (int row : dirty) {
-        if (row >= m_rows.size())
-            continue;
-        const quint32 bits = std::exchange(m_rows[row].pendingRoles, 0);
-        if (!bits)
-            continue;
-        roles.clear();
-        for (int role = RecordRole; role <= UpdatedTextRole; ++role) {
-            if (bits & roleBit(Role(role)))
-                roles.append(role);
-        }
-        const QModelIndex at = index(row);
-        emit dataChanged(at, at, roles);
+        if (row < m_rows.size())
+            announce(row);
     }
 }
 

@@ -15,9 +15,12 @@
  * record and what its card shows; live status messages are merged into the rows in place.
  *
  * A reading changes a few roles of one row. The merge happens at once (data() and record() always
- * give the current state), but views hear of it once per frame: the roles that changed are
- * collected per row and sent as one dataChanged per changed card when the frame timer runs out, so
- * a burst of readings costs the views one update per card, not one per reading.
+ * give the current state), but views hear of it in batches: the roles that changed are collected
+ * per row and sent as one dataChanged per changed card. A change of presence, bed state or device
+ * connection goes out at the end of the frame; rates, motion and the age of the figures go out on
+ * a 100 ms cadence, so a card shows at most one new set of figures per 100 ms and the window
+ * redraws the board a few times a second instead of every frame, however many readings arrive.
+ * When a state change goes out, the figures its card holds go with it.
  *
  * Each row also remembers when its heart and breathing rates were last written (the page load or a
  * reading that carried one of them). Once that is older than the stale threshold, the card of a
@@ -54,8 +57,10 @@ class ResidentCardModel : public QAbstractListModel
 
     /// Milliseconds since the epoch; replaced by tests to move time at will.
     using Clock = std::function<qint64()>;
-    /// How long readings are collected before the views hear of them: one frame.
+    /// How long a change of state waits before the views hear of it: one frame.
     static constexpr int FrameMs = 16;
+    /// How long new figures are collected before the views hear of them.
+    static constexpr int ReadingsMs = 100;
 
     explicit ResidentCardModel(QObject *parent = nullptr);
 
@@ -76,9 +81,11 @@ class ResidentCardModel : public QAbstractListModel
     /// views are told at the end of the frame (flush()).
     int applyStatus(const StatusMessage &message);
     /// Tells the views about every change merged since the last flush: one dataChanged per card,
-    /// naming only the roles that changed. Runs by itself one frame after the first change.
+    /// naming only the roles that changed. Runs by itself on the readings cadence.
     void flush();
     bool hasPendingChanges() const { return !m_dirtyRows.isEmpty(); }
+    /// Whether a change of state is waiting for the end of the frame.
+    bool hasPendingStateChanges() const { return m_frame.isActive(); }
 
     void setClock(Clock clock);
     /// 0 (or less) switches the stale marking off.
@@ -103,13 +110,22 @@ class ResidentCardModel : public QAbstractListModel
         quint32 pendingRoles = 0; ///< bit (role - RecordRole) per role not yet announced
     };
     static quint32 roleBit(Role role) { return 1u << (role - RecordRole); }
+    /// The roles an operator must see change at once: presence, bed state and device connection.
+    static constexpr quint32 StateRoles =
+        (1u << (InBedRole - RecordRole)) | (1u << (BandColorRole - RecordRole)) |
+        (1u << (NetworkTextRole - RecordRole)) | (1u << (StateTextRole - RecordRole));
     void markChanged(int row, quint32 roles);
+    /// Sends the cards that hold a change of state (with everything else they hold); the rest
+    /// waits for the readings cadence.
+    void flushStateChanges();
+    void announce(int row);
     bool staleNow(const Row &row, qint64 now) const;
     void scheduleStaleCheck(qint64 now);
 
     QList<Row> m_rows;
     QList<int> m_dirtyRows;
     QTimer m_frame;
+    QTimer m_readings;
     QTimer m_staleTimer;
     Clock m_clock;
     int m_staleAfterSeconds = 0;

@@ -17,6 +17,8 @@ struct FocusStop
     /// What a screen reader announces: the item's accessible name.
     QString name;
     QAccessible::Role role = QAccessible::NoRole;
+    /// Whether the item was visible when the focus reached it (a view may scroll it away later).
+    bool visible = false;
 };
 
 inline QString accessibleName(QQuickItem *item)
@@ -56,7 +58,7 @@ inline QList<FocusStop> walkWithTab(QQuickWindow *window, int limit = 300)
             if (seen.item == now)
                 return stops;
         }
-        stops << FocusStop{now, accessibleName(now), accessibleRole(now)};
+        stops << FocusStop{now, accessibleName(now), accessibleRole(now), now->isVisible()};
     }
     return stops;
 }

@@ -151,13 +151,32 @@ class TestBoardKeyboard : public QObject
   private slots:
 
     // Header, every card's four buttons card by card, the pager and the feed toggle, in reading
-    // order; every stop is named and every button draws its ring while it has the focus.
+    // order; every stop is named and every button draws its ring while it has the focus. Cards far
+    // below the fold are left out of the scene until they come near, and Tab still reaches each.
+    void tabWalksTheBoardInReadingOrder_data()
+    {
+        QTest::addColumn<int>("cards");
+        QTest::newRow("three cards") << 3;
+        QTest::newRow("cards below the fold") << 12;
+    }
     void tabWalksTheBoardInReadingOrder()
     {
+        QFETCH(int, cards);
         Board board;
-        board.start(3);
+        board.start(cards);
         if (QTest::currentTestFailed())
             return;
+        board.window()->resize(800, 600);
+        QVERIFY(waitForFrame(board.window()));
+        QQuickItem *lastCard = nullptr;
+        for (QQuickItem *card : itemsNamed(board.page(), QStringLiteral("residentCard"))) {
+            if (card->property("index").toInt() == cards - 1)
+                lastCard = card;
+        }
+        QVERIFY(lastCard);
+        QQuickItem *lastMiddle = itemNamed(lastCard, QStringLiteral("cardMiddle"));
+        QVERIFY(lastMiddle);
+        QCOMPARE(lastMiddle->isVisible(), cards == 3);
         const QString account = board.controller()->accountText();
         const QList<FocusStop> stops = startingAt(walkWithTab(board.window()), QStringLiteral("用户名称"));
 
@@ -183,7 +202,7 @@ class TestBoardKeyboard : public QObject
         // Whatever else Tab reaches on the board (the alarm feed) is named too.
         for (const FocusStop &stop : stops) {
             QVERIFY2(!stop.name.trimmed().isEmpty(), stop.item->metaObject()->className());
-            QVERIFY2(stop.item->isVisible(), qPrintable(stop.name));
+            QVERIFY2(stop.visible, qPrintable(stop.name));
         }
         for (const FocusStop &stop : stops.mid(0, expected.size())) {
             if (!stop.item->inherits("QQuickAbstractButton"))
@@ -191,6 +210,8 @@ class TestBoardKeyboard : public QObject
             stop.item->forceActiveFocus(Qt::TabFocusReason);
             QVERIFY2(showsFocusRing(stop.item), qPrintable(stop.name));
         }
+        // Reached by Tab, the last card was brought into view whole.
+        QVERIFY(lastMiddle->isVisible());
     }
 
     // Enter and Space work the card buttons; the dialog a card opens closes with Escape.

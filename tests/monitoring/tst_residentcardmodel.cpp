@@ -1,6 +1,7 @@
 // What a resident card shows for a given record, and the card model's behaviour as a list model:
-// readings coalesced into one change per card naming only the roles that changed, pages held to the
-// size asked for, and figures marked stale by a clock the tests drive.
+// readings coalesced into one change per card naming only the roles that changed, changes of state
+// sent ahead of waiting figures, pages held to the size asked for, and figures marked stale by a
+// clock the tests drive.
 #include "alarmtext.h"
 #include "residentcardmodel.h"
 #include "statusmessage.h"
@@ -55,6 +56,7 @@ class TestResidentCardModel : public QObject
     void readingTouchesOnlyChangedRoles_data();
     void readingTouchesOnlyChangedRoles();
     void burstCoalescesIntoOneChangePerCard();
+    void stateChangeGoesOutBeforeWaitingFigures();
     void resetDropsPendingChanges();
     void pageHeldToTheSizeAskedFor_data();
     void pageHeldToTheSizeAskedFor();
@@ -238,30 +240,33 @@ void TestResidentCardModel::readingTouchesOnlyChangedRoles_data()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<Roles>("roles");
+    // Whether the change goes out at the end of the frame rather than on the readings cadence.
+    QTest::addColumn<bool>("atOnce");
 
     using M = ResidentCardModel;
     // The card: in bed, online, 60 and 12 a minute, small motion.
     QTest::newRow("heart rate") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72})")
-                                << Roles{M::RecordRole, M::HeartTextRole};
+                                << Roles{M::RecordRole, M::HeartTextRole} << false;
     QTest::newRow("both rates")
         << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":72,"breathRate":18})")
-        << Roles{M::RecordRole, M::HeartTextRole, M::BreathTextRole};
+        << Roles{M::RecordRole, M::HeartTextRole, M::BreathTextRole} << false;
     QTest::newRow("motion") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"motionStatus":3})")
-                            << Roles{M::RecordRole, M::MotionTextRole};
+                            << Roles{M::RecordRole, M::MotionTextRole} << false;
     QTest::newRow("out of bed") << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":2}})")
                                 << Roles{M::RecordRole, M::InBedRole, M::MotionTextRole, M::BandColorRole,
-                                         M::StateTextRole};
+                                         M::StateTextRole}
+                                << true;
     QTest::newRow("device offline")
         << QByteArray(R"({"customer":{"id":1,"bedAlarmStatus":0},"networkStatus":"offline"})")
-        << Roles{M::RecordRole, M::NetworkTextRole, M::StateTextRole};
+        << Roles{M::RecordRole, M::NetworkTextRole, M::StateTextRole} << true;
     QTest::newRow("same values change nothing")
         << QByteArray(
                R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":60,"breathRate":12,"networkStatus":"online"})")
-        << Roles{};
+        << Roles{} << false;
     QTest::newRow("zeros change nothing")
         << QByteArray(
                R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":0,"breathRate":0,"motionStatus":0})")
-        << Roles{};
+        << Roles{} << false;
 }
 
 void TestResidentCardModel::readingTouchesOnlyChangedRoles()
@@ -275,7 +280,10 @@ void TestResidentCardModel::readingTouchesOnlyChangedRoles()
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QFETCH(QByteArray, message);
     QCOMPARE(model.applyStatus(status(message.constData())), 1);
+    QFETCH(bool, atOnce);
+    QCOMPARE(model.hasPendingStateChanges(), atOnce);
     model.flush();
+    QVERIFY(!model.hasPendingStateChanges());
     QFETCH(Roles, roles);
     if (roles.isEmpty()) {
         QCOMPARE(changed.size(), 0);
@@ -323,6 +331,32 @@ void TestResidentCardModel::burstCoalescesIntoOneChangePerCard()
     // Nothing more follows once the frame has been told: the end of the next frame has nothing to send.
     model.flush();
     QCOMPARE(changed.size(), 2);
+}
+
+void TestResidentCardModel::stateChangeGoesOutBeforeWaitingFigures()
+{
+    ResidentCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRecords(QJsonArray{json(R"({"id":1,"bedAlarmStatus":0,"monitor":{"heartRate":50}})"),
+                                json(R"({"id":2,"bedAlarmStatus":0,"monitor":{"heartRate":50}})")});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    // Figures for both cards, then card 2 leaves the bed.
+    model.applyStatus(status(R"({"customer":{"id":1,"bedAlarmStatus":0},"heartRate":61})"));
+    model.applyStatus(status(R"({"customer":{"id":2,"bedAlarmStatus":0},"heartRate":62})"));
+    model.applyStatus(status(R"({"customer":{"id":2,"bedAlarmStatus":1}})"));
+    QVERIFY(model.hasPendingStateChanges());
+
+    // Card 2 goes out first, with the figure it held; card 1's figure follows on the cadence, and
+    // each card is announced once.
+    QTRY_COMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+    QVERIFY(rolesOf(changed.at(0)).contains(ResidentCardModel::InBedRole));
+    QVERIFY(rolesOf(changed.at(0)).contains(ResidentCardModel::HeartTextRole));
+    QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 0);
+    QCOMPARE(rolesOf(changed.at(1)),
+             Roles({ResidentCardModel::RecordRole, ResidentCardModel::HeartTextRole}));
+    QVERIFY(!model.hasPendingChanges());
 }
 
 void TestResidentCardModel::resetDropsPendingChanges()

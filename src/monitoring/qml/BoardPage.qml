@@ -87,6 +87,10 @@ Item {
                                 objectName: "residentCard"
                                 width: Math.floor((cardGrid.width - (cardArea.perRow - 1) * cardGrid.columnSpacing) / cardArea.perRow)
                                 iconFamily: Core.Assets.iconFamily
+                                // On screen and one row either side: Tab always has a whole card to go
+                                // to next, which then scrolls itself into view.
+                                shown: y + 2 * (height + cardGrid.rowSpacing) >= cardArea.contentY
+                                       && y - height - cardGrid.rowSpacing <= cardArea.contentY + cardArea.height
                                 onTrendRequested: (row) => page.withDialog(trendDialogLoader, d => d.openDialog(controller.cards.record(row)))
                                 onReportRequested: (row) => page.withDialog(sleepReportLoader, d => d.openDialog(controller.cards.record(row)))
                                 onEditRequested: (row) => page.withDialog(editorLoader, d => d.openDialog(OperateType.UPDATE, controller.cards.record(row)))

@@ -28,6 +28,11 @@ Rectangle {
     required property string updatedText
     /// The icon font's family; the board loads the font once for every card.
     property string iconFamily: Core.Assets.iconFamily
+    /// False while the card is well outside the board's visible area: its content then leaves the
+    /// scene, so the renderer and the pointer's hover do not walk it every frame. The frame, its
+    /// size and its model roles stay, so the grid keeps its places and the card is whole the moment
+    /// it comes near the view.
+    property bool shown: true
 
     signal trendRequested(int row)
     signal reportRequested(int row)
@@ -69,6 +74,7 @@ Rectangle {
     // has a share of the width; a text that does not fit its share first gets smaller, then elided.
     Item {
         id: top
+        visible: card.shown
         x: 10
         width: card.width - 20
         height: 30
@@ -136,6 +142,7 @@ Rectangle {
     // exist all the time; a change of the bed state only swaps which one is visible.
     Item {
         id: middle
+        visible: card.shown
         objectName: "cardMiddle"
         y: 30
         width: card.width
@@ -181,6 +188,7 @@ Rectangle {
     // four buttons at the right.
     Rectangle {
         objectName: "band"
+        visible: card.shown
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         anchors.margins: 1
         height: 30
