@@ -238,7 +238,7 @@ class TestBoardKeyboard : public QObject
         target->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(board.window(), Qt::Key(key));
 
-        QObject *editor = nullptr;
+        QPointer<QObject> editor;
         QTRY_VERIFY_WITH_TIMEOUT((editor = objectOfClass(board.page(), "EditorController")), 10000);
         QTRY_VERIFY(editor->property("isShowDialog").toBool());
         if (button == QLatin1String("新增")) {
@@ -280,9 +280,13 @@ class TestBoardKeyboard : public QObject
             QVERIFY(editor->property("isShowDialog").toBool());
         }
         QTest::keyClick(board.window(), Qt::Key_Escape);
-        QTRY_VERIFY(!editor->property("isShowDialog").toBool());
-        // The keyboard goes on from the button that opened the dialog.
+        // Closed, the dialog is released with its editor; the keyboard goes on from the button
+        // that opened it, and the same key opens a new one.
+        QTRY_VERIFY(editor.isNull());
         QTRY_VERIFY(target->hasActiveFocus());
+        QTest::keyClick(board.window(), Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT((editor = objectOfClass(board.page(), "EditorController")), 10000);
+        QTRY_VERIFY(editor->property("isShowDialog").toBool());
     }
 
     // In a short window the editor opens with the keyboard on its first field, and every field Tab

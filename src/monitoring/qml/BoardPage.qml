@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
@@ -195,9 +196,9 @@ Item {
         controller: controller
     }
 
-    // The dialogs (the charts bring in Qt Charts) are built in the background right after the
-    // board itself, so the first page of cards is not kept waiting for them. An opening that comes
-    // before a dialog is ready runs as soon as it is.
+    // A dialog (the charts bring in Qt Charts) is built in the background when it is first asked
+    // for and released once it has closed, so the board does not hold three dialogs it may never
+    // show. An opening that comes before the dialog is ready runs as soon as it is.
     function withDialog(loader, action) {
         if (loader.item) {
             action(loader.item)
@@ -207,6 +208,7 @@ Item {
         loader.active = true
     }
     component DialogLoader: Loader {
+        id: dialogLoader
         property var pending: null
         active: false
         asynchronous: true
@@ -217,30 +219,27 @@ Item {
                 action(item)
             }
         }
+        // Released once the closing has run its course (not from inside the dialog's own signal),
+        // unless it was opened again meanwhile.
+        Timer {
+            id: releaseTimer
+            interval: 0
+            onTriggered: {
+                const dialog = dialogLoader.item as T.Popup
+                if (dialog && !dialog.visible && !dialogLoader.pending)
+                    dialogLoader.active = false
+            }
+        }
+        Connections {
+            target: dialogLoader.item as T.Popup
+            function onClosed() { releaseTimer.restart() }
+        }
     }
     DialogLoader { id: editorLoader; source: Core.Assets.url("ResidentEditorDialog.qml") }
     DialogLoader { id: sleepReportLoader; source: Core.Assets.url("SleepReportDialog.qml") }
     DialogLoader { id: trendDialogLoader; source: Core.Assets.url("VitalTrendDialog.qml") }
     Connections {
-        target: controller
-        function onLoadingChanged() {
-            if (!controller.loading && dialogWarmUp.running)
-                dialogWarmUp.interval = 300
-        }
-    }
-    Connections {
         target: editorLoader.item
         function onRefresh() { controller.getTableData() }
-    }
-    // Once the first page of cards is on screen (or after a while if the service is slow).
-    Timer {
-        id: dialogWarmUp
-        interval: 1000
-        running: true
-        onTriggered: {
-            editorLoader.active = true
-            sleepReportLoader.active = true
-            trendDialogLoader.active = true
-        }
     }
 }
