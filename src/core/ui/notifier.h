@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -12,6 +14,10 @@ class QJSEngine;
 /**
  * @brief Every message the interface shows the operator: toasts, alerts, confirmation boxes and
  * corner notifications. C++ decides and emits; the kit's hosts draw and answer through resolve().
+ *
+ * The hosts are built after the first frame, so a message can come before the host that draws it
+ * exists. A message nobody listens to yet is held, in order, and sent when a host asks for what
+ * was held (showHeld()); nothing said at start-up is lost.
  */
 class Notifier : public QObject
 {
@@ -35,7 +41,7 @@ class Notifier : public QObject
     /// The notifier of the interface load that owns @p engine.
     static Notifier *create(QQmlEngine *, QJSEngine *engine);
 
-    Q_INVOKABLE void toast(Kind kind, const QString &message) { emit toastRequested(kind, message); }
+    Q_INVOKABLE void toast(Kind kind, const QString &message);
     Q_INVOKABLE void success(const QString &message) { toast(Success, message); }
     Q_INVOKABLE void info(const QString &message) { toast(Info, message); }
     Q_INVOKABLE void warning(const QString &message) { toast(Warning, message); }
@@ -58,6 +64,10 @@ class Notifier : public QObject
         emit notificationActivated(title, body);
     }
     Q_INVOKABLE bool isPending(int id) const { return m_pending.contains(id); }
+    /// Sends the held messages that now have a listener, in the order they came; the others stay
+    /// held. Each host calls it once it listens.
+    Q_INVOKABLE void showHeld();
+    int heldCount() const { return int(m_held.size()); }
 
   signals:
     void toastRequested(Notifier::Kind kind, const QString &message);
@@ -70,6 +80,16 @@ class Notifier : public QObject
     void notificationActivated(const QString &title, const QString &body);
 
   private:
+    struct Held
+    {
+        QMetaMethod signal;
+        std::function<void()> send;
+        int boxId = 0; ///< the box it asks for, 0 for a toast or a notification
+    };
+    /// Sends through @p signal now, or holds the message while nothing listens to it.
+    void sendOrHold(const QMetaMethod &signal, std::function<void()> send, int boxId = 0);
+
     int m_nextId = 1;
     QHash<int, Answer> m_pending;
+    QList<Held> m_held;
 };

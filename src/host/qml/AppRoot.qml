@@ -87,11 +87,15 @@ Item {
         onTriggered: if (!Core.Assets.has("LayoutSettingsDrawer.qml")) WorkspaceRules.saveAppearance()
     }
 
-    Loader { anchors.fill: parent; z: 900; source: root.viewUrl("NineSquareLoading.qml") }
+    // The hosts below are built between the first frames, not before the first: what the notifier
+    // is asked to show meanwhile waits for its host, and the loading screen and the progress bar
+    // read their state when they appear.
+    Loader { anchors.fill: parent; z: 900; asynchronous: true; source: root.viewUrl("NineSquareLoading.qml") }
     Loader {
         id: notificationHost
         anchors.fill: parent
         z: 950
+        asynchronous: true
         source: root.viewUrl("NotificationHost.qml")
         Connections {
             target: notificationHost.item
@@ -99,8 +103,8 @@ Item {
             function onClicked(title, body) { Core.Notifier.activateNotification(title, body) }
         }
     }
-    Loader { anchors.fill: parent; z: 980; source: root.viewUrl("AlertHost.qml") }
-    Loader { anchors.fill: parent; z: 990; source: root.viewUrl("ToastHost.qml") }
+    Loader { anchors.fill: parent; z: 980; asynchronous: true; source: root.viewUrl("AlertHost.qml") }
+    Loader { anchors.fill: parent; z: 990; asynchronous: true; source: root.viewUrl("ToastHost.qml") }
     // Above everything and click-through.
     Loader { anchors.fill: parent; z: 1100; enabled: false; asynchronous: true; source: root.viewUrl("Watermark.qml") }
     // The grey and colour-weakness modes: a filter over the whole window, drawn nowhere itself.
@@ -113,6 +117,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         z: 1000
+        asynchronous: true
         source: root.viewUrl("NavProgressBar.qml")
     }
 }

@@ -47,6 +47,9 @@ Item {
 
     ListModel { id: boxes }
 
+    // What was said before this host existed comes now that it listens.
+    Component.onCompleted: Notifier.showHeld()
+
     Repeater {
         model: boxes
         delegate: Item {

@@ -50,6 +50,9 @@ Item {
 
     ListModel { id: notes }
 
+    // What was said before this host existed comes now that it listens.
+    Component.onCompleted: Notifier.showHeld()
+
     // A popup of its own above every other one, so no dialog, message box or dimmed layer can cover
     // the notifications or take their clicks and hover.
     T.Popup {

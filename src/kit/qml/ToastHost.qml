@@ -46,6 +46,9 @@ Item {
 
     ListModel { id: toasts }
 
+    // What was said before this host existed comes now that it listens.
+    Component.onCompleted: Notifier.showHeld()
+
     ListView {
         id: list
         objectName: "toastList"
