@@ -1,5 +1,6 @@
 #include "accountservice.h"
 #include "appcontext.h"
+#include "credentialread.h"
 #include "credentialstore.h"
 #include "loadingscreen.h"
 #include "localstore.h"
@@ -83,7 +84,7 @@ struct Run
     {
         if (withCredentials) {
             credentials = std::make_unique<CredentialStore>(credentialService());
-            credentials->load();
+            readCredential(*credentials);
         }
         local = std::make_unique<LocalStore>(localPath, credentials.get());
         context = std::make_unique<AppContext>(local.get(), &session, credentials.get());
