@@ -85,7 +85,7 @@ struct Board
         const int size = r.queryValue("pageSize").toInt();
         QJsonArray records;
         if (r.path == "/bus/customer" && r.method == "GET" && num == failingListPage)
-            return QJsonObject{{"code", "500"}, {"message", "服务内部错误"}, {"data", QJsonValue::Null}};
+            return ServicePeer::envelope("500", "服务内部错误");
         if (r.path == "/bus/customer" && r.method == "GET") {
             const qint64 first = qint64(num - 1) * size;
             const qint64 end =
@@ -663,7 +663,7 @@ void TestBoardController::signOutEndsTheSessionWhateverTheServiceSays()
     QFETCH(QString, code);
     Board b;
     b.peer.handler = [code](const PeerRequest &) {
-        return QJsonObject{{"code", code}, {"message", "拒绝"}, {"data", QJsonValue::Null}};
+        return ServicePeer::envelope(code, "拒绝");
     };
     b.peer.holdReplies();
     QSignalSpy reload(b.context.get(), &AppContext::reloadRequested);

@@ -459,7 +459,7 @@ void TestViews::logoutBoxStartsFreshAfterAFailure()
     // The service has already dropped the session: sign-out answers 10000.
     load.peer.handler = [](const PeerRequest &r) -> PeerReply {
         if (r.path == QLatin1String("/rest/system/user/logout"))
-            return PeerReply({{"code", 10000}, {"message", "登录已过期"}, {"data", QJsonValue::Null}});
+            return PeerReply(ServicePeer::envelope(10000, "登录已过期"));
         else
             return PeerReply(sampleReply(r.path));
     };

@@ -2,6 +2,7 @@
 // editor's whole-record round trip against a real HTTP peer on loopback.
 
 #include "appcontext.h"
+#include "loadfixture.h"
 #include "localstore.h"
 #include "menusearch.h"
 #include "notifier.h"
@@ -25,19 +26,6 @@
 #include <memory>
 
 namespace {
-
-struct Load
-{
-    explicit Load(const QString &base)
-    {
-        context = std::make_unique<AppContext>(&local, &session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
-    }
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    std::unique_ptr<AppContext> context;
-};
 
 QVariantMap route(const QString &path, const QString &title, bool hidden = false)
 {
@@ -108,13 +96,13 @@ void TestUserArea::searchMatches()
     QFETCH(QString, query);
     QFETCH(QStringList, paths);
     ServicePeer peer;
-    Load load(peer.base());
-    load.context->stores()->tagsViewRoutes()->setTagsViewRoutes(
+    LoadFixture load(peer.base());
+    load.context()->stores()->tagsViewRoutes()->setTagsViewRoutes(
         {route(QStringLiteral("/home"), QStringLiteral("首页")),
          route(QStringLiteral("/system/device"), QStringLiteral("设备管理")),
          route(QStringLiteral("/secret"), QStringLiteral("隐藏页"), true),
          route(QStringLiteral("/bus/customer"), QStringLiteral("客户管理"))});
-    MenuSearch search(load.context.get());
+    MenuSearch search(load.context());
     search.openSearch();
     search.setQuery(query);
     QStringList shown;
@@ -126,10 +114,10 @@ void TestUserArea::searchMatches()
 void TestUserArea::searchCandidatesTakenOnce()
 {
     ServicePeer peer;
-    Load load(peer.base());
-    auto *store = load.context->stores()->tagsViewRoutes();
+    LoadFixture load(peer.base());
+    auto *store = load.context()->stores()->tagsViewRoutes();
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页"))});
-    MenuSearch search(load.context.get());
+    MenuSearch search(load.context());
     search.openSearch();
     search.setQuery(QStringLiteral("home"));
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页")),
@@ -144,12 +132,12 @@ void TestUserArea::profileRoundTripKeepsEveryField()
 {
     ServicePeer peer;
     serveAccount(peer);
-    Load load(peer.base());
-    load.session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     editor.openForSignedInUser();
     QTRY_COMPARE(loaded.size(), 1);
     QCOMPARE(peer.requests.first().path, QStringLiteral("/rest/system/user/7"));
@@ -174,14 +162,14 @@ void TestUserArea::profileNeedsAUserName()
     QJsonObject nameless = Account;
     nameless.insert(QStringLiteral("username"), QString());
     peer.answerJson(ServicePeer::ok(nameless));
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_COMPARE(loaded.size(), 1);
     QVERIFY(!editor.save());
     QCOMPARE(editor.usernameError(), QStringLiteral("请输入用户名"));
-    QCOMPARE(load.context->client()->inFlight(), 0);
+    QCOMPARE(load.context()->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
 }
 
@@ -189,8 +177,8 @@ void TestUserArea::failedLoadKeepsTheEditorClosed()
 {
     ServicePeer peer;
     peer.answerJson({{QStringLiteral("message"), QStringLiteral("不存在")}}, 500);
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_VERIFY(!editor.busy());
@@ -206,8 +194,8 @@ void TestUserArea::failedSaveKeepsTheInput()
         else
             return PeerReply({{QStringLiteral("message"), QStringLiteral("保存失败")}}, 500);
     };
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
     editor.open(7);
@@ -263,8 +251,8 @@ void TestUserArea::phoneAndEmailHaveTheirForm()
     QFETCH(QString, emailError);
     ServicePeer peer;
     serveAccount(peer);
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_COMPARE(loaded.size(), 1);
@@ -285,8 +273,8 @@ void TestUserArea::doublePressSavesOnce()
 {
     ServicePeer peer;
     serveAccount(peer);
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
     editor.open(7);
@@ -315,17 +303,17 @@ void TestUserArea::accountIdCannotLeaveItsPath()
 void TestUserArea::sizeChoiceIsSavedAndReloads()
 {
     ServicePeer peer;
-    Load load(peer.base());
-    load.local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
-                      QStringLiteral(R"({"globalComponentSize":"small"})"));
-    UserAreaController area(load.context.get());
+    LoadFixture load(peer.base());
+    load.local()->rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
+                         QStringLiteral(R"({"globalComponentSize":"small"})"));
+    UserAreaController area(load.context());
     area.componentComplete();
     QCOMPARE(area.disabledSize(), QStringLiteral("small"));
-    QSignalSpy reload(load.context.get(), &AppContext::reloadRequested);
+    QSignalSpy reload(load.context(), &AppContext::reloadRequested);
     area.chooseSize(QStringLiteral("large"));
     QCOMPARE(reload.size(), 1);
     QCOMPARE(area.disabledSize(), QStringLiteral("large"));
-    QCOMPARE(ThemeConfigStore::componentSizeFor(&load.local, {}), QStringLiteral("large"));
+    QCOMPARE(ThemeConfigStore::componentSizeFor(load.local(), {}), QStringLiteral("large"));
     area.chooseSize(QStringLiteral("huge"));
     QCOMPARE(reload.size(), 1);
 }
@@ -333,11 +321,12 @@ void TestUserArea::sizeChoiceIsSavedAndReloads()
 void TestUserArea::displayNameFallsBack()
 {
     ServicePeer peer;
-    Load load(peer.base());
-    UserAreaController area(load.context.get());
+    LoadFixture load(peer.base());
+    UserAreaController area(load.context());
     area.componentComplete();
     QCOMPARE(area.displayName(), QStringLiteral("..."));
-    load.context->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("值班员")}});
+    load.context()->stores()->userInfo()->setUserInfo(
+        {{QStringLiteral("username"), QStringLiteral("值班员")}});
     QCOMPARE(area.displayName(), QStringLiteral("值班员"));
 
     // A view reads the name before its context is set (bindings run in no fixed order): it is told
@@ -345,10 +334,10 @@ void TestUserArea::displayNameFallsBack()
     UserAreaController late;
     QSignalSpy changed(&late, &UserAreaController::displayNameChanged);
     QCOMPARE(late.displayName(), QStringLiteral("..."));
-    late.setContext(load.context.get());
+    late.setContext(load.context());
     QCOMPARE(changed.size(), 1);
     QCOMPARE(late.displayName(), QStringLiteral("值班员"));
-    load.context->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("夜班")}});
+    load.context()->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("夜班")}});
     QCOMPARE(changed.size(), 2);
     QCOMPARE(late.displayName(), QStringLiteral("夜班"));
 }
