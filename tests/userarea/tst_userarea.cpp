@@ -1,5 +1,5 @@
-// The user area's rules: the size menu, the menu search candidates and matches, and the profile
-// editor's whole-record round trip against a real HTTP peer on loopback.
+// The user area's rules: the size menu, the menu search candidates and matches (under the model
+// tester), and the profile editor's whole-record round trip against a real HTTP peer on loopback.
 
 #include "appcontext.h"
 #include "loadfixture.h"
@@ -18,6 +18,7 @@
 #include "userareacontroller.h"
 #include "userinfostore.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -103,6 +104,8 @@ void TestUserArea::searchMatches()
          route(QStringLiteral("/secret"), QStringLiteral("隐藏页"), true),
          route(QStringLiteral("/bus/customer"), QStringLiteral("客户管理"))});
     MenuSearch search(load.context());
+    // Every change the search makes to its rows keeps the model's contract, or the test stops here.
+    QAbstractItemModelTester tester(&search, QAbstractItemModelTester::FailureReportingMode::Fatal);
     search.openSearch();
     search.setQuery(query);
     QStringList shown;
@@ -118,6 +121,8 @@ void TestUserArea::searchCandidatesTakenOnce()
     auto *store = load.context()->stores()->tagsViewRoutes();
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页"))});
     MenuSearch search(load.context());
+    // Every change the search makes to its rows keeps the model's contract, or the test stops here.
+    QAbstractItemModelTester tester(&search, QAbstractItemModelTester::FailureReportingMode::Fatal);
     search.openSearch();
     search.setQuery(QStringLiteral("home"));
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页")),
