@@ -55,17 +55,30 @@ bool Host::start(const QString &location)
                 if (t != Identity::ProductName)
                     w->setTitle(Identity::ProductName);
             });
-    if (!loadInterface())
-        return false;
-    m_window->show();
-    m_window->requestActivate();
-    startupPhase("window shown");
-    if (lcStartup().isDebugEnabled()) {
-        connect(
-            m_window.get(), &QQuickWindow::frameSwapped, this, [] { startupPhase("first frame"); },
-            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    // The window shows once the first load is complete, which may be after this returns (see
+    // interfaceLoaded()).
+    return loadInterface();
+}
+
+void Host::interfaceLoaded(Interface *load, bool ok)
+{
+    if (load != m_interface)
+        return;
+    if (!m_started) {
+        m_started = true;
+        if (ok) {
+            m_window->show();
+            m_window->requestActivate();
+            startupPhase("window shown");
+            if (lcStartup().isDebugEnabled()) {
+                connect(
+                    m_window.get(), &QQuickWindow::frameSwapped, this, [] { startupPhase("first frame"); },
+                    static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+            }
+        }
+        emit started(ok);
     }
-    return true;
+    emit reloaded();
 }
 
 bool Host::loadInterface()
@@ -73,7 +86,9 @@ bool Host::loadInterface()
     // The old load leaves the window first: its views (timers, live channel, speech) are destroyed
     // and its requests end, so nothing of it runs next to the new one. The new load is then built,
     // which runs no event loop, and swapped in; what is left of the old one (engine, context, stores)
-    // is deleted on a later turn, after whoever asked for the reload has returned.
+    // is deleted on a later turn, after whoever asked for the reload has returned. A load still
+    // waiting for the remembered sign-in is replaced the same way: it never goes on, and the new one
+    // waits for the same read.
     m_loading = true;
     Interface *previous = m_interface;
     const QString location = previous ? previous->location() : m_firstLocation;
@@ -81,12 +96,12 @@ bool Host::loadInterface()
         previous->retire();
     auto *next = new Interface(m_window.get(), m_table, m_storages);
     connect(next, &Interface::reloadRequested, this, &Host::requestReload);
+    connect(next, &Interface::loaded, this, [this, next](bool ok) { interfaceLoaded(next, ok); });
     m_interface = next;
     const bool ok = next->load(location);
     if (previous)
         previous->deleteLater();
     m_loading = false;
-    emit reloaded();
     return ok;
 }
 
@@ -94,7 +109,7 @@ bool Host::reload()
 {
     // A load runs no event loop and nothing it builds calls back in here, so this only guards a
     // future caller: the reload then follows the load instead of tearing it down half-built.
-    if (m_loading) {
+    if (m_loading || (m_interface && m_interface->isBuilding())) {
         requestReload();
         return true;
     }

@@ -21,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <chrono>
 
 Q_LOGGING_CATEGORY(lcInterface, "mattress.interface")
@@ -44,12 +45,15 @@ Interface::~Interface()
 {
     // The root and the engine go before the objects they show.
     retire();
+    m_component.reset();
     delete m_engine;
     delete m_context;
 }
 
 void Interface::retire()
 {
+    // A load still waiting for the remembered sign-in never goes on: the one replacing it waits.
+    disconnect(m_waitingForCredentials);
     // The views go first, so that the requests ended next have nobody left to report to.
     // Nothing of this load is built any more: half-built parts would only be destroyed again.
     if (m_incubator)
@@ -84,8 +88,10 @@ QString Interface::location() const
     if (m_context) {
         if (!m_context->router()->path().isEmpty())
             return m_context->router()->fullPath();
+        return QStringLiteral("/");
     }
-    return QStringLiteral("/");
+    // Not built yet: where this load was asked to go.
+    return m_location.isEmpty() ? QStringLiteral("/") : m_location;
 }
 
 bool Interface::load(const QString &location, const QString &mainPage)
@@ -93,6 +99,7 @@ bool Interface::load(const QString &location, const QString &mainPage)
     // The main page is compiled before the stores are built, so that a credential read still under
     // way (on its own thread) overlaps the compilation instead of delaying the first frame.
     startupPhase("load");
+    m_location = location;
     m_engine = new QQmlEngine;
     m_networkFactory = std::make_unique<AppNetworkAccessManagerFactory>(m_table);
     m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
@@ -109,22 +116,46 @@ bool Interface::load(const QString &location, const QString &mainPage)
     // nested loop lets anything (a reload, a timer of the load being replaced) run in the middle of
     // building this one. Other addresses (a file, the compiled views) load synchronously anyway.
     const QUrl pageUrl(mainPage);
-    QQmlComponent component(m_engine);
+    m_component = std::make_unique<QQmlComponent>(m_engine);
     if (pageUrl.scheme() == QLatin1String("app")) {
         const auto page = m_table.lookup(pageUrl.path());
         if (!page) {
             m_error = QStringLiteral("main page not found: ") + mainPage;
             qCCritical(lcInterface).noquote() << m_error;
+            emit loaded(false);
             return false;
         }
-        component.setData(page->bytes, pageUrl);
+        m_component->setData(page->bytes, pageUrl);
     } else {
-        component.loadUrl(pageUrl, QQmlComponent::PreferSynchronous);
+        m_component->loadUrl(pageUrl, QQmlComponent::PreferSynchronous);
     }
-
     startupPhase("main page requested");
-    if (m_storages.credentials)
-        m_storages.credentials->finishLoad();
+
+    // The stores answer synchronously from the remembered sign-in, so they are built once the read
+    // is over. Waiting for it on the event loop (never a nested one) leaves this load half-built for
+    // a while: retire() then drops it before it goes on, and a load that replaces it waits for the
+    // same read.
+    if (m_storages.credentials && m_storages.credentials->isReading()) {
+        m_waitingForCredentials =
+            connect(m_storages.credentials, &CredentialStore::readFinished, this, [this, mainPage] {
+                disconnect(m_waitingForCredentials);
+                emit loaded(build(mainPage));
+            });
+        return true;
+    }
+    const bool ok = build(mainPage);
+    emit loaded(ok);
+    return ok;
+}
+
+bool Interface::build(const QString &mainPage)
+{
+    m_building = true;
+    const auto done = qScopeGuard([this] {
+        m_building = false;
+        // Compiled once, created once: the page's component is of no more use to this load.
+        m_component.reset();
+    });
     startupPhase("credentials read");
     m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
     m_context->setSpeakerSource(m_storages.speaker);
@@ -140,18 +171,18 @@ bool Interface::load(const QString &location, const QString &mainPage)
     m_context->attach(m_engine);
 
     startupPhase("stores built");
-    if (component.isLoading()) {
+    if (m_component->isLoading()) {
         m_error = QStringLiteral("main page did not load synchronously: ") + mainPage;
         qCCritical(lcInterface).noquote() << m_error;
         return false;
     }
-    if (component.isError()) {
-        m_error = component.errorString();
+    if (m_component->isError()) {
+        m_error = m_component->errorString();
         qCCritical(lcInterface).noquote() << "main page failed to load:" << m_error;
         return false;
     }
     startupPhase("main page compiled");
-    QObject *object = component.beginCreate(m_engine->rootContext());
+    QObject *object = m_component->beginCreate(m_engine->rootContext());
     m_root = qobject_cast<QQuickItem *>(object);
     if (!m_root) {
         delete object;
@@ -159,7 +190,7 @@ bool Interface::load(const QString &location, const QString &mainPage)
         return false;
     }
     m_root->setParentItem(m_window->contentItem());
-    component.completeCreate();
+    m_component->completeCreate();
     auto fit = [this] {
         if (m_root)
             m_root->setSize(m_window->contentItem()->size());
@@ -168,7 +199,8 @@ bool Interface::load(const QString &location, const QString &mainPage)
     connect(m_window->contentItem(), &QQuickItem::heightChanged, m_root, fit);
     fit();
     startupPhase("root created");
-    start(location);
+    start(m_location);
     startupPhase("first navigation done");
+    m_ready = true;
     return true;
 }

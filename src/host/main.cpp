@@ -106,8 +106,12 @@ int main(int argc, char *argv[])
 
     Host host(table, {&local, &session, &credentials, speakerSource, &attention, options.staleAfterSeconds,
                       options.remindUnacknowledgedMinutes});
-    if (!host.start(options.location))
-        fatal("error while running application: the interface failed to load");
+    // The first load completes once the remembered sign-in is read, which may be after start().
+    QObject::connect(&host, &Host::started, &host, [](bool ok) {
+        if (!ok)
+            fatal("error while running application: the interface failed to load");
+    });
+    host.start(options.location);
     attention.setWindow(host.window());
     const int status = app.exec();
     credentials.waitForPendingWrites(2000);

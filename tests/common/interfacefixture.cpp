@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "host.h"
+#include "hoststart.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "resourcetable.h"
@@ -63,7 +64,7 @@ void InterfaceFixture::setServer(const QString &apiBase, const QString &wsBase)
 bool InterfaceFixture::load(const QString &location)
 {
     m_host = std::make_unique<Host>(ResourceTable::builtIn(), m_storages);
-    return m_host->start(location);
+    return startHost(*m_host, location);
 }
 
 bool InterfaceFixture::start(const QString &location, const QSize &size)

@@ -47,7 +47,8 @@ class InterfaceFixture
 
     /// Builds the host, loads the interface at @p location and waits for its window on screen.
     bool start(const QString &location = QStringLiteral("/"), const QSize &size = {});
-    /// Builds the host and loads the interface, returning at once: nothing queued has run yet.
+    /// Builds the host and loads the interface, returning as soon as the load is complete: when it
+    /// needs nothing outside (no credential read under way), nothing queued has run yet.
     bool load(const QString &location = QStringLiteral("/"));
     /// Closes the window and drops the interface; the stores stay for the next start.
     void stop();

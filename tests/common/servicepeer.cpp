@@ -113,9 +113,13 @@ QString ServicePeer::base() const
 
 QJsonObject ServicePeer::ok(const QJsonValue &data)
 {
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
+    return envelope(QStringLiteral("ok"), {}, data);
+}
+
+QJsonObject ServicePeer::envelope(const QJsonValue &code, const QString &message, const QJsonValue &data)
+{
+    return {
+        {QStringLiteral("code"), code}, {QStringLiteral("message"), message}, {QStringLiteral("data"), data}};
 }
 
 void ServicePeer::answerJson(const QJsonObject &object, int status)

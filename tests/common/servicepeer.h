@@ -67,6 +67,10 @@ class ServicePeer
 
     /// The service's envelope for a success carrying @p data.
     static QJsonObject ok(const QJsonValue &data = QJsonValue::Null);
+    /// The service's envelope with any @p code (a refusal, an expired session), as the service sends
+    /// it: code, message and data all present.
+    static QJsonObject envelope(const QJsonValue &code, const QString &message = {},
+                                const QJsonValue &data = QJsonValue::Null);
 
     /// Answers every request with @p object (HTTP 200 unless told otherwise).
     void answerJson(const QJsonObject &object, int status = 200);

@@ -2,6 +2,7 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
+#include "loadfixture.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -28,22 +29,12 @@ extern void qml_register_types_Mattress_Core();
 
 namespace {
 
-struct Load
+struct Load : LoadFixture
 {
     explicit Load(const QString &base, SessionStore *sharedSession = nullptr)
-        : session(sharedSession ? sharedSession : &ownSession)
+        : LoadFixture(base, sharedSession)
     {
-        context = std::make_unique<AppContext>(&local, session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
     }
-    AccountService *account() const { return context->account(); }
-    LoadingScreen *loading() const { return context->loading(); }
-
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore ownSession;
-    SessionStore *session;
-    std::unique_ptr<AppContext> context;
 };
 
 /// Answers by path; unknown paths get an ok envelope without data.
@@ -102,7 +93,7 @@ void TestAccount::loginStoresTheTokenAndTheNextRequestCarriesIt()
     auto f = load.account()->login(form);
     QVERIFY(waitFinished(f));
     QCOMPARE(f.result().data, QJsonValue(QStringLiteral("token-abc")));
-    QCOMPARE(load.session->token(), std::optional<QString>(QStringLiteral("token-abc")));
+    QCOMPARE(load.session()->token(), std::optional<QString>(QStringLiteral("token-abc")));
 
     const PeerRequest &signIn = peer.requests.first();
     QCOMPARE(signIn.method, QByteArray("POST"));
@@ -116,7 +107,7 @@ void TestAccount::loginStoresTheTokenAndTheNextRequestCarriesIt()
     QCOMPARE(parts.at(2).first, QStringLiteral("password"));
     QCOMPARE(parts.at(2).second, QByteArray("secret"));
 
-    auto next = load.context->client()->get(QStringLiteral("/bus/customer/page"));
+    auto next = load.context()->client()->get(QStringLiteral("/bus/customer/page"));
     QVERIFY(waitFinished(next));
     QCOMPARE(peer.requests.last().header("lh-token"), QByteArray("token-abc"));
 }
@@ -126,7 +117,7 @@ void TestAccount::loginFailureLeavesTheTokenAlone()
     ServicePeer peer;
     route(peer, {{QStringLiteral("/login"), QJsonObject{{"code", "500"}, {"message", "密码错误"}}}});
     Load load(peer.base());
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     auto f = load.account()->login({{QStringLiteral("username"), QStringLiteral("a")}});
     QVERIFY(waitFinished(f));
     bool failed = false;
@@ -137,7 +128,7 @@ void TestAccount::loginFailureLeavesTheTokenAlone()
         QCOMPARE(failure.envelope().message, QStringLiteral("密码错误"));
     }
     QVERIFY(failed);
-    QVERIFY(!load.session->token());
+    QVERIFY(!load.session()->token());
     QCOMPARE(toasts.size(), 0); // an operation's own code is for the caller to report
 }
 
@@ -168,7 +159,7 @@ void TestAccount::loginRefusesAnUnusableToken()
     ServicePeer peer;
     route(peer, {{QStringLiteral("/login"), ServicePeer::ok(data)}});
     Load load(peer.base());
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     auto f = load.account()->login({{QStringLiteral("username"), QStringLiteral("a")}});
     QVERIFY(waitFinished(f));
     std::optional<ServiceFailure> failure;
@@ -179,16 +170,16 @@ void TestAccount::loginRefusesAnUnusableToken()
     }
     QCOMPARE(!failure.has_value(), accepted);
     if (accepted) {
-        QCOMPARE(load.session->token(), std::optional<QString>(data.toString()));
+        QCOMPARE(load.session()->token(), std::optional<QString>(data.toString()));
         QCOMPARE(toasts.size(), 0);
         return;
     }
-    QVERIFY(!load.session->token());
+    QVERIFY(!load.session()->token());
     QCOMPARE(failure->transportText(), QStringLiteral("服务器返回的数据无法识别"));
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Error);
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("服务器返回的数据无法识别"));
-    auto next = load.context->client()->get(QStringLiteral("/rest/system/user/me"));
+    auto next = load.context()->client()->get(QStringLiteral("/rest/system/user/me"));
     QVERIFY(waitFinished(next));
     QVERIFY(!peer.requests.last().hasHeader("lh-token"));
 }
@@ -214,15 +205,15 @@ void TestAccount::signInCarriesNoEarlierToken()
     ServicePeer peer;
     peer.answerJson(reply, status);
     Load load(peer.base());
-    load.session->setToken(QStringLiteral("stale-token"));
-    load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "earlier"}});
+    load.session()->setToken(QStringLiteral("stale-token"));
+    load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"username", "earlier"}});
     auto f = load.account()->login({{QStringLiteral("username"), QStringLiteral("a")}});
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.size(), 1);
     QVERIFY(!peer.requests.first().hasHeader("lh-token"));
-    QCOMPARE(load.session->token(),
+    QCOMPARE(load.session()->token(),
              succeeds ? std::optional<QString>(QStringLiteral("fresh")) : std::nullopt);
-    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+    QVERIFY(!load.session()->get(QStringLiteral("userInfo")));
 }
 
 // The lock screen's password check signs in again; a token it hands back replaces the session's
@@ -244,11 +235,11 @@ void TestAccount::passwordCheckKeepsOnlyAUsableToken()
     ServicePeer peer;
     route(peer, {{QStringLiteral("/login"), ServicePeer::ok(data)}});
     Load load(peer.base());
-    load.session->setToken(QStringLiteral("current"));
-    load.session->set(QLatin1String(AccountService::SignInNameKey), QStringLiteral("nurse"));
+    load.session()->setToken(QStringLiteral("current"));
+    load.session()->set(QLatin1String(AccountService::SignInNameKey), QStringLiteral("nurse"));
     auto f = load.account()->confirmPassword(QStringLiteral("pw"));
     QVERIFY(waitFinished(f));
-    QCOMPARE(load.session->token(), std::optional<QString>(kept));
+    QCOMPARE(load.session()->token(), std::optional<QString>(kept));
 }
 
 void TestAccount::setUserInfoFromCacheMakesNoRequest()
@@ -261,13 +252,13 @@ void TestAccount::setUserInfoFromCacheMakesNoRequest()
                              {"time", 1700000000000.0},
                              {"roles", QJsonArray{"ROLE_CUSTOMER"}},
                              {"permissions", QJsonArray{}}};
-    load.session->setToken(QStringLiteral("t"));
-    load.session->set(QStringLiteral("userInfo"), cached);
+    load.session()->setToken(QStringLiteral("t"));
+    load.session()->set(QStringLiteral("userInfo"), cached);
     auto f = load.account()->setUserInfo();
     QVERIFY(f.isFinished()); // served at once
     QCOMPARE(f.result().value(QStringLiteral("username")).toString(), QStringLiteral("缓存用户"));
-    QCOMPARE(load.context->stores()->userInfo()->userInfo(), cached.toVariantMap());
-    QCOMPARE(load.context->client()->inFlight(), 0);
+    QCOMPARE(load.context()->stores()->userInfo()->userInfo(), cached.toVariantMap());
+    QCOMPARE(load.context()->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 0);
 }
 
@@ -276,7 +267,7 @@ void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
     ServicePeer peer;
     route(peer, {{QStringLiteral("/rest/system/user/me"), ServicePeer::ok(Me)}});
     Load load(peer.base());
-    load.session->setToken(QStringLiteral("t"));
+    load.session()->setToken(QStringLiteral("t"));
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     auto f = load.account()->setUserInfo();
     QVERIFY(waitFinished(f));
@@ -284,7 +275,7 @@ void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
     QCOMPARE(peer.requests.first().method, QByteArray("GET"));
     QCOMPARE(peer.requests.first().path, QStringLiteral("/rest/system/user/me"));
 
-    const QVariantMap info = load.context->stores()->userInfo()->userInfo();
+    const QVariantMap info = load.context()->stores()->userInfo()->userInfo();
     QCOMPARE(info.value(QStringLiteral("username")).toString(),
              QStringLiteral("护理站")); // nickname, not "admin"
     QCOMPARE(info.value(QStringLiteral("userId")).toInt(), 7);
@@ -295,14 +286,14 @@ void TestAccount::setUserInfoWithoutCacheMakesOneRequest()
     const qint64 time = info.value(QStringLiteral("time")).toLongLong();
     QVERIFY(time >= before && time <= QDateTime::currentMSecsSinceEpoch());
 
-    const auto cached = load.session->get(QStringLiteral("userInfo"));
+    const auto cached = load.session()->get(QStringLiteral("userInfo"));
     QVERIFY(cached && cached->isObject());
     QCOMPARE(cached->toObject().value(QStringLiteral("username")).toString(), QStringLiteral("护理站"));
 
     // A second call is served from the cache.
     auto again = load.account()->setUserInfo();
     QVERIFY(again.isFinished()); // served at once
-    QCOMPARE(load.context->client()->inFlight(), 0);
+    QCOMPARE(load.context()->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
 }
 
@@ -327,7 +318,7 @@ void TestAccount::failedUserInfoCachesNothing()
     ServicePeer peer;
     peer.answerJson({{"message", "boom"}}, 500);
     Load load(peer.base());
-    load.session->setToken(QStringLiteral("t"));
+    load.session()->setToken(QStringLiteral("t"));
     auto f = load.account()->setUserInfo();
     QVERIFY(waitFinished(f));
     bool failed = false;
@@ -337,24 +328,24 @@ void TestAccount::failedUserInfoCachesNothing()
         failed = true;
     }
     QVERIFY(failed);
-    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
-    QCOMPARE(load.context->stores()->userInfo()->userInfo(), UserInfoStore::initialRecord());
+    QVERIFY(!load.session()->get(QStringLiteral("userInfo")));
+    QCOMPARE(load.context()->stores()->userInfo()->userInfo(), UserInfoStore::initialRecord());
 }
 
 void TestAccount::logoutClearsAndReloads()
 {
     ServicePeer peer;
     Load load(peer.base());
-    load.session->setToken(QStringLiteral("t"));
-    load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
-    QSignalSpy reloads(load.context.get(), &AppContext::reloadRequested);
+    load.session()->setToken(QStringLiteral("t"));
+    load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    QSignalSpy reloads(load.context(), &AppContext::reloadRequested);
     auto f = load.account()->logout();
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.first().path, QStringLiteral("/rest/system/user/logout"));
     QCOMPARE(peer.requests.first().header("lh-token"), QByteArray("t"));
     QCOMPARE(f.result().code, QJsonValue(QStringLiteral("ok")));
-    QVERIFY(!load.session->token());
-    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+    QVERIFY(!load.session()->token());
+    QVERIFY(!load.session()->get(QStringLiteral("userInfo")));
     QTRY_COMPARE(reloads.size(), 1);
 }
 
@@ -363,9 +354,7 @@ void TestAccount::failedLogoutStillSignsOut_data()
     QTest::addColumn<QJsonObject>("reply");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("reachable");
-    const auto code = [](const QJsonValue &c) {
-        return QJsonObject{{"code", c}, {"message", "x"}, {"data", QJsonValue::Null}};
-    };
+    const auto code = [](const QJsonValue &c) { return ServicePeer::envelope(c, "x"); };
     QTest::newRow("session already gone (10000)") << code(10000) << 200 << true;
     QTest::newRow("expired (401 code)") << code(401) << 200 << true;
     QTest::newRow("other failure code") << code(QStringLiteral("500")) << 200 << true;
@@ -388,9 +377,9 @@ void TestAccount::failedLogoutStillSignsOut()
         base = gone->base();
     }
     Load load(base);
-    load.session->setToken(QStringLiteral("t"));
-    load.session->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
-    QSignalSpy reloads(load.context.get(), &AppContext::reloadRequested);
+    load.session()->setToken(QStringLiteral("t"));
+    load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    QSignalSpy reloads(load.context(), &AppContext::reloadRequested);
     auto f = load.account()->logout();
     QVERIFY(waitFinished(f));
     std::optional<ServiceFailure> failedWith;
@@ -403,8 +392,8 @@ void TestAccount::failedLogoutStillSignsOut()
     QVERIFY(failedWith);
     QVERIFY(!failedWith->isCanceled());
     QCOMPARE(peer.requests.size(), reachable ? 1 : 0);
-    QVERIFY(!load.session->token());
-    QVERIFY(!load.session->get(QStringLiteral("userInfo")));
+    QVERIFY(!load.session()->token());
+    QVERIFY(!load.session()->get(QStringLiteral("userInfo")));
     QTRY_COMPARE(reloads.size(), 1);
 }
 
@@ -433,7 +422,7 @@ void TestAccount::qmlSingletonsAreThisLoadsParts()
     ServicePeer peer;
     Load load(peer.base());
     QQmlEngine engine;
-    load.context->attach(&engine);
+    load.context()->attach(&engine);
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml

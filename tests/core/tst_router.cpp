@@ -4,6 +4,7 @@
 #include "accountservice.h"
 #include "appcontext.h"
 #include "keepalivenamesstore.h"
+#include "loadfixture.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "navigationprogress.h"
@@ -55,21 +56,9 @@ QJsonObject cachedUser(const QStringList &roles)
 }
 
 /// One interface load (context plus core parts) over a session store that may outlive it.
-struct Load
+struct Load : LoadFixture
 {
-    Load(SessionStore *session, const QString &base)
-    {
-        context = std::make_unique<AppContext>(&local, session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
-    }
-    Router *router() const { return context->router(); }
-    AccountService *account() const { return context->account(); }
-    LoadingScreen *loading() const { return context->loading(); }
-    StoreContainer *stores() const { return context->stores(); }
-
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    std::unique_ptr<AppContext> context;
+    Load(SessionStore *session, const QString &base) : LoadFixture(base, session) {}
 };
 
 /// Runs whatever the navigation in hand left queued (continuations, zero timers, and what those
@@ -510,7 +499,7 @@ void TestRouter::initialLoadFailureAtTheFirstNavigationLeadsToLogin()
     SessionStore session;
     session.setToken(QStringLiteral("t"));
     Load load(&session, peer.base());
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     Router *router = load.router();
 
     router->navigate(QStringLiteral("/home?x=1"));
@@ -561,7 +550,7 @@ void TestRouter::overtakenNavigationIsAbandoned()
     QTRY_COMPARE(peer.requests.size(), 1); // the initial load waits for the user record
     router->navigate(QStringLiteral("/bus/customer"));
     settle();
-    QCOMPARE(load.context->client()->inFlight(), 1); // one run serves both navigations
+    QCOMPARE(load.context()->client()->inFlight(), 1); // one run serves both navigations
     QCOMPARE(peer.requests.size(), 1);
     QCOMPARE(navigated.size(), 0);
 
@@ -581,7 +570,7 @@ void TestRouter::reloadDuringTheInitialLoadKeepsTheSession()
     SessionStore session;
     session.setToken(QStringLiteral("t"));
     auto load = std::make_unique<Load>(&session, peer.base());
-    QSignalSpy toasts(load->context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load->context()->notifier(), &Notifier::toastRequested);
     load->router()->navigate(QStringLiteral("/home"));
     QTRY_COMPARE(peer.requests.size(), 1);
     load.reset(); // the interface reloads: the request in flight is aborted
@@ -696,7 +685,7 @@ void TestRouter::qmlSingletonNavigates()
     SessionStore session;
     Load load(&session, QStringLiteral("http://127.0.0.1:9"));
     QQmlEngine engine;
-    load.context->attach(&engine);
+    load.context()->attach(&engine);
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml

@@ -2,6 +2,7 @@
 // encoding, envelope unwrapping and the one message each failure shows.
 
 #include "appcontext.h"
+#include "loadfixture.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "rawpeer.h"
@@ -22,23 +23,6 @@
 #include <optional>
 
 namespace {
-
-/// One interface load over fresh storages, pointed at @p base.
-struct Load
-{
-    explicit Load(const QString &base = {})
-    {
-        if (!base.isEmpty())
-            context.stores()->systemInfo()->setBaseApiUrl(base);
-    }
-    ServiceClient *client() const { return context.client(); }
-    Notifier *notifier() const { return context.notifier(); }
-
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    AppContext context{&local, &session, nullptr};
-};
 
 template <typename T> std::optional<ServiceFailure> failureOf(QFuture<T> future)
 {
@@ -175,14 +159,14 @@ void TestServiceClient::baseAddressDefaultsAndFollowsTheStore()
     ServicePeer first;
     ServicePeer second;
     QVERIFY(first.isListening() && second.isListening());
-    Load load;
+    LoadFixture load;
     QCOMPARE(load.client()->baseAddress(), QStringLiteral(MATTRESS_DEFAULT_SERVER));
 
-    load.context.stores()->systemInfo()->setBaseApiUrl(first.base());
+    load.context()->stores()->systemInfo()->setBaseApiUrl(first.base());
     QCOMPARE(load.client()->baseAddress(), first.base());
     auto a = load.client()->get(QStringLiteral("/one"));
     QVERIFY(waitFinished(a));
-    load.context.stores()->systemInfo()->setBaseApiUrl(second.base());
+    load.context()->stores()->systemInfo()->setBaseApiUrl(second.base());
     auto b = load.client()->get(QStringLiteral("/two"));
     QVERIFY(waitFinished(b));
     QCOMPARE(first.requests.size(), 1);
@@ -194,7 +178,7 @@ void TestServiceClient::baseAddressDefaultsAndFollowsTheStore()
 void TestServiceClient::headersWithoutToken()
 {
     ServicePeer peer;
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     auto f = load.client()->get(QStringLiteral("/rest/system/user/me"));
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.size(), 1);
@@ -209,8 +193,8 @@ void TestServiceClient::headersWithoutToken()
 void TestServiceClient::headersWithToken()
 {
     ServicePeer peer;
-    Load load(peer.base());
-    load.session.setToken(QStringLiteral("tok-123"));
+    LoadFixture load(peer.base());
+    load.session()->setToken(QStringLiteral("tok-123"));
     auto f = load.client()->post(QStringLiteral("/x"), QJsonValue(QJsonObject{{"a", 1}}));
     QVERIFY(waitFinished(f));
     const PeerRequest &r = peer.requests.first();
@@ -222,7 +206,7 @@ void TestServiceClient::headersWithToken()
 void TestServiceClient::trailingSlashGivesNoDoubleSlash()
 {
     ServicePeer peer;
-    Load load(peer.base() + QLatin1Char('/'));
+    LoadFixture load(peer.base() + QLatin1Char('/'));
     auto f = load.client()->get(QStringLiteral("/bus/customer/page"));
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.first().path, QStringLiteral("/bus/customer/page"));
@@ -231,7 +215,7 @@ void TestServiceClient::trailingSlashGivesNoDoubleSlash()
 void TestServiceClient::queryOnTheWire()
 {
     ServicePeer peer;
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     const FieldList query = fields({{"search_name", QString()},
                                     {"pageNum", 1},
                                     {"pageSize", 30},
@@ -248,7 +232,7 @@ void TestServiceClient::queryOnTheWire()
 void TestServiceClient::queryAppendsToAPathWithQuery()
 {
     ServicePeer peer;
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     auto f = load.client()->get(QStringLiteral("/list?x=1"), fields({{"a", 2}}));
     QVERIFY(waitFinished(f));
     QCOMPARE(peer.requests.first().path, QStringLiteral("/list"));
@@ -258,7 +242,7 @@ void TestServiceClient::queryAppendsToAPathWithQuery()
 void TestServiceClient::multipartPartsInFieldOrder()
 {
     ServicePeer peer;
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     const FieldList form = fields({{"baseUrl", peer.base()},
                                    {"username", QStringLiteral("管理员")},
                                    {"skipped", QVariant()},
@@ -283,7 +267,7 @@ void TestServiceClient::multipartPartsInFieldOrder()
 void TestServiceClient::jsonAndTextBodies()
 {
     ServicePeer peer;
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     auto a =
         load.client()->put(QStringLiteral("/a"), QJsonValue(QJsonObject{{"name", QStringLiteral("李四")}}));
     QVERIFY(waitFinished(a));
@@ -402,9 +386,9 @@ void TestServiceClient::envelopeBranches()
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head + body);
     });
-    Load load(peer.base());
-    load.session.setToken(QStringLiteral("t"));
-    load.session.set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    LoadFixture load(peer.base());
+    load.session()->setToken(QStringLiteral("t"));
+    load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
     QSignalSpy reloads(load.client(), &ServiceClient::reloadRequested);
@@ -433,8 +417,8 @@ void TestServiceClient::envelopeBranches()
             QCOMPARE(failure->transportText(), toast);
     }
 
-    QCOMPARE(!load.session.token().has_value(), clearsSession);
-    QCOMPARE(!load.session.get(QStringLiteral("userInfo")).has_value(), clearsSession);
+    QCOMPARE(!load.session()->token().has_value(), clearsSession);
+    QCOMPARE(!load.session()->get(QStringLiteral("userInfo")).has_value(), clearsSession);
 
     QCOMPARE(toasts.size() + alerts.size(), (toast.isEmpty() && alert.isEmpty()) ? 0 : 1);
     if (!toast.isEmpty()) {
@@ -453,9 +437,9 @@ void TestServiceClient::signOutAlertReloadsOnlyWhenConfirmed()
 {
     ServicePeer peer;
     peer.answerJson(envelope(401));
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
-    QSignalSpy reloads(&load.context, &AppContext::reloadRequested);
+    QSignalSpy reloads(load.context(), &AppContext::reloadRequested);
 
     auto closed = load.client()->get(QStringLiteral("/a"));
     QVERIFY(waitFinished(closed));
@@ -474,7 +458,7 @@ void TestServiceClient::concurrentSignOutsShowOneAlert()
 {
     ServicePeer peer;
     peer.answerJson(envelope(401, QStringLiteral("已登出")));
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     auto a = load.client()->get(QStringLiteral("/a"));
@@ -510,8 +494,8 @@ void TestServiceClient::timeoutNamesTheDefault()
         if (!trickled.isEmpty())
             RawPeer::trickle(socket, trickled, 20, &written);
     });
-    Load load(peer.base());
-    load.session.setToken(QStringLiteral("t"));
+    LoadFixture load(peer.base());
+    load.session()->setToken(QStringLiteral("t"));
     load.client()->setTimeoutMs(600);
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
@@ -527,7 +511,7 @@ void TestServiceClient::timeoutNamesTheDefault()
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("timeout of 60000ms exceeded"));
     QCOMPARE(alerts.size(), 0);
     QCOMPARE(load.client()->inFlight(), 0);
-    QVERIFY(load.session.token().has_value());
+    QVERIFY(load.session()->token().has_value());
 }
 
 void TestServiceClient::oversizedReplyIsDropped_data()
@@ -563,7 +547,7 @@ void TestServiceClient::oversizedReplyIsDropped()
         socket->write(open + QByteArray(bodySize - open.size() - 1, ' ') + "}");
         socket->disconnectFromHost();
     });
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     if (!succeeds)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("exceeds .* bytes; dropped")));
@@ -584,15 +568,15 @@ void TestServiceClient::oversizedReplyIsDropped()
 
 void TestServiceClient::sessionRefusedSignsOutLikeA401()
 {
-    Load load;
-    load.session.setToken(QStringLiteral("t"));
-    load.session.set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
+    LoadFixture load;
+    load.session()->setToken(QStringLiteral("t"));
+    load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"username", "x"}});
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
     QSignalSpy reloads(load.client(), &ServiceClient::reloadRequested);
     load.client()->sessionRefused();
     load.client()->sessionRefused(); // a second refusal while the alert is up asks nothing more
-    QVERIFY(!load.session.token().has_value());
-    QVERIFY(!load.session.get(QStringLiteral("userInfo")).has_value());
+    QVERIFY(!load.session()->token().has_value());
+    QVERIFY(!load.session()->get(QStringLiteral("userInfo")).has_value());
     QCOMPARE(alerts.size(), 1);
     QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("提示"));
     QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("您已被登出，请重新登录！"));
@@ -608,8 +592,8 @@ void TestServiceClient::refusedConnectionIsNetworkError()
         QVERIFY(peer->isListening());
         base = peer->base();
     } // closed: nobody listens on that port any more
-    Load load(base);
-    load.session.setToken(QStringLiteral("t"));
+    LoadFixture load(base);
+    load.session()->setToken(QStringLiteral("t"));
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     auto f = load.client()->get(QStringLiteral("/x"));
     QVERIFY(waitFinished(f));
@@ -619,14 +603,14 @@ void TestServiceClient::refusedConnectionIsNetworkError()
     QCOMPARE(failure->httpStatus(), 0);
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("Network Error"));
-    QVERIFY(load.session.token().has_value()); // a lost connection does not sign out
+    QVERIFY(load.session()->token().has_value()); // a lost connection does not sign out
 }
 
 void TestServiceClient::abortAllIsSilent()
 {
     ServicePeer peer;
     peer.holdReplies();
-    Load load(peer.base());
+    LoadFixture load(peer.base());
     QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
     QSignalSpy alerts(load.notifier(), &Notifier::alertRequested);
     auto a = load.client()->get(QStringLiteral("/a"));

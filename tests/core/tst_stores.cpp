@@ -1,3 +1,4 @@
+#include "credentialread.h"
 #include "credentialstore.h"
 #include "localstore.h"
 #include "sessionstore.h"
@@ -290,7 +291,7 @@ class TestStores : public QObject
             QSKIP("no session bus: run through scripts/test, which starts one with an unlocked keyring");
         {
             CredentialStore store(testService());
-            store.load();
+            QVERIFY(readCredential(store));
             QVERIFY2(store.available(), "the Secret Service of the test session is not reachable");
             LocalStore local(path(), &store);
             SystemInfoStore info(&local, &store);
@@ -300,7 +301,7 @@ class TestStores : public QObject
         }
         {
             CredentialStore store(testService());
-            store.load();
+            QVERIFY(readCredential(store));
             LocalStore local(path(), &store);
             SystemInfoStore info(&local, &store);
             QCOMPARE(info.passward(), QStringLiteral("p@ss 密码"));
@@ -313,7 +314,7 @@ class TestStores : public QObject
             QVERIFY(store.waitForPendingWrites());
         }
         CredentialStore after(testService());
-        after.load();
+        QVERIFY(readCredential(after));
         QCOMPARE(after.password(), QString());
     }
 
@@ -328,7 +329,7 @@ class TestStores : public QObject
                                         "h:6601\",\"username\":\"op\",\"passward\":\"old-pw\"}"));
         }
         CredentialStore store(testService());
-        store.load();
+        QVERIFY(readCredential(store));
         LocalStore local(path(), &store);
         SystemInfoStore info(&local, &store);
         QCOMPARE(info.passward(), QStringLiteral("old-pw"));
@@ -337,14 +338,14 @@ class TestStores : public QObject
                  QStringLiteral(
                      "{\"baseApiUrl\":\"http://h:6601\",\"baseWsUrl\":\"ws://h:6601\",\"username\":\"op\"}"));
         CredentialStore reread(testService());
-        reread.load();
+        QVERIFY(readCredential(reread));
         QCOMPARE(reread.password(), QStringLiteral("old-pw"));
         reread.clear();
         QVERIFY(reread.waitForPendingWrites());
     }
 
-    // Start-up starts the read early and waits for it only when the stores are built; an answer
-    // that misses its time-out must not change the remembered sign-in later in the run.
+    // Start-up starts the read early and builds the stores once it has answered; an answer that
+    // misses its time-out must not change the remembered sign-in later in the run.
     void credentialReadStartedEarly()
     {
         if (!haveSecretService())
@@ -356,30 +357,44 @@ class TestStores : public QObject
         }
         {
             CredentialStore store(testService());
-            store.finishLoad(); // nothing under way: returns at once with nothing read
+            QVERIFY(!store.isReading()); // nothing started: nothing read, nothing to wait for
             QCOMPARE(store.password(), QString());
+            QSignalSpy read(&store, &CredentialStore::readFinished);
             store.startLoad();
             store.startLoad(); // a read is under way: no second one
-            store.finishLoad();
+            // The answer comes on the event loop, never within the call that asks.
+            QVERIFY(store.isReading());
+            QCOMPARE(read.size(), 0);
+            QTRY_VERIFY(!store.isReading());
+            QCOMPARE(read.size(), 1);
             QVERIFY(store.available());
             QCOMPARE(store.username(), QStringLiteral("admin"));
             QCOMPARE(store.password(), QStringLiteral("early-pw"));
             LocalStore local(path(), &store);
             SystemInfoStore info(&local, &store);
             QCOMPARE(info.passward(), QStringLiteral("early-pw"));
+            // A second read would have said so by now.
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            QCOMPARE(read.size(), 1);
         }
         {
             CredentialStore store(testService());
-            store.startLoad(0); // already out of time when waited for
-            store.finishLoad();
+            QSignalSpy read(&store, &CredentialStore::readFinished);
+            store.startLoad(0); // out of time before any answer can come
+            QVERIFY(store.isReading());
+            QTRY_COMPARE(read.size(), 1);
+            QVERIFY(!store.isReading());
+            QCOMPARE(store.password(), QString());
             // A read made after it answers after it too (the service answers one bus client in
             // order), so by then the late answer has been delivered, and must have been ignored.
             CredentialStore probe(testService());
-            probe.load();
+            QVERIFY(readCredential(probe));
             QCOMPARE(probe.password(), QStringLiteral("early-pw"));
             QCoreApplication::processEvents();
             QCOMPARE(store.password(), QString());
             QVERIFY(!store.available());
+            QCOMPARE(read.size(), 1);
         }
         CredentialStore cleanup(testService());
         cleanup.clear();

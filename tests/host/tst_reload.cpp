@@ -1,14 +1,18 @@
 // Reloading the interface in its window: each reload replaces the whole load and returns to the same
-// page, reloads asked for together coalesce into one, what a run tells once is not told again, and
-// every part a load builds on demand (dialogs, the settings drawer, the watermark) works in every load.
+// page, reloads asked for together coalesce into one, what a run tells once is not told again, every
+// part a load builds on demand (dialogs, the settings drawer, the watermark) works in every load, and
+// a load waiting for the remembered sign-in is replaced by a reload without ever going on itself.
 #include "appcontext.h"
+#include "credentialstore.h"
 #include "host.h"
 #include "interfacefixture.h"
 #include "localstore.h"
+#include "resourcetable.h"
 #include "router.h"
 #include "servicepeer.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
+#include "systeminfostore.h"
 #include "themeconfigstore.h"
 #include "viewitems.h"
 #include "workspacebus.h"
@@ -97,6 +101,18 @@ bool opensDialog(const InterfaceFixture &ui, QQuickItem *opener, const QString &
     QObject *popup = popupOf(shown(ui, inside));
     QTest::keyClick(ui.window(), Qt::Key_Escape);
     return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 10000);
+}
+
+/// The items in @p window that are the root of a load.
+QList<QQuickItem *> loadRoots(QQuickWindow *window)
+{
+    QList<QQuickItem *> roots;
+    const auto children = window->contentItem()->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == QLatin1String("app"))
+            roots << child;
+    }
+    return roots;
 }
 
 QQuickItem *firstCardButton(const InterfaceFixture &ui, const QString &name)
@@ -280,6 +296,83 @@ class TestReload : public QObject
                         .has_value());
         for (const char *key : {"themeConfigStyle", "frequency"})
             QTRY_VERIFY2(ui.local()->get(QString::fromLatin1(key)).has_value(), key);
+    }
+
+    // The first load of a run waits on the event loop for the remembered sign-in the keychain is
+    // still reading. A reload asked meanwhile (or several) replaces the waiting load: once the read
+    // is over only the last one is built, on the page the run started on, with what was read; the
+    // ones it replaced never build anything and are deleted. A read out of time builds it all the
+    // same, with nothing remembered.
+    void reloadWhileTheSignInIsRead_data()
+    {
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("no reload") << 5000 << 0 << "remembered-pw";
+        QTest::newRow("one reload") << 5000 << 1 << "remembered-pw";
+        QTest::newRow("three reloads") << 5000 << 3 << "remembered-pw";
+        QTest::newRow("read out of time, reloaded") << 0 << 1 << "";
+    }
+    void reloadWhileTheSignInIsRead()
+    {
+        QFETCH(int, timeoutMs);
+        QFETCH(int, reloads);
+        QFETCH(QString, password);
+        if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("no session bus: run through scripts/test, which starts one with an unlocked keyring");
+        const QString service =
+            QStringLiteral("mattress-reload-test-") + QString::number(QCoreApplication::applicationPid());
+        {
+            CredentialStore writer(service);
+            writer.save(QStringLiteral("nurse"), QStringLiteral("remembered-pw"));
+            QVERIFY(writer.waitForPendingWrites());
+        }
+        QTemporaryDir dir;
+        LocalStore local(dir.filePath(QStringLiteral("local.json")));
+        SessionStore session;
+        CredentialStore credentials(service);
+        credentials.startLoad(timeoutMs);
+        Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, &credentials});
+        QSignalSpy started(&host, &Host::started);
+        QSignalSpy reloaded(&host, &Host::reloaded);
+
+        const QString location = QStringLiteral("/updatePwd?uid=7");
+        QVERIFY(host.start(location));
+        // The keychain answers on the event loop, which has not run since the read began.
+        QVERIFY(credentials.isReading());
+        QList<QPointer<Interface>> replaced;
+        for (int i = 0; i < reloads; ++i) {
+            QVERIFY(!host.interface()->isReady());
+            QCOMPARE(host.interface()->context(), nullptr);
+            replaced << host.interface();
+            QVERIFY(host.reload());
+            QVERIFY(host.interface() != replaced.last());
+        }
+        QVERIFY(!host.interface()->isReady());
+        QCOMPARE(host.interface()->context(), nullptr);
+        QVERIFY(!host.window()->isVisible());
+        QCOMPARE(started.size(), 0);
+        QCOMPARE(reloaded.size(), 0);
+
+        QTRY_COMPARE(started.size(), 1);
+        QCOMPARE(started.first().first().toBool(), true);
+        QVERIFY(!credentials.isReading());
+        QVERIFY(host.interface()->isReady());
+        QVERIFY(host.window()->isVisible());
+        QCOMPARE(host.interface()->context()->stores()->systemInfo()->passward(), password);
+        QTRY_COMPARE(host.interface()->context()->router()->fullPath(), location);
+        for (const QPointer<Interface> &gone : std::as_const(replaced)) {
+            QTRY_VERIFY(gone.isNull());
+        }
+        QCOMPARE(loadRoots(host.window()), QList<QQuickItem *>{host.interface()->root()});
+        // One load was built, once: nothing of a replaced one goes on later.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(reloaded.size(), 1);
+        QCOMPARE(started.size(), 1);
+
+        credentials.clear();
+        QVERIFY(credentials.waitForPendingWrites());
     }
 
     // The operator hears of an unreadable store once per run, not again with every reload of the

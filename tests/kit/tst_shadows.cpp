@@ -4,6 +4,7 @@
 #include "../common/viewitems.h"
 #include "appcontext.h"
 #include "host.h"
+#include "hoststart.h"
 #include "interface.h"
 #include "localstore.h"
 #include "notifier.h"
@@ -56,7 +57,7 @@ void TestShadows::shadowsUnderTheSoftwareRenderer()
     LocalStore local(dir.filePath(QStringLiteral("%1.json").arg(QTest::currentDataTag()).replace(' ', '-')));
     SessionStore session;
     Host host(ResourceTable::builtIn(), Interface::Storages{&local, &session, nullptr});
-    QVERIFY(host.start());
+    QVERIFY(startHost(host));
     QQmlEngine *engine = host.interface()->engine();
 
     // A window of its own with a plain white page, so the shadow is the only thing that darkens.

@@ -3,6 +3,7 @@
 // never rolled over into the next month. The number box keeps a number within its range: nothing
 // typed wraps or changes sign.
 #include "host.h"
+#include "hoststart.h"
 #include "interface.h"
 #include "localstore.h"
 #include "resourcetable.h"
@@ -54,7 +55,7 @@ QObject *TestTypedFields::make(const QString &qml)
     session = std::make_unique<SessionStore>();
     host = std::make_unique<Host>(ResourceTable::builtIn(),
                                   Interface::Storages{local.get(), session.get(), nullptr});
-    if (!host->start())
+    if (!startHost(*host))
         return nullptr;
     QQmlComponent component(host->interface()->engine());
     component.setData(QStringLiteral("import QtQuick\nimport Mattress.Views\n%1\n").arg(qml).toUtf8(),

@@ -3,6 +3,7 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
+#include "loadfixture.h"
 #include "localstore.h"
 #include "lockscreencontroller.h"
 #include "serviceclient.h"
@@ -20,21 +21,10 @@
 
 namespace {
 
-struct Load
+/// A load whose service is a test's peer, with the lock's own steps.
+struct Load : LoadFixture
 {
-    explicit Load(const QString &base)
-    {
-        context = std::make_unique<AppContext>(&local, &session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
-    }
-    ThemeConfigStore *theme() const { return context->stores()->themeConfig(); }
-    AccountService *account() const { return context->account(); }
-    /// The appearance record as saved on disk, empty when none was saved.
-    QJsonObject saved() const
-    {
-        const auto text = local.rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"));
-        return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
-    }
+    using LoadFixture::LoadFixture;
     void arm(int seconds)
     {
         theme()->setIsLockScreen(true);
@@ -42,22 +32,10 @@ struct Load
     }
     void signIn(const QString &name, const QString &token)
     {
-        session.setToken(token);
-        session.set(QLatin1String(AccountService::SignInNameKey), name);
+        session()->setToken(token);
+        session()->set(QLatin1String(AccountService::SignInNameKey), name);
     }
-
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    std::unique_ptr<AppContext> context;
 };
-
-QJsonObject envelope(const QJsonValue &data)
-{
-    return {{QStringLiteral("code"), QStringLiteral("ok")},
-            {QStringLiteral("message"), QStringLiteral("")},
-            {QStringLiteral("data"), data}};
-}
 
 /// The sign-in peer: one user, "nurse" with "secret"; a new token for every successful sign-in.
 void answerSignIns(ServicePeer &peer)
@@ -73,7 +51,7 @@ void answerSignIns(ServicePeer &peer)
         }
         if (request.path == QLatin1String("/login") && name == QLatin1String("nurse") &&
             password == QLatin1String("secret")) {
-            return PeerReply(envelope(QStringLiteral("fresh-token")));
+            return PeerReply(ServicePeer::ok(QStringLiteral("fresh-token")));
         }
         return PeerReply({{QStringLiteral("message"), QStringLiteral("用户名或密码错误")}}, 400);
     };
@@ -121,7 +99,7 @@ void TestLockScreenController::countdownHidesThenLocks()
     ServicePeer peer;
     Load load(peer.base());
     load.arm(armedWith);
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
 
     // The root hides the page when the count reaches 1; the lock itself shows one tick later.
     for (int tick = 1; tick < armedWith; ++tick) {
@@ -130,13 +108,13 @@ void TestLockScreenController::countdownHidesThenLocks()
     }
     QCOMPARE(load.theme()->lockScreenTime(), 1);
     QVERIFY(!lock.showLockScreen());
-    QVERIFY(load.saved().isEmpty());
+    QVERIFY(load.savedAppearance().isEmpty());
 
     load.theme()->setIsDrawer(true);
     lock.countdownTick();
     QVERIFY(lock.showLockScreen());
     // Saved as it engages, drawer closed, so a restart comes back locked.
-    const QJsonObject saved = load.saved();
+    const QJsonObject saved = load.savedAppearance();
     QCOMPARE(saved.value(QStringLiteral("isLockScreen")).toBool(), true);
     QCOMPARE(saved.value(QStringLiteral("lockScreenTime")).toInt(), 1);
     QCOMPARE(saved.value(QStringLiteral("isDrawer")).toBool(true), false);
@@ -151,19 +129,19 @@ void TestLockScreenController::disarmedRecordNeverLocks()
     ServicePeer peer;
     Load load(peer.base());
     load.theme()->setLockScreenTime(1);
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
     for (int tick = 0; tick < 3; ++tick)
         lock.countdownTick();
     QVERIFY(!lock.showLockScreen());
     QCOMPARE(load.theme()->lockScreenTime(), 1);
-    QVERIFY(load.saved().isEmpty());
+    QVERIFY(load.savedAppearance().isEmpty());
 }
 
 void TestLockScreenController::clockTexts()
 {
     ServicePeer peer;
     Load load(peer.base());
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
     lock.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(9, 5, 7)); });
     QCOMPARE(lock.timeText(), QStringLiteral("09:05"));
     QCOMPARE(lock.secondsText(), QStringLiteral("07"));
@@ -175,7 +153,7 @@ void TestLockScreenController::uncoverOnlyOnceLocked()
     ServicePeer peer;
     Load load(peer.base());
     load.arm(1);
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
     lock.uncover();
     QVERIFY(!lock.showPanel());
     lock.countdownTick();
@@ -200,7 +178,7 @@ void TestLockScreenController::unlockWithTheSignedInOperatorsPassword()
     Load load(peer.base());
     load.signIn(QStringLiteral("nurse"), QStringLiteral("old-token"));
     load.arm(1);
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
     lock.countdownTick();
     lock.uncover();
     QVERIFY(!lock.asksUserName());
@@ -220,18 +198,18 @@ void TestLockScreenController::unlockWithTheSignedInOperatorsPassword()
     QCOMPARE(unlocked.size() == 1, unlocks);
     QCOMPARE(load.theme()->isLockScreen(), !unlocks);
     // A refusal never costs the operator the session.
-    QVERIFY(load.session.token().has_value());
+    QVERIFY(load.session()->token().has_value());
     if (unlocks) {
-        QCOMPARE(*load.session.token(), QStringLiteral("fresh-token"));
+        QCOMPARE(*load.session()->token(), QStringLiteral("fresh-token"));
         QCOMPARE(load.theme()->lockScreenTime(), 30);
-        QCOMPARE(load.saved().value(QStringLiteral("isLockScreen")).toBool(true), false);
-        QCOMPARE(load.saved().value(QStringLiteral("lockScreenTime")).toInt(), 30);
+        QCOMPARE(load.savedAppearance().value(QStringLiteral("isLockScreen")).toBool(true), false);
+        QCOMPARE(load.savedAppearance().value(QStringLiteral("lockScreenTime")).toInt(), 30);
     } else {
-        QCOMPARE(*load.session.token(), QStringLiteral("old-token"));
+        QCOMPARE(*load.session()->token(), QStringLiteral("old-token"));
         QVERIFY(lock.showPanel());
         // The panel says why: toasts are drawn under the lock.
         QCOMPARE(lock.errorText(), QStringLiteral("用户名或密码错误"));
-        QCOMPARE(load.saved().value(QStringLiteral("isLockScreen")).toBool(), true);
+        QCOMPARE(load.savedAppearance().value(QStringLiteral("isLockScreen")).toBool(), true);
     }
 }
 
@@ -241,13 +219,13 @@ void TestLockScreenController::emptyFieldsSendNothing()
     answerSignIns(peer);
     Load load(peer.base());
     load.arm(1);
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
     QVERIFY(lock.asksUserName());
     QVERIFY(!lock.unlock(QString(), QStringLiteral("secret")));
     QCOMPARE(lock.errorText(), QStringLiteral("请输入用户名"));
     QVERIFY(!lock.unlock(QStringLiteral("nurse"), QString()));
     QCOMPARE(lock.errorText(), QStringLiteral("请输入密码"));
-    QCOMPARE(load.context->client()->inFlight(), 0);
+    QCOMPARE(load.context()->client()->inFlight(), 0);
     QVERIFY(peer.requests.isEmpty());
 }
 
@@ -259,27 +237,27 @@ void TestLockScreenController::afterARestartUnlockingSignsIn()
     answerSignIns(peer);
     Load load(peer.base());
     load.arm(1);
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
     lock.countdownTick();
     lock.uncover();
     QVERIFY(lock.asksUserName());
 
     QSignalSpy unlocked(&lock, &LockScreenController::unlocked);
     QSignalSpy refused(&lock, &LockScreenController::refused);
-    QSignalSpy reload(load.context.get(), &AppContext::reloadRequested);
+    QSignalSpy reload(load.context(), &AppContext::reloadRequested);
     QVERIFY(lock.unlock(QStringLiteral("nurse"), QStringLiteral("wrong")));
     QTRY_COMPARE(refused.size(), 1);
-    QVERIFY(!load.session.token().has_value() || load.session.token()->isEmpty());
+    QVERIFY(!load.session()->token().has_value() || load.session()->token()->isEmpty());
     QVERIFY(load.theme()->isLockScreen());
     QCOMPARE(reload.size(), 0);
 
     QVERIFY(lock.unlock(QStringLiteral(" nurse "), QStringLiteral("secret")));
     QTRY_COMPARE(unlocked.size(), 1);
     QCOMPARE(reload.size(), 1);
-    QCOMPARE(*load.session.token(), QStringLiteral("fresh-token"));
+    QCOMPARE(*load.session()->token(), QStringLiteral("fresh-token"));
     QCOMPARE(load.account()->signInName(), QStringLiteral("nurse"));
     QVERIFY(!load.theme()->isLockScreen());
-    QCOMPARE(load.saved().value(QStringLiteral("isLockScreen")).toBool(true), false);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isLockScreen")).toBool(true), false);
 }
 
 void TestLockScreenController::secondPressWhileCheckingIsIgnored()
@@ -290,7 +268,7 @@ void TestLockScreenController::secondPressWhileCheckingIsIgnored()
     Load load(peer.base());
     load.signIn(QStringLiteral("nurse"), QStringLiteral("old-token"));
     load.arm(1);
-    LockScreenController lock(load.context.get());
+    LockScreenController lock(load.context());
     QVERIFY(lock.unlock(QString(), QStringLiteral("secret")));
     QVERIFY(lock.busy());
     QVERIFY(!lock.unlock(QString(), QStringLiteral("secret")));

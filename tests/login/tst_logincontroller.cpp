@@ -1,5 +1,6 @@
 #include "accountservice.h"
 #include "appcontext.h"
+#include "credentialread.h"
 #include "credentialstore.h"
 #include "loadingscreen.h"
 #include "localstore.h"
@@ -21,13 +22,6 @@
 
 namespace {
 
-QJsonObject envelope(const QJsonValue &data, const QString &code = QStringLiteral("ok"))
-{
-    return {{QStringLiteral("code"), code},
-            {QStringLiteral("message"), QString()},
-            {QStringLiteral("data"), data}};
-}
-
 QJsonObject me()
 {
     return {{QStringLiteral("userId"), 7},
@@ -45,10 +39,10 @@ struct Service
     {
         peer.handler = [this](const PeerRequest &r) -> PeerReply {
             if (r.path == QLatin1String("/login"))
-                return PeerReply(refuseSignIn ? envelope(QJsonValue::Null, QStringLiteral("fail"))
-                                              : envelope(QStringLiteral("tok-login")));
+                return PeerReply(refuseSignIn ? ServicePeer::envelope(QStringLiteral("fail"))
+                                              : ServicePeer::ok(QStringLiteral("tok-login")));
             else if (r.path == QLatin1String("/rest/system/user/me") && !failUserRecord)
-                return PeerReply(envelope(me()));
+                return PeerReply(ServicePeer::ok(me()));
             else
                 return PeerReply(500, "{}");
         };
@@ -83,7 +77,7 @@ struct Run
     {
         if (withCredentials) {
             credentials = std::make_unique<CredentialStore>(credentialService());
-            credentials->load();
+            readCredential(*credentials);
         }
         local = std::make_unique<LocalStore>(localPath, credentials.get());
         context = std::make_unique<AppContext>(local.get(), &session, credentials.get());

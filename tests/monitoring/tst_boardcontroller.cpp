@@ -4,6 +4,7 @@
 #include "alarmnotificationmodel.h"
 #include "alarmtext.h"
 #include "boardcontroller.h"
+#include "liveserver.h"
 #include "pagermodel.h"
 #include "residentcardmodel.h"
 #include "servicepeer.h"
@@ -39,8 +40,7 @@ struct Board
     std::unique_ptr<LocalStore> local;
     std::unique_ptr<AppContext> context;
     ServicePeer peer;
-    QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
-    QList<QWebSocket *> subscribers;
+    LiveServer live;
     SilentSpeaker speaker;
     std::unique_ptr<BoardController> board;
     int residents = 75;
@@ -58,14 +58,8 @@ struct Board
     {
         local = std::make_unique<LocalStore>(dir.filePath("local.json"));
         context = std::make_unique<AppContext>(local.get(), &session, nullptr);
-        live.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&live, &QWebSocketServer::newConnection, &live, [this] {
-            while (QWebSocket *s = live.nextPendingConnection())
-                subscribers << s;
-        });
         context->stores()->systemInfo()->setBaseApiUrl(peer.base());
-        context->stores()->systemInfo()->setBaseWsUrl(
-            QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
+        context->stores()->systemInfo()->setBaseWsUrl(live.url());
         QVariantMap user = context->stores()->userInfo()->userInfo();
         user.insert("username", "值班员");
         context->stores()->userInfo()->setUserInfo(user);
@@ -85,7 +79,7 @@ struct Board
         const int size = r.queryValue("pageSize").toInt();
         QJsonArray records;
         if (r.path == "/bus/customer" && r.method == "GET" && num == failingListPage)
-            return QJsonObject{{"code", "500"}, {"message", "服务内部错误"}, {"data", QJsonValue::Null}};
+            return ServicePeer::envelope("500", "服务内部错误");
         if (r.path == "/bus/customer" && r.method == "GET") {
             const qint64 first = qint64(num - 1) * size;
             const qint64 end =
@@ -139,12 +133,12 @@ struct Board
     /// Drops the live connection and keeps new ones waiting until @p whileDown has run.
     void cutLiveChannel(const std::function<void()> &whileDown)
     {
-        live.pauseAccepting();
-        for (QWebSocket *s : std::as_const(subscribers))
+        live.server()->pauseAccepting();
+        for (QWebSocket *s : std::as_const(live.subscribers))
             s->close();
         QTRY_VERIFY(!board->connectionOk());
         whileDown();
-        live.resumeAccepting();
+        live.server()->resumeAccepting();
         QTRY_VERIFY(board->connectionOk());
         QTRY_VERIFY(!board->catchUpPending());
     }
@@ -192,8 +186,8 @@ void TestBoardController::startsWithFirstPagesAndChannel()
     QCOMPARE(b.peer.requests.at(1).query, "pageNum=1&pageSize=20");
     QTRY_COMPARE(b.board->alarms()->count(), 20);
     QTRY_VERIFY(b.board->connectionOk());
-    QCOMPARE(b.subscribers.size(), 1);
-    QCOMPARE(b.subscribers.first()->requestUrl().query(QUrl::FullyDecoded), "username=值班员");
+    QCOMPARE(b.live.subscribers.size(), 1);
+    QCOMPARE(b.live.subscribers.first()->requestUrl().query(QUrl::FullyDecoded), "username=值班员");
     QVERIFY(!b.board->alarmPanelVisible());
 }
 
@@ -297,7 +291,7 @@ void TestBoardController::pushedAlarmReloadsFeedPageAndAnnounces()
     QTRY_COMPARE(b.listRequests("/bus/customer/getAlarm").size(), 2);
     QTRY_COMPARE(b.board->alarms()->count(), 20);
 
-    b.subscribers.first()->sendTextMessage(
+    b.live.subscribers.first()->sendTextMessage(
         R"({"customer":{"id":"2","name":"住户2","roomCode":"1","bedCode":"2","bedAlarmStatus":2},)"
         R"("isAlarm":true,"message":"离床过久","heartRate":0})");
     QTRY_COMPARE(b.speaker.said, QStringList{"1房 2床 住户2 离床过久"});
@@ -307,7 +301,7 @@ void TestBoardController::pushedAlarmReloadsFeedPageAndAnnounces()
     QCOMPARE(b.listRequests("/bus/customer/getAlarm").last(), "pageNum=3&pageSize=20");
 
     // An alarm for someone on another page is still announced.
-    b.subscribers.first()->sendTextMessage(
+    b.live.subscribers.first()->sendTextMessage(
         R"({"customer":{"id":999,"name":"别人","roomCode":"9","bedCode":"1"},"isAlarm":true,"message":"心率过高"})");
     QTRY_COMPARE(b.speaker.said.size(), 2);
     QCOMPARE(b.board->notifications()->count(), 2);
@@ -334,7 +328,7 @@ void TestBoardController::reconnectionReloadsPageAndFeed()
     QTRY_VERIFY(b.board->connectionOk());
     QTRY_COMPARE(b.board->cards()->count(), 30);
     QTRY_COMPARE(b.board->alarms()->count(), 20);
-    b.subscribers.first()->close();
+    b.live.subscribers.first()->close();
     QTRY_VERIFY(!b.board->connectionOk());
     QVERIFY(b.board->connectionText().contains("正在重连"));
     QTRY_VERIFY(b.board->connectionOk());
@@ -370,7 +364,7 @@ void TestBoardController::alarmsRecordedWhileDownAreAnnouncedOnce()
 
     // An alarm heard live (recorded, then pushed, as the service does) is not announced again.
     b.record("心率过低", "10:00:07");
-    b.subscribers.last()->sendTextMessage(
+    b.live.subscribers.last()->sendTextMessage(
         R"({"customer":{"id":1,"name":"甲","roomCode":"1","bedCode":"2"},"isAlarm":true,"message":"心率过低"})");
     QTRY_COMPARE(b.speaker.said.size(), 3);
     b.cutLiveChannel([] {});
@@ -422,7 +416,7 @@ void TestBoardController::alarmsWaitUntilAcknowledged()
     const qsizetype requestsBefore = b.peer.requests.size();
     for (int bed = 1; bed <= 4; ++bed) {
         now = now.addSecs(60);
-        b.subscribers.first()->sendTextMessage(alarmPush(bed, QStringLiteral("离床过久")));
+        b.live.subscribers.first()->sendTextMessage(alarmPush(bed, QStringLiteral("离床过久")));
         QTRY_COMPARE(b.board->unacknowledged()->count(), bed);
     }
     QCOMPARE(unacknowledgedSentences(b.board.get()),
@@ -451,7 +445,7 @@ void TestBoardController::alarmsWaitUntilAcknowledged()
     QCOMPARE(b.board->unacknowledged()->count(), 1);
 
     // All at once.
-    b.subscribers.first()->sendTextMessage(alarmPush(5, QStringLiteral("心率过高")));
+    b.live.subscribers.first()->sendTextMessage(alarmPush(5, QStringLiteral("心率过高")));
     QTRY_COMPARE(b.board->unacknowledged()->count(), 2);
     b.board->unacknowledged()->acknowledgeAll();
     QCOMPARE(b.board->unacknowledged()->count(), 0);
@@ -473,10 +467,10 @@ void TestBoardController::reminderRepeatsTheOldestUntilAcknowledged()
     QSignalSpy reminded(b.board.get(), &BoardController::reminded);
     b.board->start();
     QTRY_VERIFY(b.board->connectionOk());
-    b.subscribers.first()->sendTextMessage(alarmPush(1, QStringLiteral("离床过久")));
+    b.live.subscribers.first()->sendTextMessage(alarmPush(1, QStringLiteral("离床过久")));
     QTRY_COMPARE(b.speaker.said.size(), 1);
     now = now.addSecs(30);
-    b.subscribers.first()->sendTextMessage(alarmPush(2, QStringLiteral("心率过高")));
+    b.live.subscribers.first()->sendTextMessage(alarmPush(2, QStringLiteral("心率过高")));
     QTRY_COMPARE(b.speaker.said.size(), 2);
 
     const auto at = [&](int seconds) {
@@ -506,7 +500,7 @@ void TestBoardController::reminderRepeatsTheOldestUntilAcknowledged()
     b.board->unacknowledged()->acknowledgeAll();
     at(1000);
     QCOMPARE(reminded.size(), 3);
-    b.subscribers.first()->sendTextMessage(alarmPush(3, QStringLiteral("呼吸过低")));
+    b.live.subscribers.first()->sendTextMessage(alarmPush(3, QStringLiteral("呼吸过低")));
     QTRY_COMPARE(b.board->unacknowledged()->count(), 1);
     b.board->setRemindMinutes(0);
     at(5000);
@@ -552,7 +546,7 @@ void TestBoardController::alarmFloodKeepsOneFeedLoadInFlight()
     b.peer.holdReplies();
     QStringList expected;
     for (int i = 1; i <= Burst; ++i) {
-        b.subscribers.first()->sendTextMessage(
+        b.live.subscribers.first()->sendTextMessage(
             QStringLiteral(R"({"customer":{"id":%1,"name":"住户%1","roomCode":"1","bedCode":"%1"},)"
                            R"("isAlarm":true,"message":"报警%1"})")
                 .arg(i));
@@ -662,9 +656,7 @@ void TestBoardController::signOutEndsTheSessionWhateverTheServiceSays()
 {
     QFETCH(QString, code);
     Board b;
-    b.peer.handler = [code](const PeerRequest &) {
-        return QJsonObject{{"code", code}, {"message", "拒绝"}, {"data", QJsonValue::Null}};
-    };
+    b.peer.handler = [code](const PeerRequest &) { return ServicePeer::envelope(code, "拒绝"); };
     b.peer.holdReplies();
     QSignalSpy reload(b.context.get(), &AppContext::reloadRequested);
     QSignalSpy busy(b.board.get(), &BoardController::logoutBusyChanged);

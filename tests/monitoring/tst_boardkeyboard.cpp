@@ -7,6 +7,7 @@
 #include "boardcontroller.h"
 #include "interface.h"
 #include "interfacefixture.h"
+#include "liveboard.h"
 #include "localstore.h"
 #include "pagermodel.h"
 #include "residentcardmodel.h"
@@ -28,78 +29,24 @@
 
 namespace {
 
-QJsonArray residents(int count)
+/// The interface's own board, signed in, with @p count residents on one page, in a window that has
+/// the keyboard.
+struct Board : LiveBoard
 {
-    QJsonArray records;
-    for (int i = 1; i <= count; ++i)
-        records.append(QJsonObject{
-            {"id", i},
-            {"name", QStringLiteral("住户%1").arg(i)},
-            {"sex", i % 2},
-            {"roomCode", "101"},
-            {"bedCode", QString::number(i)},
-            {"bedAlarmStatus", 0},
-            {"networkStatus", "online"},
-            {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
-    return records;
-}
-
-/// The interface's own board, signed in, with @p count residents on one page.
-struct Board
-{
-    SilentSpeaker speaker;
-    ServicePeer peer;
-    QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
-    QList<QPointer<QWebSocket>> subscribers;
-    InterfaceFixture ui;
-    int count = 0;
-    int total = 0;
-
     /// @p residentCount cards on the page shown, of @p listTotal (the same when negative).
     void start(int residentCount, int listTotal = -1)
     {
         count = residentCount;
-        total = listTotal < 0 ? residentCount : listTotal;
-        peer.handler = [this](const PeerRequest &r) {
-            if (r.path == "/bus/customer")
-                return ServicePeer::ok(QJsonObject{{"records", residents(count)}, {"total", total}});
-            if (r.path == "/rest/system/user/me")
-                return ServicePeer::ok(QJsonObject{{"userId", 1},
-                                                   {"username", "值班员"},
-                                                   {"nickname", "值班员"},
-                                                   {"photo", ""},
-                                                   {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                   {"permissions", QJsonArray{}}});
-            return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
-        };
-        QVERIFY(live.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&live, &QWebSocketServer::newConnection, &live,
-                         [this] { subscribers << live.nextPendingConnection(); });
-        ui.setServer(peer.base(), QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
-        ui.setToken(QStringLiteral("token-1"));
-        ui.setSpeaker([this]() -> Speaker * { return &speaker; });
-        QVERIFY(ui.start());
+        records = residents(residentCount);
+        total = listTotal;
+        LiveBoard::start();
+        if (QTest::currentTestFailed())
+            return;
         ui.window()->requestActivate();
-        QTRY_VERIFY(controller());
-        QTRY_COMPARE(int(controller()->cards()->count()), count);
-        QTRY_COMPARE(int(itemsNamed(page(), QStringLiteral("residentCard")).size()), count);
-        QTRY_VERIFY(controller()->connectionOk());
-        QQuickItem *overlay = itemNamed(page(), QStringLiteral("loadingOverlay"));
-        QVERIFY(overlay);
-        QTRY_VERIFY(!overlay->isVisible());
         QTRY_VERIFY(controller()->accountText().contains(QStringLiteral("值班员")));
     }
-    QQuickWindow *window() const { return ui.window(); }
-    QQuickItem *page() const
-    {
-        QQuickItem *root = ui.root();
-        return root ? root->findChild<QQuickItem *>(QStringLiteral("boardPage")) : nullptr;
-    }
-    BoardController *controller() const
-    {
-        QQuickItem *p = page();
-        return p ? p->findChild<BoardController *>(QStringLiteral("boardController")) : nullptr;
-    }
+
+    int count = 0;
 };
 
 /// The card @p item sits in, or null.

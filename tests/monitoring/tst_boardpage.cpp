@@ -12,6 +12,7 @@
 #include "host.h"
 #include "interface.h"
 #include "interfacefixture.h"
+#include "liveboard.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "residentcardmodel.h"
@@ -45,67 +46,21 @@
 
 namespace {
 
-/// The client's own board, signed in, against a loopback service and live channel.
-struct LiveBoardView
+/// The board of four residents the alarm cases start from, with the alarms they push.
+struct LiveBoardView : LiveBoard
 {
-    ServicePeer peer;
-    QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
-    QList<QWebSocket *> subscribers;
-    SilentSpeaker speaker;
-    InterfaceFixture ui;
-    QJsonArray residents;
-    /// The list's total as the service reports it (the number of residents when negative).
-    int total = -1;
-    QJsonArray feed;
-    BoardController *board = nullptr;
-
     LiveBoardView()
     {
         for (int i = 1; i <= 4; ++i)
-            residents.append(QJsonObject{{"id", i},
-                                         {"name", QStringLiteral("住户%1").arg(i)},
-                                         {"sex", 1},
-                                         {"roomCode", "101"},
-                                         {"bedCode", QString::number(i)},
-                                         {"bedAlarmStatus", 0},
-                                         {"networkStatus", "online"}});
-        peer.handler = [this](const PeerRequest &r) {
-            if (r.path == "/bus/customer")
-                return ServicePeer::ok(QJsonObject{{"records", residents},
-                                                   {"total", total < 0 ? int(residents.size()) : total}});
-            if (r.path == "/bus/customer/getAlarm")
-                return ServicePeer::ok(QJsonObject{{"records", feed}, {"total", feed.size()}});
-            if (r.path == "/rest/system/user/me")
-                return ServicePeer::ok(QJsonObject{{"userId", 1},
-                                                   {"username", "值班员"},
-                                                   {"nickname", "值班员"},
-                                                   {"photo", ""},
-                                                   {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                   {"permissions", QJsonArray{}}});
-            return ServicePeer::ok();
-        };
-        live.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&live, &QWebSocketServer::newConnection, &live, [this] {
-            while (QWebSocket *s = live.nextPendingConnection())
-                subscribers << s;
-        });
+            records.append(QJsonObject{{"id", i},
+                                       {"name", QStringLiteral("住户%1").arg(i)},
+                                       {"sex", 1},
+                                       {"roomCode", "101"},
+                                       {"bedCode", QString::number(i)},
+                                       {"bedAlarmStatus", 0},
+                                       {"networkStatus", "online"}});
+        otherData = QJsonValue::Null;
     }
-
-    /// Starts the client and waits for its board, first page and live channel.
-    void start()
-    {
-        ui.setServer(peer.base(), QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
-        ui.setToken(QStringLiteral("token-1"));
-        ui.setSpeaker([this] { return &speaker; });
-        QVERIFY(ui.start());
-        QTRY_VERIFY(ui.root() && ui.root()->findChild<BoardController *>(QStringLiteral("boardController")));
-        board = ui.root()->findChild<BoardController *>(QStringLiteral("boardController"));
-        QTRY_COMPARE(board->cards()->count(), int(residents.size()));
-        QTRY_VERIFY(board->connectionOk());
-        QTRY_VERIFY(!subscribers.isEmpty());
-    }
-
-    QQuickItem *scene() const { return ui.window()->contentItem(); }
 
     static QString alarmMessage(int id, const QString &name, const QString &message)
     {
@@ -116,32 +71,10 @@ struct LiveBoardView
             {"message", message}};
         return QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
     }
-    void push(const QString &text)
-    {
-        for (QWebSocket *s : subscribers)
-            s->sendTextMessage(text);
-    }
     void pushAlarm(int id, const QString &name, const QString &message)
     {
         push(alarmMessage(id, name, message));
     }
-
-    /// Visible items named @p name, in tree order.
-    QList<QQuickItem *> shown(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        for (QQuickItem *item : itemsNamed(scene(), name))
-            if (item->isVisible() && item->opacity() > 0)
-                out << item;
-        return out;
-    }
-
-    QPoint centreOf(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-    void click(QQuickItem *item) const { QTest::mouseClick(ui.window(), Qt::LeftButton, {}, centreOf(item)); }
-    void hover(QQuickItem *item) const { QTest::mouseMove(ui.window(), centreOf(item)); }
 };
 
 /// Milliseconds of CPU time this thread has used; the wall clock where that cannot be read.
@@ -187,108 +120,6 @@ class TestBoardPage : public QObject
 };
 
 namespace {
-
-/// The interface's own board, signed in, against a loopback service and live channel.
-struct LiveBoard
-{
-    SilentSpeaker speaker;
-    ServicePeer peer;
-    QWebSocketServer live{QStringLiteral("live"), QWebSocketServer::NonSecureMode};
-    QList<QPointer<QWebSocket>> subscribers;
-    InterfaceFixture ui;
-    /// The records of the resident list's pages.
-    std::function<QJsonArray()> records = [] { return QJsonArray(); };
-    int total = 0;
-
-    void start(int staleAfterSeconds = 60)
-    {
-        peer.handler = [this](const PeerRequest &r) {
-            if (r.path == "/bus/customer")
-                return ServicePeer::ok(QJsonObject{{"records", records()}, {"total", total}});
-            if (r.path == "/rest/system/user/me")
-                return ServicePeer::ok(QJsonObject{{"userId", 1},
-                                                   {"username", "值班员"},
-                                                   {"nickname", "值班员"},
-                                                   {"photo", ""},
-                                                   {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                   {"permissions", QJsonArray{}}});
-            return ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}});
-        };
-        QVERIFY(live.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&live, &QWebSocketServer::newConnection, &live,
-                         [this] { subscribers << live.nextPendingConnection(); });
-        ui.setServer(peer.base(), QStringLiteral("ws://127.0.0.1:%1").arg(live.serverPort()));
-        ui.setToken(QStringLiteral("token-1"));
-        ui.setSpeaker([this]() -> Speaker * { return &speaker; });
-        ui.setStaleAfterSeconds(staleAfterSeconds);
-        QVERIFY(ui.start());
-        QTRY_VERIFY(controller());
-        QTRY_COMPARE(int(controller()->cards()->count()), int(records().size()));
-        QTRY_COMPARE(cards().size(), records().size());
-        QTRY_VERIFY(!subscribers.isEmpty());
-        QTRY_VERIFY(controller()->connectionOk());
-        // The loading veil takes clicks until it has faded out.
-        QQuickItem *overlay = itemNamed(page(), QStringLiteral("loadingOverlay"));
-        QVERIFY(overlay);
-        QTRY_VERIFY(!overlay->isVisible());
-    }
-    QQuickWindow *window() const { return ui.window(); }
-    QQuickItem *page() const
-    {
-        QQuickItem *root = ui.root();
-        return root ? root->findChild<QQuickItem *>(QStringLiteral("boardPage")) : nullptr;
-    }
-    BoardController *controller() const
-    {
-        QQuickItem *p = page();
-        return p ? p->findChild<BoardController *>(QStringLiteral("boardController")) : nullptr;
-    }
-    /// The cards in the model's order.
-    QList<QQuickItem *> cards() const
-    {
-        QQuickItem *p = page();
-        if (!p)
-            return {};
-        QList<QQuickItem *> found = itemsNamed(p, QStringLiteral("residentCard"));
-        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->property("index").toInt() < b->property("index").toInt();
-        });
-        return found;
-    }
-    void push(const QString &text)
-    {
-        for (const QPointer<QWebSocket> &s : std::as_const(subscribers))
-            if (s)
-                s->sendTextMessage(text);
-    }
-    void resize(int width, int height)
-    {
-        window()->resize(width, height);
-        QTRY_COMPARE(page()->width(), qreal(width));
-        QVERIFY(waitForFrame(window())); // the layouts settle at the new size
-    }
-    void click(QQuickItem *item)
-    {
-        QTest::mouseClick(window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-};
-
-QJsonArray residents(int count)
-{
-    QJsonArray records;
-    for (int i = 1; i <= count; ++i)
-        records.append(QJsonObject{
-            {"id", i},
-            {"name", QStringLiteral("住户%1").arg(i)},
-            {"sex", i % 2},
-            {"roomCode", "101"},
-            {"bedCode", QString::number(i)},
-            {"bedAlarmStatus", 0},
-            {"networkStatus", "online"},
-            {"monitor", QJsonObject{{"heartRate", 70}, {"breathRate", 15}, {"motionStatus", 1}}}});
-    return records;
-}
 
 QString reading(int id, int bed, int heart, int breath = 16)
 {
@@ -363,7 +194,7 @@ void TestBoardPage::initTestCase()
 void TestBoardPage::liveBoard()
 {
     LiveBoardView v;
-    v.residents = residents(30);
+    v.records = LiveBoard::residents(30);
     v.total = 64;
     v.start();
     if (QTest::currentTestFailed())
@@ -395,11 +226,11 @@ void TestBoardPage::liveBoard()
                             [](const PeerRequest &r) { return r.path == "/bus/customer/getAlarm"; }));
 
     // A click on the notification opens the alarm modal with the sentence.
-    QVERIFY(!v.board->alarmModalVisible());
+    QVERIFY(!v.controller()->alarmModalVisible());
     QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 1);
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
-    QTRY_VERIFY(v.board->alarmModalVisible());
-    QCOMPARE(v.board->alarmModalMessage(), sentence);
+    QTRY_VERIFY(v.controller()->alarmModalVisible());
+    QCOMPARE(v.controller()->alarmModalMessage(), sentence);
     QTRY_COMPARE(v.shown(QStringLiteral("alarmModalText")).size(), 1);
     QCOMPARE(v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString(), sentence);
 
@@ -412,7 +243,7 @@ void TestBoardPage::liveBoard()
                           alarmSentence(7, QStringLiteral("住户7"), QStringLiteral("呼吸过低"))}));
 
     // The live channel going down is shown at once.
-    for (QWebSocket *s : std::as_const(v.subscribers))
+    for (QWebSocket *s : std::as_const(v.live.subscribers))
         s->close();
     QTRY_VERIFY(!showsText(page, QStringLiteral("实时通道已连接")));
 }
@@ -480,7 +311,7 @@ void TestBoardPage::serviceTextIsShownAsItIs()
     LiveBoardView v;
     const QString name = QStringLiteral("<b></b>&amp;三");
     const QString message = QStringLiteral("<b>离床</b><img src=\"%1/img.png\">").arg(v.peer.base());
-    v.residents[0] =
+    v.records[0] =
         QJsonObject{{"id", 1}, {"name", name}, {"roomCode", "101"}, {"bedCode", "1"}, {"bedAlarmStatus", 0}};
     v.feed.append(QJsonObject{{"roomCode", "101"},
                               {"bedCode", "1"},
@@ -490,17 +321,17 @@ void TestBoardPage::serviceTextIsShownAsItIs()
     v.start();
     if (QTest::currentTestFailed())
         return;
-    v.board->setAlarmPanelVisible(true);
+    v.controller()->setAlarmPanelVisible(true);
     Notifier *notifier = v.ui.context()->notifier();
 
     v.pushAlarm(1, name, message);
     const QString sentence = alarmSentence(1, name, message);
     QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 1);
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
-    QTRY_VERIFY(v.board->alarmModalVisible());
+    QTRY_VERIFY(v.controller()->alarmModalVisible());
     notifier->warning(message);
     notifier->notify(Notifier::Warning, message, name, 30000);
-    v.board->confirmDelete(0);
+    v.controller()->confirmDelete(0);
 
     struct Place
     {
@@ -547,7 +378,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QTRY_COMPARE(v.scene()->width(), 1280.0);
     Notifier *notifier = v.ui.context()->notifier();
     QSignalSpy activated(notifier, &Notifier::notificationActivated);
-    AlarmNotificationModel *notes = v.board->notifications();
+    AlarmNotificationModel *notes = v.controller()->notifications();
     const auto hovered = [notes](int row) {
         return notes->index(row).data(AlarmNotificationModel::HoveredRole).toBool();
     };
@@ -557,20 +388,20 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 2);
 
     // A dialog of the board (the sign-out box), then a confirmation box on top of it.
-    QObject *logoutBox = v.board->parent()->findChild<QObject *>(QStringLiteral("logoutConfirm"));
+    QObject *logoutBox = v.controller()->parent()->findChild<QObject *>(QStringLiteral("logoutConfirm"));
     QVERIFY(logoutBox);
     QMetaObject::invokeMethod(logoutBox, "open");
     QTRY_VERIFY(logoutBox->property("opened").toBool());
     QSignalSpy confirm(notifier, &Notifier::confirmRequested);
-    v.board->confirmDelete(0);
+    v.controller()->confirmDelete(0);
     QTRY_VERIFY(!v.shown(QStringLiteral("messageText")).isEmpty());
     // Its opening transition is over.
     QTRY_VERIFY(popupOpened(v.shown(QStringLiteral("messageText")).first()));
     const int boxId = confirm.first().at(0).toInt();
 
     v.click(v.shown(QStringLiteral("alarmNotification")).at(0));
-    QTRY_VERIFY(v.board->alarmModalVisible());
-    QCOMPARE(v.board->alarmModalMessage(),
+    QTRY_VERIFY(v.controller()->alarmModalVisible());
+    QCOMPARE(v.controller()->alarmModalMessage(),
              alarmSentence(1, QStringLiteral("住户1"), QStringLiteral("离床超时")));
     QTRY_COMPARE(v.shown(QStringLiteral("alarmModalText")).value(0)
                      ? v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString()
@@ -584,9 +415,9 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QTRY_COMPARE(v.shown(QStringLiteral("alarmNotification")).size(), 2);
     QVERIFY(waitForFrame(v.ui.window()));
     v.click(v.shown(QStringLiteral("alarmNotification")).at(1));
-    QTRY_COMPARE(v.board->alarmModalMessage(),
+    QTRY_COMPARE(v.controller()->alarmModalMessage(),
                  alarmSentence(2, QStringLiteral("住户2"), QStringLiteral("心率过高")));
-    QVERIFY(v.board->alarmModalVisible());
+    QVERIFY(v.controller()->alarmModalVisible());
     QTRY_COMPARE(v.shown(QStringLiteral("alarmModalText")).first()->property("text").toString(),
                  alarmSentence(2, QStringLiteral("住户2"), QStringLiteral("心率过高")));
 
@@ -601,7 +432,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QTRY_VERIFY(!hovered(1));
 
     // Nothing underneath took those clicks: every box is still open.
-    QVERIFY(v.board->alarmModalVisible());
+    QVERIFY(v.controller()->alarmModalVisible());
     QVERIFY(notifier->isPending(boxId));
     QVERIFY(logoutBox->property("opened").toBool());
     QCOMPARE(notes->count(), 2);
@@ -624,7 +455,7 @@ void TestBoardPage::notificationsStayAboveDialogs()
     QCOMPARE(activated.first().at(0).toString(), "系统通知");
     QTest::mouseMove(v.ui.window(), QPoint(5, 5));
     QTRY_VERIFY(!notice->property("paused").toBool());
-    QVERIFY(v.board->alarmModalVisible());
+    QVERIFY(v.controller()->alarmModalVisible());
     QVERIFY(notifier->isPending(boxId));
     QVERIFY(logoutBox->property("opened").toBool());
 }
@@ -652,7 +483,7 @@ void TestBoardPage::alarmClickedWhileLockedIsReadable()
     QTRY_COMPARE(note->opacity(), 1.0);
     QVERIFY(waitForFrame(window));
     v.click(note);
-    QTRY_VERIFY(v.board->alarmModalVisible());
+    QTRY_VERIFY(v.controller()->alarmModalVisible());
     QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty() &&
                 popupOpened(v.shown(QStringLiteral("alarmModalText")).first()));
     QQuickItem *text = v.shown(QStringLiteral("alarmModalText")).first();
@@ -674,7 +505,7 @@ void TestBoardPage::alarmClickedWhileLockedIsReadable()
     });
     QCOMPARE(buttons.size(), 1);
     v.click(buttons.first());
-    QTRY_VERIFY(!v.board->alarmModalVisible());
+    QTRY_VERIFY(!v.controller()->alarmModalVisible());
     QVERIFY(lock->isVisible());
     QTRY_VERIFY(!modal->property("visible").toBool()); // its closing transition is over
 
@@ -702,7 +533,7 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
     for (int i = 1; i <= 4; ++i)
         v.pushAlarm(i, QStringLiteral("住户%1").arg(i), QStringLiteral("离床超时"));
     v.pushAlarm(1, QStringLiteral("住户1"), QStringLiteral("心率过高"));
-    QTRY_COMPARE(v.board->notifications()->count(), 5);
+    QTRY_COMPARE(v.controller()->notifications()->count(), 5);
 
     // What the notifications cover, and the buttons of the box that @p inside is drawn in.
     const auto notes = [&v] {
@@ -767,8 +598,8 @@ void TestBoardPage::dialogButtonsStayClearOfNotifications()
         },
         "the alarm modal");
     // Each closing acknowledged the alarm shown, whose notification went with it; the others stay.
-    QCOMPARE(v.board->notifications()->count(), 3);
-    QCOMPARE(v.board->unacknowledged()->count(), 3);
+    QCOMPARE(v.controller()->notifications()->count(), 3);
+    QCOMPARE(v.controller()->unacknowledged()->count(), 3);
 
     Notifier *notifier = v.ui.context()->notifier();
     pressEachButton(
@@ -793,7 +624,7 @@ void TestBoardPage::signOutStaysInReachWhileTheListLoads()
     if (QTest::currentTestFailed())
         return;
     v.peer.holdReplies();
-    v.board->search();
+    v.controller()->search();
     QQuickItem *overlay = v.ui.item(QStringLiteral("loadingOverlay"));
     QVERIFY(overlay);
     QTRY_VERIFY(overlay->isVisible() && overlay->opacity() == 1.0);
@@ -804,7 +635,7 @@ void TestBoardPage::signOutStaysInReachWhileTheListLoads()
     v.click(v.shown(QStringLiteral("logoutMenuItem")).first());
     QTRY_VERIFY(!v.shown(QStringLiteral("logoutConfirmButton")).isEmpty() &&
                 popupOpened(v.shown(QStringLiteral("logoutConfirmButton")).first()));
-    QVERIFY(v.board->loading());
+    QVERIFY(v.controller()->loading());
     v.peer.holdReplies(false);
 }
 
@@ -829,7 +660,7 @@ void TestBoardPage::unacknowledgedAlarmsCountAndList()
     QTRY_COMPARE(v.scene()->size(), QSizeF(size));
     for (int i = 1; i <= 3; ++i)
         v.pushAlarm(i, QStringLiteral("住户%1").arg(i), QStringLiteral("离床超时"));
-    QTRY_COMPARE(v.board->unacknowledged()->count(), 3);
+    QTRY_COMPARE(v.controller()->unacknowledged()->count(), 3);
     QTRY_VERIFY(!v.shown(QStringLiteral("unacknowledgedButton")).isEmpty());
     QCOMPARE(v.shown(QStringLiteral("unacknowledgedButton")).first()->property("text").toString(),
              QStringLiteral("未确认报警 3"));
@@ -855,19 +686,19 @@ void TestBoardPage::unacknowledgedAlarmsCountAndList()
     const QPoint at = v.centreOf(first);
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
-    QTRY_COMPARE(v.board->unacknowledged()->count(), 2);
-    QTRY_COMPARE(v.board->notifications()->count(), 2);
+    QTRY_COMPARE(v.controller()->unacknowledged()->count(), 2);
+    QTRY_COMPARE(v.controller()->notifications()->count(), 2);
     QTRY_COMPARE(v.shown(QStringLiteral("unacknowledgedButton")).first()->property("text").toString(),
                  QStringLiteral("未确认报警 2"));
 
     // All: the list closes, the count goes.
     QVERIFY(waitForFrame(window));
     v.click(v.shown(QStringLiteral("acknowledgeAll")).first());
-    QTRY_COMPARE(v.board->unacknowledged()->count(), 0);
+    QTRY_COMPARE(v.controller()->unacknowledged()->count(), 0);
     QTRY_VERIFY(v.shown(QStringLiteral("unacknowledgedSentence")).isEmpty());
     QTRY_VERIFY(v.shown(QStringLiteral("unacknowledgedButton")).isEmpty());
     QTRY_VERIFY(v.shown(QStringLiteral("unacknowledgedCount")).isEmpty());
-    QCOMPARE(v.board->notifications()->count(), 0);
+    QCOMPARE(v.controller()->notifications()->count(), 0);
 }
 
 // An alarm whose message is a megabyte: the interface thread never stops for long while it is
@@ -880,7 +711,7 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     v.start();
     if (QTest::currentTestFailed())
         return;
-    v.board->setAlarmPanelVisible(true);
+    v.controller()->setAlarmPanelVisible(true);
     // One ordinary alarm first, through notification and modal: what the first alarm of a board
     // builds (its popup, delegates, glyphs) is not what is measured here.
     v.pushAlarm(2, QStringLiteral("住户2"), chunk);
@@ -891,9 +722,9 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
     QTRY_VERIFY(!v.shown(QStringLiteral("alarmModalText")).isEmpty());
     QTRY_VERIFY(popupOpened(v.shown(QStringLiteral("alarmModalText")).first()));
-    v.board->closeAlarmModal();
-    v.board->notifications()->close(
-        v.board->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt());
+    v.controller()->closeAlarmModal();
+    v.controller()->notifications()->close(
+        v.controller()->notifications()->index(0).data(AlarmNotificationModel::IdRole).toInt());
     QTRY_VERIFY(v.shown(QStringLiteral("alarmNotification")).isEmpty());
     QTRY_VERIFY(!stack->property("visible").toBool()); // the notifications' layer has closed
 
@@ -922,8 +753,8 @@ void TestBoardPage::longAlarmKeepsTheWindowResponsive()
     QVERIFY(v.speaker.said.last().size() <= 500 + 1); // 500 characters and the ellipsis
     QTRY_VERIFY(stack->property("opened").toBool());  // in place before it is clicked
     v.click(v.shown(QStringLiteral("alarmNotification")).first());
-    QTRY_VERIFY_WITH_TIMEOUT(v.board->alarmModalVisible(), 60000);
-    QCOMPARE(v.board->alarmModalMessage(), alarmSentence(1, QStringLiteral("住户1"), message));
+    QTRY_VERIFY_WITH_TIMEOUT(v.controller()->alarmModalVisible(), 60000);
+    QCOMPARE(v.controller()->alarmModalMessage(), alarmSentence(1, QStringLiteral("住户1"), message));
     QTRY_VERIFY_WITH_TIMEOUT(!v.shown(QStringLiteral("alarmModalText")).isEmpty(), 60000);
     // A few frames of the opened modal and the notification on screen.
     QTRY_VERIFY_WITH_TIMEOUT(popupOpened(v.shown(QStringLiteral("alarmModalText")).first()), 60000);
@@ -946,7 +777,7 @@ void TestBoardPage::floodCollapsesIntoOneEntry()
         return;
     for (int i = 1; i <= Burst; ++i)
         v.pushAlarm(i, QStringLiteral("住户%1").arg(i), QStringLiteral("报警%1").arg(i));
-    AlarmNotificationModel *notes = v.board->notifications();
+    AlarmNotificationModel *notes = v.controller()->notifications();
     QTRY_COMPARE(notes->count(), Burst);
     QTRY_COMPARE(v.speaker.said.size(), Burst);
     const int room = notes->capacity();
@@ -960,11 +791,11 @@ void TestBoardPage::floodCollapsesIntoOneEntry()
     QVERIFY(more->mapToScene(QPointF(0, more->height())).y() <= v.ui.window()->height());
 
     v.click(more);
-    QTRY_VERIFY(v.board->alarmModalVisible());
+    QTRY_VERIFY(v.controller()->alarmModalVisible());
     QStringList waiting;
     for (int i = room + 1; i <= Burst; ++i)
         waiting << alarmSentence(i, QStringLiteral("住户%1").arg(i), QStringLiteral("报警%1").arg(i));
-    QCOMPARE(v.board->alarmModalMessage(), waiting.join(QLatin1Char('\n')));
+    QCOMPARE(v.controller()->alarmModalMessage(), waiting.join(QLatin1Char('\n')));
     QTRY_VERIFY(showsText(v.scene(), waiting.first()));
 }
 
@@ -974,7 +805,7 @@ void TestBoardPage::floodCollapsesIntoOneEntry()
 void TestBoardPage::survivesResizesAndFeedTogglesUnderReadings()
 {
     LiveBoard board;
-    board.records = [] { return residents(30); };
+    board.records = LiveBoard::residents(30);
     board.total = 64;
     board.start();
     if (QTest::currentTestFailed())
@@ -1023,7 +854,7 @@ void TestBoardPage::survivesResizesAndFeedTogglesUnderReadings()
 void TestBoardPage::readingKeepsEveryItemOfTheCard()
 {
     LiveBoard board;
-    board.records = [] { return residents(12); };
+    board.records = LiveBoard::residents(12);
     board.total = 12;
     board.start();
     if (QTest::currentTestFailed())
@@ -1099,11 +930,8 @@ void TestBoardPage::cardTextsStayInTheirBoxes()
 {
     QFETCH(QJsonObject, record);
     LiveBoard board;
-    board.records = [record] {
-        QJsonArray page = residents(12);
-        page.replace(0, record);
-        return page;
-    };
+    board.records = LiveBoard::residents(12);
+    board.records.replace(0, record);
     board.total = 12;
     board.start();
     if (QTest::currentTestFailed())
@@ -1159,7 +987,7 @@ void TestBoardPage::cardTextsStayInTheirBoxes()
 void TestBoardPage::boardLayout()
 {
     LiveBoard board;
-    board.records = [] { return residents(8); };
+    board.records = LiveBoard::residents(8);
     board.total = 8;
     board.start();
     if (QTest::currentTestFailed())
@@ -1199,7 +1027,7 @@ void TestBoardPage::boardLayout()
     // The banner keeps its height when the link goes down, so the cards stay where they are.
     const qreal height = banner->height();
     const QPointF firstCard = cards.at(0)->mapToScene(QPointF(0, 0));
-    for (const QPointer<QWebSocket> &s : std::as_const(board.subscribers))
+    for (const QPointer<QWebSocket> &s : std::as_const(board.live.subscribers))
         if (s)
             s->close();
     QTRY_VERIFY(!board.controller()->connectionOk());
@@ -1213,7 +1041,7 @@ void TestBoardPage::boardLayout()
 void TestBoardPage::staleFiguresShowTheirAge()
 {
     LiveBoard board;
-    board.records = [] { return residents(4); };
+    board.records = LiveBoard::residents(4);
     board.total = 4;
     board.start(45);
     if (QTest::currentTestFailed())

@@ -3,6 +3,7 @@
 
 #include "accountservice.h"
 #include "appcontext.h"
+#include "loadfixture.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "passwordcontroller.h"
@@ -24,30 +25,11 @@
 
 namespace {
 
-struct Load
+struct Load : LoadFixture
 {
-    explicit Load(const QString &base)
-    {
-        context = std::make_unique<AppContext>(&local, &session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
-        screen = std::make_unique<PasswordController>(context.get());
-    }
-    Router *router() const { return context->router(); }
-    AccountService *account() const { return context->account(); }
-
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<PasswordController> screen;
+    using LoadFixture::LoadFixture;
+    std::unique_ptr<PasswordController> screen = std::make_unique<PasswordController>(context());
 };
-
-QJsonObject envelope(const QString &code, const QString &message = QString())
-{
-    return {{QStringLiteral("code"), code},
-            {QStringLiteral("message"), message},
-            {QStringLiteral("data"), QJsonValue::Null}};
-}
 
 /// A mattress-sim process on a free loopback port, without automatic pushes.
 class Simulator
@@ -144,16 +126,16 @@ void TestPasswordController::rulesShowTheirMessages()
     QCOMPARE(load.screen->newPasswordError(), newError);
     QCOMPARE(load.screen->confirmPasswordError(), confirmError);
     QVERIFY(!load.screen->loading());
-    QCOMPARE(load.context->client()->inFlight(), 0);
+    QCOMPARE(load.context()->client()->inFlight(), 0);
     QVERIFY(peer.requests.isEmpty());
 }
 
 void TestPasswordController::sendsUidThenEncryptedPassword()
 {
     ServicePeer peer;
-    peer.answerJson(envelope(QStringLiteral("ok")));
+    peer.answerJson(ServicePeer::ok());
     Load load(peer.base());
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     QSignalSpy changed(load.screen.get(), &PasswordController::changed);
     load.screen->setUid(QStringLiteral("17"));
     load.screen->setNewPassword(QStringLiteral("新密码-123"));
@@ -190,7 +172,7 @@ void TestPasswordController::sendsUidThenEncryptedPassword()
 void TestPasswordController::withoutUidOnlyThePasswordIsSent()
 {
     ServicePeer peer;
-    peer.answerJson(envelope(QStringLiteral("ok")));
+    peer.answerJson(ServicePeer::ok());
     Load load(peer.base());
     QSignalSpy changed(load.screen.get(), &PasswordController::changed);
     load.screen->setNewPassword(QStringLiteral("pw-123"));
@@ -206,7 +188,7 @@ void TestPasswordController::passwordTooLongIsNotSent()
 {
     ServicePeer peer;
     Load load(peer.base());
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     const QString tooLong(246, QLatin1Char('x'));
     load.screen->setNewPassword(tooLong);
     load.screen->setConfirmPassword(tooLong);
@@ -214,7 +196,7 @@ void TestPasswordController::passwordTooLongIsNotSent()
     QVERIFY(!load.screen->loading());
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(0).value<Notifier::Kind>(), Notifier::Error);
-    QCOMPARE(load.context->client()->inFlight(), 0);
+    QCOMPARE(load.context()->client()->inFlight(), 0);
     QVERIFY(peer.requests.isEmpty());
 }
 
@@ -228,7 +210,7 @@ void TestPasswordController::secondPressWhileSendingIsIgnored()
     QVERIFY(load.screen->submit());
     QVERIFY(!load.screen->submit());
     QVERIFY(waitFor([&] { return peer.heldCount() == 1; }));
-    QCOMPARE(load.context->client()->inFlight(), 1); // the first, held by the service
+    QCOMPARE(load.context()->client()->inFlight(), 1); // the first, held by the service
     QCOMPARE(peer.requests.size(), 1);
 }
 
@@ -270,7 +252,7 @@ void TestPasswordController::failureCodeLeadsToLoginOnlyInHttpErrors()
         QCOMPARE(leaving.size(), 0);
         QCOMPARE(navigated.size(), 0);
         QCOMPARE(abandoned.size(), 0);
-        QCOMPARE(load.context->client()->inFlight(), 0);
+        QCOMPARE(load.context()->client()->inFlight(), 0);
         QVERIFY(!load.router()->hasCurrent());
     }
 }
@@ -310,7 +292,7 @@ void TestPasswordController::changesThePasswordOnTheSimulator()
 
     Load load(sim.base());
     QSignalSpy changed(load.screen.get(), &PasswordController::changed);
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     load.screen->setUid(userId);
     load.screen->setNewPassword(QStringLiteral("新的密码 Nine9"));
     load.screen->setConfirmPassword(QStringLiteral("新的密码 Nine9"));

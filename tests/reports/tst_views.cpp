@@ -1,44 +1,28 @@
-// The resident editor, the two reports and the change-password screen as QML views: each loads in a
-// real engine with the kit, opens against a loopback peer and shows what its controller holds.
-// With MATTRESS_VIEW_SHOTS set to a folder, every state is also saved there as a picture.
+// The two reports as QML views: each loads in a real engine with the kit, opens against a loopback
+// peer and shows what its controller holds; the trend's tooltip and axis and the report's ring labels
+// stay readable. With MATTRESS_VIEW_SHOTS set to a folder, every state is also saved there as a picture.
 
-#include "../common/viewitems.h"
-#include "appcontext.h"
-#include "boardcontroller.h"
-#include "editorcontroller.h"
-#include "localstore.h"
-#include "notifier.h"
-#include "serviceclient.h"
-#include "servicepeer.h"
-#include "sessionstore.h"
 #include "sleepreportcontroller.h"
-#include "storecontainer.h"
-#include "systeminfostore.h"
+#include "viewharness.h"
+#include "viewitems.h"
 #include "vitaltrendcontroller.h"
 #include "waitfor.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 extern void qml_register_types_Mattress_Core();
-extern void qml_register_types_Mattress_Monitoring();
 extern void qml_register_types_Mattress_Reports();
-extern void qml_register_types_Mattress_Password();
 
 namespace {
 
-QJsonObject sampleReply(const QString &path)
+/// The service of one resident's three nights and one day of figures.
+PeerReply reply(const PeerRequest &r)
 {
+    const QString &path = r.path;
     if (path.endsWith(QLatin1String("getSleep05Data"))) {
         QJsonArray sessions;
         for (int i = 0; i < 3; ++i)
@@ -66,113 +50,8 @@ QJsonObject sampleReply(const QString &path)
         return ServicePeer::ok(
             QJsonObject{{QStringLiteral("time"), t}, {QStringLiteral("xl"), x}, {QStringLiteral("hx"), h}});
     }
-    if (path.startsWith(QLatin1String("/bus/customer/"))) {
-        QJsonObject r = EditorController::defaultRecord();
-        r.insert(QStringLiteral("id"), 41);
-        r.insert(QStringLiteral("name"), QStringLiteral("王秀英"));
-        r.insert(QStringLiteral("deviceCode"), QStringLiteral("DEV-41"));
-        r.insert(QStringLiteral("roomCode"), QStringLiteral("301"));
-        r.insert(QStringLiteral("bedCode"), QStringLiteral("2"));
-        r.insert(QStringLiteral("birthday"), QStringLiteral("1940-05-01"));
-        r.insert(QStringLiteral("sex"), 1);
-        return ServicePeer::ok(r);
-    }
     return ServicePeer::ok(QJsonValue::Null);
 }
-
-/// The item named @p name in the visual tree below @p root.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-const char *const Harness = R"(
-import QtQuick
-Window {
-    color: "#f0f2f5"
-    visible: true
-    property alias editorDialog: editorDialog
-    property alias reportDialog: reportDialog
-    property alias trendDialog: trendDialog
-    property alias passwordPage: passwordPage
-    UpdatePasswordPage { id: passwordPage; anchors.fill: parent; visible: false }
-    ResidentEditorDialog { id: editorDialog }
-    SleepReportDialog { id: reportDialog }
-    VitalTrendDialog { id: trendDialog }
-}
-)";
-
-/// The board's own boxes: the sign-out confirmation and the notifier's boxes (delete confirmation).
-const char *const BoardHarness = R"(
-import QtQuick
-import Mattress.Core
-import Mattress.Monitoring
-Window {
-    color: "#f0f2f5"
-    visible: true
-    property alias board: board
-    property alias logoutBox: logoutBox
-    BoardController { id: board; context: App }
-    LogoutConfirmBox { id: logoutBox; controller: board }
-    AlertHost {}
-}
-)";
-
-/// One interface load with the views' harness of @p file, against a loopback peer.
-struct ViewLoad
-{
-    explicit ViewLoad(const QString &harness)
-    {
-        peer.handler = [](const PeerRequest &r) -> PeerReply { return PeerReply(sampleReply(r.path)); };
-        session.setToken(QStringLiteral("t"));
-        context.stores()->systemInfo()->setBaseApiUrl(peer.base());
-        context.attach(&engine);
-        QQmlComponent component(&engine, QUrl::fromLocalFile(harness));
-        object.reset(component.create());
-        error = component.errorString();
-        window = qobject_cast<QQuickWindow *>(object.get());
-    }
-    QObject *child(const char *name) const { return object->property(name).value<QObject *>(); }
-    /// The one visible item named @p name anywhere in the window, popups included.
-    QQuickItem *item(const QString &name) const
-    {
-        QList<QQuickItem *> shown;
-        for (QQuickItem *i : itemsNamed(window->contentItem(), name)) {
-            if (i->isVisible())
-                shown << i;
-        }
-        return shown.size() == 1 ? shown.first() : nullptr;
-    }
-    void click(QQuickItem *item) const
-    {
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-    qsizetype requestsTo(const QString &path, const QByteArray &method = QByteArray()) const
-    {
-        return std::count_if(peer.requests.begin(), peer.requests.end(), [&](const PeerRequest &r) {
-            return r.path == path && (method.isEmpty() || r.method == method);
-        });
-    }
-
-    ServicePeer peer;
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    AppContext context{&local, &session, nullptr};
-    QQmlEngine engine;
-    std::unique_ptr<QObject> object;
-    QQuickWindow *window = nullptr;
-    QString error;
-};
 
 } // namespace
 
@@ -184,12 +63,6 @@ class TestViews : public QObject
     void initTestCase();
     void viewsOpenAndShowTheirData_data();
     void viewsOpenAndShowTheirData();
-    void editorSavesOncePerOpening_data();
-    void editorSavesOncePerOpening();
-    void choosersShowPlaceholdersAndKeptValues();
-    void logoutBoxStartsFreshAfterAFailure();
-    void logoutBoxStaysWhileTheSignOutRuns();
-    void deleteConfirmationWarnsAndShowsTheNameAsText();
     void trendTooltipFollowsThePointer();
     void trendAxisLabelsStayInTheBox_data();
     void trendAxisLabelsStayInTheBox();
@@ -197,374 +70,59 @@ class TestViews : public QObject
     void stageLabelsNeverOverlap();
 
   private:
-    void shot(QQuickWindow *window, const QString &name);
-    QTemporaryDir m_views;
+    ViewFolder m_views;
 };
 
 void TestViews::initTestCase()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qml_register_types_Mattress_Core();
-    qml_register_types_Mattress_Monitoring();
     qml_register_types_Mattress_Reports();
-    qml_register_types_Mattress_Password();
-    // The app serves every view from one folder; the test does the same with copies.
-    const QString root = QStringLiteral(MATTRESS_SOURCE_DIR);
-    for (const char *dir :
-         {"/src/kit/qml", "/src/monitoring/qml/editor", "/src/reports/qml", "/src/password/qml"}) {
-        const QDir source(root + QLatin1String(dir));
-        for (const QString &file : source.entryList({QStringLiteral("*.qml")}, QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(file), m_views.filePath(file)));
-    }
-    QVERIFY(QFile::copy(root + QStringLiteral("/src/monitoring/qml/LogoutConfirmBox.qml"),
-                        m_views.filePath(QStringLiteral("LogoutConfirmBox.qml"))));
-    QFile harness(m_views.filePath(QStringLiteral("Harness.qml")));
-    QVERIFY(harness.open(QIODevice::WriteOnly));
-    harness.write(Harness);
-    QFile boardHarness(m_views.filePath(QStringLiteral("BoardHarness.qml")));
-    QVERIFY(boardHarness.open(QIODevice::WriteOnly));
-    boardHarness.write(BoardHarness);
-}
-
-void TestViews::shot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("MATTRESS_VIEW_SHOTS");
-    if (dir.isEmpty()) {
-        QVERIFY(waitForFrame(window)); // drawn as it stands
-    } else {
-        // A picture kept for a person to look at: the opening animations have ended.
-        QTest::qWait(400);
-    }
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    if (!dir.isEmpty())
-        QVERIFY(image.save(QDir(dir).filePath(
-            name + QStringLiteral("-%1x%2.png").arg(window->width()).arg(window->height()))));
+    QVERIFY(m_views.prepare({QStringLiteral("src/kit/qml"), QStringLiteral("src/reports/qml")}, {},
+                            R"(
+    property alias reportDialog: reportDialog
+    property alias trendDialog: trendDialog
+    SleepReportDialog { id: reportDialog }
+    VitalTrendDialog { id: trendDialog })"));
 }
 
 void TestViews::viewsOpenAndShowTheirData_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("800x600") << QSize(800, 600);
-    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    addWindowSizes();
 }
 
 void TestViews::viewsOpenAndShowTheirData()
 {
     QFETCH(QSize, size);
-    ServicePeer peer;
-    peer.handler = [](const PeerRequest &r) -> PeerReply { return PeerReply(sampleReply(r.path)); };
-    QTemporaryDir dir;
-    LocalStore local(dir.filePath(QStringLiteral("local.json")));
-    SessionStore session;
-    session.setToken(QStringLiteral("t"));
-    AppContext context(&local, &session, nullptr);
-    context.stores()->systemInfo()->setBaseApiUrl(peer.base());
+    ViewLoad load(m_views.harness(), reply);
+    QVERIFY2(load.show(size), qPrintable(load.error));
+    QQuickWindow *window = load.window;
 
-    QQmlEngine engine;
-    context.attach(&engine);
-    QQmlComponent component(&engine, QUrl::fromLocalFile(m_views.filePath(QStringLiteral("Harness.qml"))));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    auto *window = qobject_cast<QQuickWindow *>(object.get());
-    QVERIFY(window);
-    window->resize(size);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-
-    const QVariantMap idRecord{{QStringLiteral("id"), 41}};
     const QVariantMap resident{{QStringLiteral("deviceCode"), QStringLiteral("DEV-41")}};
-    auto dialog = [&](const char *name) { return object->property(name).value<QObject *>(); };
-    auto opened = [](QObject *popup) { return popup->property("opened").toBool(); };
-
-    // Resident editor, new resident.
-    QObject *editorDialog = dialog("editorDialog");
-    auto *editor = editorDialog->property("editor").value<EditorController *>();
-    QVERIFY(editor);
-    QMetaObject::invokeMethod(editorDialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
-    QVERIFY(waitFor([&] { return opened(editorDialog); }));
-    QCOMPARE(editorDialog->property("title").toString(), QStringLiteral("新增"));
-    shot(window, QStringLiteral("editor-insert"));
-
-    // The midday end chooser greys out every entry up to and including the start.
-    editor->setValue(QStringLiteral("noonSleepBeginTime"), QStringLiteral("13:30"));
-    auto *noonEnd = findItem(editorDialog->property("contentItem").value<QQuickItem *>(),
-                             QStringLiteral("field-noonSleepEndTime"));
-    QVERIFY(noonEnd);
-    auto disabled = [noonEnd](int minute) {
-        QVariant result;
-        QMetaObject::invokeMethod(noonEnd, "entryDisabled", Q_RETURN_ARG(QVariant, result),
-                                  Q_ARG(QVariant, QVariant(QVariantMap{{QStringLiteral("minute"), minute}})));
-        return result.toBool();
-    };
-    QVERIFY(disabled(0));
-    QVERIFY(disabled(13 * 60 + 30));
-    QVERIFY(!disabled(13 * 60 + 31));
-    QMetaObject::invokeMethod(noonEnd, "open");
-    shot(window, QStringLiteral("editor-noon-chooser"));
-    QMetaObject::invokeMethod(noonEnd, "close");
-
-    // A fraction typed into a number box is stored as the nearest whole number.
-    auto *breath = findItem(editorDialog->property("contentItem").value<QQuickItem *>(),
-                            QStringLiteral("field-breathInterval"));
-    QVERIFY(breath);
-    auto *breathInput = findItem(breath, QStringLiteral("input"));
-    QVERIFY(breathInput);
-    breathInput->setProperty("text", QStringLiteral("72.6"));
-    QMetaObject::invokeMethod(breath, "commit");
-    QCOMPARE(editor->valueAt(QStringLiteral("breathInterval")).toInt(), 73);
-    QCOMPARE(breathInput->property("text").toString(), QStringLiteral("73"));
-
-    editor->close();
-    QVERIFY(waitFor([&] { return !opened(editorDialog); }));
-    QMetaObject::invokeMethod(editorDialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
-    QVERIFY(waitFor([&] { return opened(editorDialog); }));
-    QCOMPARE(editor->valueAt(QStringLiteral("breathInterval")).toInt(), 30);
-    auto *birthday = findItem(editorDialog->property("contentItem").value<QQuickItem *>(),
-                              QStringLiteral("field-birthday"));
-    QVERIFY(birthday);
-    QMetaObject::invokeMethod(birthday, "open");
-    shot(window, QStringLiteral("editor-birthday-picker"));
-    QMetaObject::invokeMethod(birthday, "close");
-    // Pressing save on the empty form marks the required fields under them.
-    QVERIFY(!editor->onSubmit());
-    shot(window, QStringLiteral("editor-required"));
-
-    // Resident editor, an existing resident.
-    QMetaObject::invokeMethod(editorDialog, "openDialog", Q_ARG(QVariant, 1),
-                              Q_ARG(QVariant, QVariant(idRecord)));
-    QVERIFY(waitFor([&] { return editor->ready(); }));
-    QCOMPARE(editorDialog->property("title").toString(), QStringLiteral("修改"));
-    shot(window, QStringLiteral("editor-update"));
-    editor->close();
-    QVERIFY(waitFor([&] { return !opened(editorDialog); }));
 
     // Sleep quality report.
-    QObject *reportDialog = dialog("reportDialog");
+    QObject *reportDialog = load.child("reportDialog");
     QMetaObject::invokeMethod(reportDialog, "openDialog", Q_ARG(QVariant, QVariant(resident)));
-    QVERIFY(waitFor([&] { return opened(reportDialog); }));
+    QVERIFY(waitFor([&] { return reportDialog->property("opened").toBool(); }));
     shot(window, QStringLiteral("report"));
     reportDialog->property("report").value<SleepReportController *>()->close();
-    QVERIFY(waitFor([&] { return !opened(reportDialog); }));
+    QVERIFY(waitFor([&] { return !reportDialog->property("opened").toBool(); }));
 
     // Vital-sign trend.
-    QObject *trendDialog = dialog("trendDialog");
+    QObject *trendDialog = load.child("trendDialog");
     auto *trend = trendDialog->property("trend").value<VitalTrendController *>();
     QMetaObject::invokeMethod(trendDialog, "openDialog", Q_ARG(QVariant, QVariant(resident)));
-    QVERIFY(waitFor([&] { return opened(trendDialog); }));
+    QVERIFY(waitFor([&] { return trendDialog->property("opened").toBool(); }));
     QVERIFY(waitFor([&] { return trend->times().size() == 24; }));
     shot(window, QStringLiteral("trend"));
     trend->close();
-    QVERIFY(waitFor([&] { return !opened(trendDialog); }));
-
-    // Change-password screen.
-    dialog("passwordPage")->setProperty("visible", true);
-    shot(window, QStringLiteral("password"));
-}
-
-void TestViews::editorSavesOncePerOpening_data()
-{
-    QTest::addColumn<int>("presses");
-    QTest::newRow("double click") << 2;
-    QTest::newRow("three clicks") << 3;
-}
-
-void TestViews::editorSavesOncePerOpening()
-{
-    QFETCH(int, presses);
-    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
-    QVERIFY2(load.window, qPrintable(load.error));
-    load.window->resize(1200, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(load.window));
-    QObject *dialog = load.child("editorDialog");
-    auto *editor = dialog->property("editor").value<EditorController *>();
-    QSignalSpy refresh(editor, &EditorController::refresh);
-    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    for (const char *key : {"name", "deviceCode", "roomCode", "bedCode"})
-        editor->setValue(QString::fromLatin1(key), QStringLiteral("a"));
-    QQuickItem *save = load.item(QStringLiteral("saveButton"));
-    QVERIFY(save);
-    QVERIFY(save->isEnabled());
-
-    load.click(save);
-    QTRY_COMPARE(refresh.size(), 1);
-    // Fading out, the dialog still shows "保 存", which takes no further press.
-    QVERIFY(save->isVisible());
-    QVERIFY(!save->isEnabled());
-    for (int i = 1; i < presses; ++i) {
-        QTest::qWait(80); // presses spread over the fade-out
-        load.click(save);
-    }
-    QTRY_VERIFY(!dialog->property("visible").toBool());
-    QCOMPARE(load.context.client()->inFlight(), 0); // nothing else is on its way
-    QCOMPARE(load.requestsTo(QStringLiteral("/bus/customer"), "POST"), 1);
-
-    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    QVERIFY(save->isEnabled());
-}
-
-void TestViews::choosersShowPlaceholdersAndKeptValues()
-{
-    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
-    QVERIFY2(load.window, qPrintable(load.error));
-    load.window->resize(1200, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(load.window));
-    QObject *dialog = load.child("editorDialog");
-    auto *editor = dialog->property("editor").value<EditorController *>();
-    QMetaObject::invokeMethod(dialog, "openDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    auto *content = dialog->property("contentItem").value<QQuickItem *>();
-
-    // Emptied, each chooser and the drop-down show their own prompt.
-    const QList<std::pair<QString, QString>> prompts{
-        {QStringLiteral("noonSleepBeginTime"), QStringLiteral("请选择午休开始时间")},
-        {QStringLiteral("noonSleepEndTime"), QStringLiteral("请选择午休结束时间")},
-        {QStringLiteral("nightSleepBeginTime"), QStringLiteral("请选择夜休开始时间")},
-        {QStringLiteral("nightSleepEndTime"), QStringLiteral("请选择夜休结束时间")},
-        {QStringLiteral("status"), QStringLiteral("请选择身体状态")}};
-    for (const auto &[key, prompt] : prompts)
-        editor->setValue(key, QString());
-    for (const auto &[key, prompt] : prompts) {
-        QQuickItem *field = itemNamed(content, QStringLiteral("field-") + key);
-        QVERIFY2(field, qPrintable(key));
-        QQuickItem *placeholder = itemNamed(field, QStringLiteral("placeholder"));
-        QVERIFY2(placeholder, qPrintable(key));
-        QTRY_VERIFY2(placeholder->isVisible(), qPrintable(key));
-        QCOMPARE(placeholder->property("text").toString(), prompt);
-    }
-    QQuickItem *birthday = itemNamed(content, QStringLiteral("field-birthday"));
-    QVERIFY(birthday && showsText(birthday, QStringLiteral("请选择出生日期")));
-    shot(load.window, QStringLiteral("editor-placeholders"));
-
-    // Opened and left without a choice, a chooser shows the time it keeps.
-    editor->setValue(QStringLiteral("noonSleepEndTime"), QStringLiteral("14:00"));
-    QQuickItem *noonEnd = itemNamed(content, QStringLiteral("field-noonSleepEndTime"));
-    QQuickItem *input = itemNamed(noonEnd, QStringLiteral("selectInput"));
-    QVERIFY(input);
-    QTRY_COMPARE(input->property("text").toString(), QStringLiteral("14:00"));
-    load.click(noonEnd);
-    QTRY_VERIFY(noonEnd->property("opened").toBool());
-    QTest::keyClick(load.window, Qt::Key_Escape);
-    QTRY_VERIFY(!noonEnd->property("opened").toBool());
-    QCOMPARE(input->property("text").toString(), QStringLiteral("14:00"));
-    QVERIFY(!itemNamed(noonEnd, QStringLiteral("placeholder"))->isVisible());
-    QVERIFY(dialog->property("opened").toBool());
-    QCOMPARE(editor->valueAt(QStringLiteral("noonSleepEndTime")).toString(), QStringLiteral("14:00"));
-}
-
-void TestViews::logoutBoxStartsFreshAfterAFailure()
-{
-    ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
-    // The service has already dropped the session: sign-out answers 10000.
-    load.peer.handler = [](const PeerRequest &r) -> PeerReply {
-        if (r.path == QLatin1String("/rest/system/user/logout"))
-            return PeerReply({{"code", 10000}, {"message", "登录已过期"}, {"data", QJsonValue::Null}});
-        else
-            return PeerReply(sampleReply(r.path));
-    };
-    QVERIFY2(load.window, qPrintable(load.error));
-    load.window->resize(800, 600);
-    QVERIFY(QTest::qWaitForWindowExposed(load.window));
-    QSignalSpy reloads(&load.context, &AppContext::reloadRequested);
-    auto *board = load.child("board");
-    QObject *box = load.child("logoutBox");
-    const QString logoutPath = QStringLiteral("/rest/system/user/logout");
-
-    QMetaObject::invokeMethod(box, "open");
-    QTRY_VERIFY(box->property("opened").toBool());
-    QQuickItem *confirm = load.item(QStringLiteral("logoutConfirmButton"));
-    QVERIFY(confirm);
-    QCOMPARE(confirm->property("text").toString(), QStringLiteral("确定"));
-    load.click(confirm);
-    QTRY_COMPARE(load.requestsTo(logoutPath), 1);
-    // The attempt has ended: signed out here all the same, and the box no longer busy.
-    QTRY_VERIFY(!board->property("logoutBusy").toBool());
-    QVERIFY(!load.session.token());
-    QTRY_VERIFY(reloads.size() >= 1);
-    if (QQuickItem *cancel = load.item(QStringLiteral("logoutCancelButton")))
-        load.click(cancel);
-    QTRY_VERIFY(!box->property("visible").toBool());
-
-    QMetaObject::invokeMethod(box, "open");
-    QTRY_VERIFY(box->property("opened").toBool());
-    confirm = load.item(QStringLiteral("logoutConfirmButton"));
-    QVERIFY(confirm);
-    QCOMPARE(confirm->property("busy").toBool(), false);
-    QCOMPARE(confirm->property("text").toString(), QStringLiteral("确定"));
-    load.click(confirm);
-    QTRY_COMPARE(load.requestsTo(logoutPath), 2);
-}
-
-// Once sent, the sign-out lands whatever the box does: neither Escape nor "取消" takes the box away
-// while it runs, so the reload that follows never comes unannounced.
-void TestViews::logoutBoxStaysWhileTheSignOutRuns()
-{
-    ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
-    QVERIFY2(load.window, qPrintable(load.error));
-    load.window->resize(800, 600);
-    QVERIFY(QTest::qWaitForWindowExposed(load.window));
-    auto *board = load.child("board");
-    QObject *box = load.child("logoutBox");
-    QMetaObject::invokeMethod(box, "open");
-    QTRY_VERIFY(box->property("opened").toBool());
-    load.peer.holdReplies();
-    load.click(load.item(QStringLiteral("logoutConfirmButton")));
-    QTRY_COMPARE(load.peer.heldCount(), 1);
-    QVERIFY(board->property("logoutBusy").toBool());
-    QQuickItem *confirm = load.item(QStringLiteral("logoutConfirmButton"));
-    QCOMPARE(confirm->property("text").toString(), QStringLiteral("退出中"));
-
-    QTest::keyClick(load.window, Qt::Key_Escape);
-    QQuickItem *cancel = load.item(QStringLiteral("logoutCancelButton"));
-    QVERIFY(cancel);
-    QVERIFY(!cancel->isEnabled());
-    load.click(cancel);
-    QVERIFY(waitForFrame(load.window));
-    QVERIFY(box->property("visible").toBool());
-    QCOMPARE(confirm->property("text").toString(), QStringLiteral("退出中"));
-
-    // The sign-out ends: the box goes with it.
-    load.peer.release(0);
-    QTRY_VERIFY(!board->property("logoutBusy").toBool());
-    QTRY_VERIFY(!box->property("visible").toBool());
-}
-
-void TestViews::deleteConfirmationWarnsAndShowsTheNameAsText()
-{
-    ViewLoad load(m_views.filePath(QStringLiteral("BoardHarness.qml")));
-    const QString name = QStringLiteral("<b>x</b><img src=\"a.png\">");
-    load.peer.handler = [name](const PeerRequest &r) -> PeerReply {
-        if (r.path == QLatin1String("/bus/customer") && r.method == "GET")
-            return PeerReply(ServicePeer::ok(
-                QJsonObject{{"records", QJsonArray{QJsonObject{{"id", 9}, {"name", name}}}}, {"total", 1}}));
-        else
-            return PeerReply(sampleReply(r.path));
-    };
-    QVERIFY2(load.window, qPrintable(load.error));
-    load.window->resize(800, 600);
-    QVERIFY(QTest::qWaitForWindowExposed(load.window));
-    auto *board = qobject_cast<BoardController *>(load.child("board"));
-    QVERIFY(board);
-    QTRY_COMPARE(board->property("total").toInt(), 1);
-    QMetaObject::invokeMethod(board, "confirmDelete", Q_ARG(int, 0));
-    QQuickItem *text = nullptr;
-    QTRY_VERIFY((text = load.item(QStringLiteral("messageText"))));
-    QCOMPARE(text->property("text").toString(),
-             QStringLiteral("确定删除【") + name + QStringLiteral("】吗?"));
-    QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
-    QQuickItem *icon = load.item(QStringLiteral("messageIcon"));
-    QVERIFY(icon);
-    QCOMPARE(icon->property("name").toString(), QStringLiteral("WarningFilled"));
-    shot(load.window, QStringLiteral("delete-confirmation"));
+    QVERIFY(waitFor([&] { return !trendDialog->property("opened").toBool(); }));
 }
 
 void TestViews::trendTooltipFollowsThePointer()
 {
-    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
-    QVERIFY2(load.window, qPrintable(load.error));
-    load.window->resize(1200, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    ViewLoad load(m_views.harness(), reply);
+    QVERIFY2(load.show(QSize(1200, 800)), qPrintable(load.error));
     QObject *dialog = load.child("trendDialog");
     auto *trend = dialog->property("trend").value<VitalTrendController *>();
     const QVariantMap resident{{QStringLiteral("deviceCode"), QStringLiteral("DEV-41")}};
@@ -627,7 +185,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
     QFETCH(QSize, size);
     QFETCH(int, points);
     QFETCH(QString, format);
-    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
+    ViewLoad load(m_views.harness(), reply);
     QStringList times;
     load.peer.handler = [&times, points, format](const PeerRequest &) -> PeerReply {
         QJsonArray t, x, h;
@@ -640,9 +198,7 @@ void TestViews::trendAxisLabelsStayInTheBox()
         }
         return PeerReply(ServicePeer::ok(QJsonObject{{"time", t}, {"xl", x}, {"hx", h}}));
     };
-    QVERIFY2(load.window, qPrintable(load.error));
-    load.window->resize(size);
-    QVERIFY(QTest::qWaitForWindowExposed(load.window));
+    QVERIFY2(load.show(size), qPrintable(load.error));
     QObject *dialog = load.child("trendDialog");
     auto *trend = dialog->property("trend").value<VitalTrendController *>();
     QMetaObject::invokeMethod(
@@ -685,11 +241,11 @@ void TestViews::stageLabelsNeverOverlap_data()
 
 void TestViews::stageLabelsNeverOverlap()
 {
-    ViewLoad load(m_views.filePath(QStringLiteral("Harness.qml")));
+    ViewLoad load(m_views.harness(), reply);
     // Two tiny stages next to each other, and one more beside the largest.
     load.peer.handler = [](const PeerRequest &r) -> PeerReply {
         if (!r.path.endsWith(QLatin1String("getSleep05Data"))) {
-            return PeerReply(sampleReply(r.path));
+            return reply(r);
         }
         const QJsonObject session{{"id", 1},
                                   {"startTime", "2025-03-13 22:00:00"},

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "layoutsettings.h"
+#include "loadfixture.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "sessionstore.h"
@@ -19,30 +20,16 @@
 
 namespace {
 
-struct Load
+/// The settings drawer's rules over a load of their own.
+struct Load : LoadFixture
 {
-    Load()
-    {
-        context = std::make_unique<AppContext>(&local, &session, nullptr);
-        settings = std::make_unique<LayoutSettings>(context.get());
-    }
-    ThemeConfigStore *theme() const { return context->stores()->themeConfig(); }
-    QJsonObject saved() const
-    {
-        const auto text = local.rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"));
-        return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
-    }
     QString savedStyle() const
     {
-        const auto value = local.get(QStringLiteral("themeConfigStyle"));
+        const auto value = local()->get(QStringLiteral("themeConfigStyle"));
         return value ? value->toString() : QString();
     }
 
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<LayoutSettings> settings;
+    std::unique_ptr<LayoutSettings> settings = std::make_unique<LayoutSettings>(context());
 };
 
 QString variable(const QString &style, const QString &name)
@@ -107,13 +94,13 @@ void TestLayoutSettings::primaryColours()
     Load load;
     QVERIFY(load.settings->applyPrimary());
     QCOMPARE(variable(load.savedStyle(), name), value);
-    QCOMPARE(load.saved().value(QStringLiteral("primary")).toString(), QStringLiteral("#409eff"));
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("primary")).toString(), QStringLiteral("#409eff"));
 }
 
 void TestLayoutSettings::emptyPrimaryChangesNothing()
 {
     Load load;
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     QVERIFY(!load.settings->change(QStringLiteral("primary"), QString()));
     QCOMPARE(load.theme()->primary(), QStringLiteral("#409eff"));
     QVERIFY(load.savedStyle().isEmpty());
@@ -163,9 +150,9 @@ void TestLayoutSettings::changesAndWhatFollows()
     QSignalSpy published(load.settings.get(), &LayoutSettings::published);
     QVERIFY(load.settings->change(field, value));
     // Saved at once.
-    QCOMPARE(load.saved().value(field).toVariant(), value);
+    QCOMPARE(load.savedAppearance().value(field).toVariant(), value);
     if (!follower.isEmpty())
-        QCOMPARE(load.saved().value(follower).toVariant(), followerValue);
+        QCOMPARE(load.savedAppearance().value(follower).toVariant(), followerValue);
     QCOMPARE(published.size(), event.isEmpty() ? 0 : 1);
     if (!event.isEmpty())
         QCOMPARE(published.first().first().toString(), event);
@@ -176,13 +163,13 @@ void TestLayoutSettings::filtersExcludeEachOther()
     Load load;
     QVERIFY(load.settings->change(QStringLiteral("isInvert"), true));
     QVERIFY(load.settings->change(QStringLiteral("isGrayscale"), true));
-    QCOMPARE(load.saved().value(QStringLiteral("isGrayscale")).toBool(), true);
-    QCOMPARE(load.saved().value(QStringLiteral("isInvert")).toBool(), false);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isGrayscale")).toBool(), true);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isInvert")).toBool(), false);
     QVERIFY(load.settings->change(QStringLiteral("isInvert"), true));
-    QCOMPARE(load.saved().value(QStringLiteral("isGrayscale")).toBool(), false);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isGrayscale")).toBool(), false);
     // Turning one off leaves the other as it is.
     QVERIFY(load.settings->change(QStringLiteral("isInvert"), false));
-    QCOMPARE(load.saved().value(QStringLiteral("isGrayscale")).toBool(), false);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isGrayscale")).toBool(), false);
 }
 
 void TestLayoutSettings::emptiedWatermarkTextKeepsTheLastOne()
@@ -191,20 +178,21 @@ void TestLayoutSettings::emptiedWatermarkTextKeepsTheLastOne()
     QVERIFY(load.settings->change(QStringLiteral("wartermarkText"), QStringLiteral("三楼护理站")));
     QVERIFY(!load.settings->change(QStringLiteral("wartermarkText"), QString()));
     QCOMPARE(load.theme()->field(QStringLiteral("wartermarkText")).toString(), QStringLiteral("三楼护理站"));
-    QCOMPARE(load.saved().value(QStringLiteral("wartermarkText")).toString(), QStringLiteral("三楼护理站"));
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("wartermarkText")).toString(),
+             QStringLiteral("三楼护理站"));
 }
 
 void TestLayoutSettings::badBarColourWithGradientWarns()
 {
     Load load;
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     QVERIFY(load.settings->change(QStringLiteral("menuBar"), QStringLiteral("navy")));
     QCOMPARE(toasts.size(), 0); // no gradient on: the colour is taken as it is
     QCOMPARE(variable(load.savedStyle(), QStringLiteral("--next-bg-menuBar")), QStringLiteral("navy"));
     QVERIFY(load.settings->change(QStringLiteral("isMenuBarColorGradual"), true));
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("输入错误的hex颜色值"));
-    QCOMPARE(load.saved().value(QStringLiteral("isMenuBarColorGradual")).toBool(), true);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isMenuBarColorGradual")).toBool(), true);
 }
 
 void TestLayoutSettings::colourThatIsNoColourIsNeverSaved_data()
@@ -237,14 +225,14 @@ void TestLayoutSettings::colourThatIsNoColourIsNeverSaved()
     QFETCH(bool, taken);
     Load load;
     const QString before = load.theme()->field(field).toString();
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     QCOMPARE(load.settings->change(field, value), taken);
     QCOMPARE(load.theme()->field(field).toString(), taken ? value : before);
     if (taken)
         return;
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("输入错误的hex颜色值"));
-    QVERIFY(load.saved().value(field).toString() != value);
+    QVERIFY(load.savedAppearance().value(field).toString() != value);
 }
 
 void TestLayoutSettings::layoutSwitch()
@@ -255,16 +243,16 @@ void TestLayoutSettings::layoutSwitch()
 
     // The current layout's tile: only the choice is remembered.
     load.settings->switchLayout(QStringLiteral("defaults"));
-    QCOMPARE(load.local.get(QStringLiteral("oldLayout"))->toString(), QStringLiteral("defaults"));
+    QCOMPARE(load.local()->get(QStringLiteral("oldLayout"))->toString(), QStringLiteral("defaults"));
     QVERIFY(load.theme()->isDrawer());
-    QVERIFY(load.saved().isEmpty());
+    QVERIFY(load.savedAppearance().isEmpty());
 
     load.settings->switchLayout(QStringLiteral("transverse"));
     QCOMPARE(load.theme()->layout(), QStringLiteral("transverse"));
     QVERIFY(!load.theme()->isCollapse());
     QVERIFY(!load.theme()->isDrawer());
-    QCOMPARE(load.saved().value(QStringLiteral("layout")).toString(), QStringLiteral("transverse"));
-    QCOMPARE(load.local.get(QStringLiteral("oldLayout"))->toString(), QStringLiteral("transverse"));
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("layout")).toString(), QStringLiteral("transverse"));
+    QCOMPARE(load.local()->get(QStringLiteral("oldLayout"))->toString(), QStringLiteral("transverse"));
 
     load.settings->switchLayout(QStringLiteral("grid"));
     QCOMPARE(load.theme()->layout(), QStringLiteral("transverse"));
@@ -278,7 +266,7 @@ void TestLayoutSettings::narrowFrameLayoutIsFollowed()
     load.settings->followFrameLayout(QStringLiteral("defaults"));
     QCOMPARE(load.theme()->layout(), QStringLiteral("defaults"));
     QVERIFY(!load.theme()->isDrawer());
-    QCOMPARE(load.saved().value(QStringLiteral("layout")).toString(), QStringLiteral("defaults"));
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("layout")).toString(), QStringLiteral("defaults"));
     load.settings->followFrameLayout(QStringLiteral("nonsense"));
     QCOMPARE(load.theme()->layout(), QStringLiteral("defaults"));
 }
@@ -290,9 +278,9 @@ void TestLayoutSettings::closingResetsTheChangeMarks()
     QVERIFY(load.settings->change(QStringLiteral("isShowLogo"), false));
     QVERIFY(load.theme()->field(QStringLiteral("isShowLogoChange")).toBool());
     load.settings->close();
-    QCOMPARE(load.saved().value(QStringLiteral("isDrawer")).toBool(true), false);
-    QCOMPARE(load.saved().value(QStringLiteral("isShowLogoChange")).toBool(true), false);
-    QCOMPARE(load.saved().value(QStringLiteral("isFixedHeaderChange")).toBool(true), false);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isDrawer")).toBool(true), false);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isShowLogoChange")).toBool(true), false);
+    QCOMPARE(load.savedAppearance().value(QStringLiteral("isFixedHeaderChange")).toBool(true), false);
 }
 
 void TestLayoutSettings::copyGivesTheSavedRecordWithTheDrawerClosed()
@@ -318,22 +306,22 @@ void TestLayoutSettings::copyGivesTheSavedRecordWithTheDrawerClosed()
 void TestLayoutSettings::resetForgetsEverythingAndReloads()
 {
     Load load;
-    load.local.set(QStringLiteral("useSystemInfoStore"), QStringLiteral("{\"baseApiUrl\":\"http://x\"}"));
+    load.local()->set(QStringLiteral("useSystemInfoStore"), QStringLiteral("{\"baseApiUrl\":\"http://x\"}"));
     QVERIFY(load.settings->change(QStringLiteral("isFooter"), true));
-    QSignalSpy reload(load.context.get(), &AppContext::reloadRequested);
+    QSignalSpy reload(load.context(), &AppContext::reloadRequested);
     load.settings->resetDefaults();
     QCOMPARE(reload.size(), 1);
-    QVERIFY(!load.local.get(QStringLiteral("useSystemInfoStore")));
-    QVERIFY(load.saved().isEmpty());
-    QCOMPARE(load.local.get(QStringLiteral("version"))->toString(), QStringLiteral("0.0.1"));
+    QVERIFY(!load.local()->get(QStringLiteral("useSystemInfoStore")));
+    QVERIFY(load.savedAppearance().isEmpty());
+    QCOMPARE(load.local()->get(QStringLiteral("version"))->toString(), QStringLiteral("0.0.1"));
 }
 
 void TestLayoutSettings::firstStartSavesBothAndTheFrequency()
 {
     Load load;
     load.settings->startUp();
-    QCOMPARE(load.local.get(QStringLiteral("frequency"))->toInt(), 1);
-    QVERIFY(!load.saved().isEmpty());
+    QCOMPARE(load.local()->get(QStringLiteral("frequency"))->toInt(), 1);
+    QVERIFY(!load.savedAppearance().isEmpty());
     QCOMPARE(variable(load.savedStyle(), QStringLiteral("--el-color-primary")), QStringLiteral("#409eff"));
 }
 

@@ -1,7 +1,8 @@
-// The user area's rules: the size menu, the menu search candidates and matches, and the profile
-// editor's whole-record round trip against a real HTTP peer on loopback.
+// The user area's rules: the size menu, the menu search candidates and matches (under the model
+// tester), and the profile editor's whole-record round trip against a real HTTP peer on loopback.
 
 #include "appcontext.h"
+#include "loadfixture.h"
 #include "localstore.h"
 #include "menusearch.h"
 #include "notifier.h"
@@ -17,6 +18,7 @@
 #include "userareacontroller.h"
 #include "userinfostore.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -25,19 +27,6 @@
 #include <memory>
 
 namespace {
-
-struct Load
-{
-    explicit Load(const QString &base)
-    {
-        context = std::make_unique<AppContext>(&local, &session, nullptr);
-        context->stores()->systemInfo()->setBaseApiUrl(base);
-    }
-    QTemporaryDir dir;
-    LocalStore local{dir.filePath(QStringLiteral("local.json"))};
-    SessionStore session;
-    std::unique_ptr<AppContext> context;
-};
 
 QVariantMap route(const QString &path, const QString &title, bool hidden = false)
 {
@@ -108,13 +97,15 @@ void TestUserArea::searchMatches()
     QFETCH(QString, query);
     QFETCH(QStringList, paths);
     ServicePeer peer;
-    Load load(peer.base());
-    load.context->stores()->tagsViewRoutes()->setTagsViewRoutes(
+    LoadFixture load(peer.base());
+    load.context()->stores()->tagsViewRoutes()->setTagsViewRoutes(
         {route(QStringLiteral("/home"), QStringLiteral("首页")),
          route(QStringLiteral("/system/device"), QStringLiteral("设备管理")),
          route(QStringLiteral("/secret"), QStringLiteral("隐藏页"), true),
          route(QStringLiteral("/bus/customer"), QStringLiteral("客户管理"))});
-    MenuSearch search(load.context.get());
+    MenuSearch search(load.context());
+    // Every change the search makes to its rows keeps the model's contract, or the test stops here.
+    QAbstractItemModelTester tester(&search, QAbstractItemModelTester::FailureReportingMode::Fatal);
     search.openSearch();
     search.setQuery(query);
     QStringList shown;
@@ -126,10 +117,12 @@ void TestUserArea::searchMatches()
 void TestUserArea::searchCandidatesTakenOnce()
 {
     ServicePeer peer;
-    Load load(peer.base());
-    auto *store = load.context->stores()->tagsViewRoutes();
+    LoadFixture load(peer.base());
+    auto *store = load.context()->stores()->tagsViewRoutes();
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页"))});
-    MenuSearch search(load.context.get());
+    MenuSearch search(load.context());
+    // Every change the search makes to its rows keeps the model's contract, or the test stops here.
+    QAbstractItemModelTester tester(&search, QAbstractItemModelTester::FailureReportingMode::Fatal);
     search.openSearch();
     search.setQuery(QStringLiteral("home"));
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页")),
@@ -144,12 +137,12 @@ void TestUserArea::profileRoundTripKeepsEveryField()
 {
     ServicePeer peer;
     serveAccount(peer);
-    Load load(peer.base());
-    load.session.set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
-    QSignalSpy toasts(load.context->notifier(), &Notifier::toastRequested);
+    QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
     editor.openForSignedInUser();
     QTRY_COMPARE(loaded.size(), 1);
     QCOMPARE(peer.requests.first().path, QStringLiteral("/rest/system/user/7"));
@@ -174,14 +167,14 @@ void TestUserArea::profileNeedsAUserName()
     QJsonObject nameless = Account;
     nameless.insert(QStringLiteral("username"), QString());
     peer.answerJson(ServicePeer::ok(nameless));
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_COMPARE(loaded.size(), 1);
     QVERIFY(!editor.save());
     QCOMPARE(editor.usernameError(), QStringLiteral("请输入用户名"));
-    QCOMPARE(load.context->client()->inFlight(), 0);
+    QCOMPARE(load.context()->client()->inFlight(), 0);
     QCOMPARE(peer.requests.size(), 1);
 }
 
@@ -189,8 +182,8 @@ void TestUserArea::failedLoadKeepsTheEditorClosed()
 {
     ServicePeer peer;
     peer.answerJson({{QStringLiteral("message"), QStringLiteral("不存在")}}, 500);
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_VERIFY(!editor.busy());
@@ -206,8 +199,8 @@ void TestUserArea::failedSaveKeepsTheInput()
         else
             return PeerReply({{QStringLiteral("message"), QStringLiteral("保存失败")}}, 500);
     };
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
     editor.open(7);
@@ -263,8 +256,8 @@ void TestUserArea::phoneAndEmailHaveTheirForm()
     QFETCH(QString, emailError);
     ServicePeer peer;
     serveAccount(peer);
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_COMPARE(loaded.size(), 1);
@@ -285,8 +278,8 @@ void TestUserArea::doublePressSavesOnce()
 {
     ServicePeer peer;
     serveAccount(peer);
-    Load load(peer.base());
-    ProfileEditor editor(load.context.get());
+    LoadFixture load(peer.base());
+    ProfileEditor editor(load.context());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
     editor.open(7);
@@ -315,17 +308,17 @@ void TestUserArea::accountIdCannotLeaveItsPath()
 void TestUserArea::sizeChoiceIsSavedAndReloads()
 {
     ServicePeer peer;
-    Load load(peer.base());
-    load.local.rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
-                      QStringLiteral(R"({"globalComponentSize":"small"})"));
-    UserAreaController area(load.context.get());
+    LoadFixture load(peer.base());
+    load.local()->rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
+                         QStringLiteral(R"({"globalComponentSize":"small"})"));
+    UserAreaController area(load.context());
     area.componentComplete();
     QCOMPARE(area.disabledSize(), QStringLiteral("small"));
-    QSignalSpy reload(load.context.get(), &AppContext::reloadRequested);
+    QSignalSpy reload(load.context(), &AppContext::reloadRequested);
     area.chooseSize(QStringLiteral("large"));
     QCOMPARE(reload.size(), 1);
     QCOMPARE(area.disabledSize(), QStringLiteral("large"));
-    QCOMPARE(ThemeConfigStore::componentSizeFor(&load.local, {}), QStringLiteral("large"));
+    QCOMPARE(ThemeConfigStore::componentSizeFor(load.local(), {}), QStringLiteral("large"));
     area.chooseSize(QStringLiteral("huge"));
     QCOMPARE(reload.size(), 1);
 }
@@ -333,11 +326,12 @@ void TestUserArea::sizeChoiceIsSavedAndReloads()
 void TestUserArea::displayNameFallsBack()
 {
     ServicePeer peer;
-    Load load(peer.base());
-    UserAreaController area(load.context.get());
+    LoadFixture load(peer.base());
+    UserAreaController area(load.context());
     area.componentComplete();
     QCOMPARE(area.displayName(), QStringLiteral("..."));
-    load.context->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("值班员")}});
+    load.context()->stores()->userInfo()->setUserInfo(
+        {{QStringLiteral("username"), QStringLiteral("值班员")}});
     QCOMPARE(area.displayName(), QStringLiteral("值班员"));
 
     // A view reads the name before its context is set (bindings run in no fixed order): it is told
@@ -345,10 +339,10 @@ void TestUserArea::displayNameFallsBack()
     UserAreaController late;
     QSignalSpy changed(&late, &UserAreaController::displayNameChanged);
     QCOMPARE(late.displayName(), QStringLiteral("..."));
-    late.setContext(load.context.get());
+    late.setContext(load.context());
     QCOMPARE(changed.size(), 1);
     QCOMPARE(late.displayName(), QStringLiteral("值班员"));
-    load.context->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("夜班")}});
+    load.context()->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("夜班")}});
     QCOMPARE(changed.size(), 2);
     QCOMPARE(late.displayName(), QStringLiteral("夜班"));
 }

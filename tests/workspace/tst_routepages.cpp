@@ -1,5 +1,6 @@
 #include "appcontext.h"
 #include "host.h"
+#include "hoststart.h"
 #include "localstore.h"
 #include "resourcetable.h"
 #include "router.h"
@@ -132,7 +133,7 @@ class TestRoutePages : public QObject
                                  {"permissions", QJsonArray{}}});
         host = std::make_unique<Host>(ResourceTable::builtIn(),
                                       Interface::Storages{local.get(), session.get(), nullptr});
-        QVERIFY(host->start(QStringLiteral("/home")));
+        QVERIFY(startHost(*host, QStringLiteral("/home")));
         host->window()->resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(host->window()));
         QTRY_VERIFY(router()->initialLoadDone());

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <algorithm>
 #include <qt6keychain/keychain.h>
 
 Q_LOGGING_CATEGORY(lcCredential, "mattress.credential")
@@ -16,12 +17,12 @@ const QString CredentialKey = QStringLiteral("remembered-sign-in");
 CredentialStore::CredentialStore(const QString &service, QObject *parent)
     : QObject(parent), m_service(service)
 {
-}
-
-void CredentialStore::load(int timeoutMs)
-{
-    startLoad(timeoutMs);
-    finishLoad();
+    m_readTimeout.setSingleShot(true);
+    connect(&m_readTimeout, &QTimer::timeout, this, [this] {
+        if (m_reading)
+            qCInfo(lcCredential) << "credential store did not answer in time";
+        giveUpRead();
+    });
 }
 
 void CredentialStore::startLoad(int timeoutMs)
@@ -33,8 +34,17 @@ void CredentialStore::startLoad(int timeoutMs)
     job->setInsecureFallback(false);
     job->setKey(CredentialKey);
     m_reading = job;
-    m_readDeadline = QDeadlineTimer(timeoutMs);
+    m_readDeadline = QDeadlineTimer(std::max(0, timeoutMs));
     connect(job, &QKeychain::Job::finished, this, [this, job](QKeychain::Job *) {
+        if (job != m_reading)
+            return;
+        if (m_readDeadline.hasExpired()) {
+            // Too late to count, even if the time-out has not been handled yet: the stores may
+            // already have been built from what was known.
+            qCInfo(lcCredential) << "credential store did not answer in time";
+            giveUpRead();
+            return;
+        }
         if (job->error() == QKeychain::NoError) {
             m_available = true;
             const QJsonObject obj = QJsonDocument::fromJson(job->binaryData()).object();
@@ -47,30 +57,21 @@ void CredentialStore::startLoad(int timeoutMs)
                 qCInfo(lcCredential) << "credential store unavailable:" << job->errorString();
         }
         m_reading = nullptr;
+        m_readTimeout.stop();
         emit readFinished();
     });
+    m_readTimeout.start(std::max(0, timeoutMs));
     job->start();
 }
 
-void CredentialStore::finishLoad()
+void CredentialStore::giveUpRead()
 {
+    m_readTimeout.stop();
     if (!m_reading)
         return;
-    const qint64 left = m_readDeadline.remainingTime();
-    if (left != 0) {
-        QEventLoop loop;
-        connect(this, &CredentialStore::readFinished, &loop, &QEventLoop::quit);
-        if (left > 0)
-            QTimer::singleShot(left, &loop, &QEventLoop::quit);
-        if (m_reading)
-            loop.exec();
-    }
-    if (m_reading) {
-        // Too late to count: the stores are built from what is known now.
-        m_reading->disconnect(this);
-        m_reading = nullptr;
-        qCInfo(lcCredential) << "credential store did not answer in time";
-    }
+    m_reading->disconnect(this);
+    m_reading = nullptr;
+    emit readFinished();
 }
 
 void CredentialStore::save(const QString &username, const QString &password)

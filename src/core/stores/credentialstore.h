@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 namespace QKeychain {
 class Job;
@@ -24,16 +25,14 @@ class CredentialStore : public QObject
     explicit CredentialStore(const QString &service = QStringLiteral(MATTRESS_APP_IDENTIFIER),
                              QObject *parent = nullptr);
 
-    /// Reads the credential, waiting at most @p timeoutMs. Call once before the interface starts.
-    void load(int timeoutMs = 5000);
-
-    /// Starts reading without waiting, so that the keychain's round trips overlap other start-up
-    /// work; finishLoad() then waits for the answer, for at most @p timeoutMs from this call.
-    /// Does nothing while a read is under way.
+    /// Starts reading the credential without waiting, so that the keychain's round trips overlap
+    /// other start-up work. readFinished() says when the answer is in, or when @p timeoutMs have
+    /// passed without one: an answer after that is ignored, and the stores are built from what is
+    /// known then. Does nothing while a read is under way.
     void startLoad(int timeoutMs = 5000);
-    /// Waits for a read started by startLoad(); returns at once when none is under way. An answer
-    /// that comes after the time-out is ignored, as with load().
-    void finishLoad();
+    /// Whether a read started by startLoad() has neither answered nor run out of time: whoever
+    /// builds stores on the credential waits for readFinished() first.
+    bool isReading() const { return !m_reading.isNull(); }
 
     QString password() const { return m_password; }
     QString username() const { return m_username; }
@@ -43,14 +42,19 @@ class CredentialStore : public QObject
     void save(const QString &username, const QString &password);
     void clear() { save({}, {}); }
 
-    /// Completes when every pending keychain write has finished (for tests and orderly shutdown).
+    /// Completes when every pending keychain write has finished, running the event loop meanwhile:
+    /// for orderly shutdown (after the main loop has ended) and for tests, never within a load.
     bool waitForPendingWrites(int timeoutMs = 5000);
 
   signals:
     void writeFinished(bool ok);
+    /// The read started by startLoad() is over: answered, or given up at its time-out.
     void readFinished();
 
   private:
+    /// Stops waiting for the read under way; the credential stays what it was.
+    void giveUpRead();
+
     QString m_service;
     QString m_username;
     QString m_password;
@@ -58,4 +62,6 @@ class CredentialStore : public QObject
     int m_pending = 0;
     QPointer<QKeychain::Job> m_reading;
     QDeadlineTimer m_readDeadline;
+    /// Ends the wait at the deadline even when the keychain never answers.
+    QTimer m_readTimeout;
 };
