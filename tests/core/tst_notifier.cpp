@@ -20,7 +20,8 @@ void TestNotifier::messagesWaitForTheirHost()
     Notifier notifier(&owner);
     bool answered = false;
     notifier.warning(QStringLiteral("服务器无响应"));
-    const int box = notifier.alert(QStringLiteral("提示"), QStringLiteral("登录已过期"), [&](bool) { answered = true; });
+    const int box =
+        notifier.alert(QStringLiteral("提示"), QStringLiteral("登录已过期"), [&](bool) { answered = true; });
     notifier.notify(Notifier::Info, QStringLiteral("标题"), QStringLiteral("正文"), 4500);
     QCOMPARE(notifier.heldCount(), 3);
 
