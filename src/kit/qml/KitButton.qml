@@ -67,7 +67,7 @@ T.Button {
         if (coloured) {
             if (plainStyle && !(hovered || visualFocus || down))
                 return enabled ? baseColor : Qt.tint(baseColor, Qt.rgba(1, 1, 1, 0.5));
-            return "#ffffff";
+            return Core.Palette.textOnFill;
         }
         if (!enabled)
             return Core.Palette.textPlaceholder;

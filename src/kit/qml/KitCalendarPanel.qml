@@ -204,7 +204,7 @@ Column {
                 text: day.model.day
                 font.pixelSize: 12
                 font.bold: day.model.today
-                color: day.isSelected ? "#ffffff"
+                color: day.isSelected ? Core.Palette.textOnFill
                        : day.model.today ? Core.Palette.primary
                        : day.model.month === grid.month ? Core.Palette.textRegular : Core.Palette.textPlaceholder
             }

@@ -58,7 +58,7 @@ Row {
             Accessible.checked: current
             font.family: Core.Palette.fontFamily
             font.pixelSize: bar.textSize
-            color: current ? "white" : enabled ? Core.Palette.textRegular : Core.Palette.textDisabled
+            color: current ? Core.Palette.textOnFill : enabled ? Core.Palette.textRegular : Core.Palette.textDisabled
             background: Rectangle {
                 radius: 2
                 color: pageButton.current ? Core.Palette.primary : Core.Palette.background

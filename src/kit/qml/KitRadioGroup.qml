@@ -43,7 +43,7 @@ Row {
                     width: 4
                     height: 4
                     radius: 2
-                    color: "#ffffff"
+                    color: Core.Palette.textOnFill
                     visible: option.checked
                 }
             }

@@ -22,7 +22,7 @@ T.ToolTip {
         text: tip.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: Core.Palette.dark ? Core.Palette.textPrimary : "#ffffff"
+        color: Core.Palette.dark ? Core.Palette.textPrimary : Core.Palette.textOnFill
         font.family: Core.Palette.fontFamily
         font.pixelSize: 12
     }

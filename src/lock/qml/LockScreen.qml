@@ -49,7 +49,7 @@ Item {
     Keys.onPressed: event => event.accepted = true
     onVisibleChanged: if (visible) root.forceActiveFocus()
 
-    Rectangle { anchors.fill: parent; color: "white" }
+    Rectangle { anchors.fill: parent; color: Core.Palette.pictureBackdrop }
 
     Image {
         anchors.fill: parent
@@ -59,7 +59,7 @@ Item {
         // A slight veil instead of a blur: the software renderer draws no shader effects.
         Rectangle {
             anchors.fill: parent
-            color: "white"
+            color: Core.Palette.pictureBackdrop
             opacity: controller.showPanel ? 0.15 : 0
         }
     }
@@ -96,13 +96,13 @@ Item {
                 KitLabel {
                     objectName: "lockTime"
                     text: controller.timeText
-                    color: "white"
+                    color: Core.Palette.textOnFill
                     font.pixelSize: 100
                 }
                 KitLabel {
                     anchors.baseline: parent.children[0].baseline
                     text: controller.secondsText
-                    color: "white"
+                    color: Core.Palette.textOnFill
                     font.pixelSize: 16
                     leftPadding: 6
                 }
@@ -110,7 +110,7 @@ Item {
             KitLabel {
                 objectName: "lockDate"
                 text: controller.dateText
-                color: "white"
+                color: Core.Palette.textOnFill
                 font.pixelSize: 40
             }
         }
@@ -138,7 +138,7 @@ Item {
                 z: -1
                 radius: 20
                 blur: 8
-                color: "white"
+                color: Core.Palette.pictureBackdrop
                 visible: upHover.hovered
             }
             EleIcon {
@@ -146,13 +146,13 @@ Item {
                 y: upHover.hovered ? -height : (parent.height - height) / 2
                 name: "ele-Top"
                 size: 16
-                color: "white"
+                color: Core.Palette.textOnFill
                 Behavior on y { NumberAnimation { duration: 300 } }
             }
             KitLabel {
                 anchors.centerIn: parent
                 text: LockTexts.slideToUnlock
-                color: "white"
+                color: Core.Palette.textOnFill
                 font.pixelSize: 12
                 opacity: upHover.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 300 } }
@@ -208,7 +208,7 @@ Item {
                 topPadding: 15
                 bottomPadding: 30
                 text: LockTexts.displayName
-                color: "white"
+                color: Core.Palette.textOnFill
                 font.pixelSize: 26
             }
             KitTextField {
@@ -240,7 +240,7 @@ Item {
                         height: 30
                         accessibleName: "解锁"
                         onClicked: root.submit()
-                        background: Rectangle { color: "white" }
+                        background: Rectangle { color: Core.Palette.backgroundBase }
                         contentItem: Item {
                             EleIcon {
                                 anchors.centerIn: parent
@@ -289,7 +289,7 @@ Item {
                     required property string modelData
                     name: modelData
                     size: 20
-                    color: "white"
+                    color: Core.Palette.textOnFill
                     opacity: iconHover.hovered ? 1 : 0.8
                     HoverHandler { id: iconHover }
                 }

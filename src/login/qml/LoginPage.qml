@@ -61,11 +61,11 @@ Item {
         height: 40
         accessibleName: "设置服务器"
         // White over the picture behind it.
-        ringColor: "#ffffff"
+        ringColor: Core.Palette.textOnFill
         contentItem: IconGlyph {
             name: "icon-shezhi"
             size: 40
-            color: "#ffffff"
+            color: Core.Palette.textOnFill
         }
         onClicked: controller.dialogVisible = true
     }

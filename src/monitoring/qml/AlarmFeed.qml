@@ -37,7 +37,7 @@ Rectangle {
                     IconGlyph {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "icon-shixinyuan"
-                        color: "#e44c19"
+                        color: Core.Palette.alarmMark
                     }
                     // Names and texts of the service: plain text, each cut to one line of the entry.
                     Column {

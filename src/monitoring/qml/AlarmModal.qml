@@ -46,7 +46,7 @@ KitDialog {
                 text: modelData
                 // The service's words, never read as markup.
                 textFormat: Text.PlainText
-                color: "red"
+                color: Core.Palette.alarmText
                 font.pixelSize: 30
             }
         }

@@ -98,8 +98,8 @@ T.Popup {
             width: stack.noteWidth
             height: stack.moreHeight
             radius: 8
-            color: "#fef0f0"
-            border.color: "#fbc4c4"
+            color: Core.Palette.dangerNotice
+            border.color: Core.Palette.dangerNoticeBorder
             Accessible.role: Accessible.Button
             Accessible.name: countText.text
             KitLabel {
@@ -130,7 +130,7 @@ T.Popup {
                 width: stack.noteWidth
                 height: content.implicitHeight + 28
                 radius: 8
-                color: "white"
+                color: Core.Palette.backgroundBase
                 border.color: Core.Palette.borderLighter
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: title + " " + body
@@ -160,7 +160,7 @@ T.Popup {
                     Rectangle {
                         width: 24; height: 24; radius: 12
                         color: Core.Palette.warning
-                        Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; textFormat: Text.PlainText }
+                        Text { anchors.centerIn: parent; text: "!"; color: Core.Palette.textOnFill; font.bold: true; textFormat: Text.PlainText }
                     }
                     Column {
                         spacing: 6
@@ -234,8 +234,8 @@ T.Popup {
             width: stack.noteWidth
             height: stack.moreHeight
             radius: 8
-            color: "#fdf6ec"
-            border.color: "#f5dab1"
+            color: Core.Palette.warningNotice
+            border.color: Core.Palette.warningNoticeBorder
             Accessible.role: Accessible.Button
             Accessible.name: moreText.text
             KitLabel {

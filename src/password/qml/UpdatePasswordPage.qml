@@ -16,7 +16,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#ffffff"
+        color: Core.Palette.pictureBackdrop
     }
     Image {
         width: parent.width
@@ -114,8 +114,9 @@ Item {
                 onClicked: screen.submit()
                 background: Rectangle {
                     radius: 4
-                    color: submit.down ? Qt.darker("#24485E", 1.2)
-                           : submit.hovered && !submit.busy ? Qt.lighter("#24485E", 1.25) : "#24485E"
+                    color: submit.down ? Qt.darker(Core.Palette.signInButton, 1.2)
+                           : submit.hovered && !submit.busy ? Qt.lighter(Core.Palette.signInButton, 1.25)
+                           : Core.Palette.signInButton
                     opacity: submit.busy ? 0.75 : 1
                 }
             }

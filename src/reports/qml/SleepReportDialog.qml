@@ -148,7 +148,7 @@ KitDialog {
                             text: report.ringTitle
                             font.pixelSize: 18
                             font.bold: true
-                            color: "#333"
+                            color: Core.Palette.textStrong
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
@@ -212,7 +212,7 @@ KitDialog {
                                 for (let i = 0; i < slices.length; ++i) {
                                     const s = append(slices[i].name, slices[i].value);
                                     s.color = slices[i].color;
-                                    s.borderColor = "#ffffff";
+                                    s.borderColor = Core.Palette.backgroundBase;
                                     // The labels are laid out by the dialog so that they never overlap.
                                     s.labelVisible = false;
                                 }

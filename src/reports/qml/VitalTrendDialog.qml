@@ -74,7 +74,7 @@ KitDialog {
                             height: 14
                             radius: 3
                             // Qt 6.4's qmllint cannot type an element of a string list from C++.
-                            color: entry.shown ? trend.colors[entry.index] : "#cccccc" // qmllint disable type
+                            color: entry.shown ? trend.colors[entry.index] : Core.Palette.seriesHidden // qmllint disable type
                         }
                         KitLabel {
                             text: entry.modelData
@@ -290,7 +290,7 @@ KitDialog {
                 width: tip.implicitWidth + 20
                 height: tip.implicitHeight + 14
                 radius: 4
-                color: "#ffffff"
+                color: Core.Palette.backgroundBase
                 border.color: Core.Palette.borderLight
                 KitLabel {
                     id: tip

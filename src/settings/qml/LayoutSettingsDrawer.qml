@@ -63,7 +63,7 @@ Item {
     // A click beside the panel closes it.
     Rectangle {
         anchors.fill: parent
-        color: Core.Palette.dark ? Qt.rgba(42 / 255, 42 / 255, 42 / 255, 0.8) : Qt.rgba(0, 0, 0, 0.5)
+        color: Core.Palette.overlay
         opacity: root.openness
         MouseArea {
             anchors.fill: parent
@@ -83,7 +83,7 @@ Item {
         Keys.onEscapePressed: settings.close()
         onActiveFocusChanged: {}
 
-        Rectangle { anchors.fill: parent; color: Core.Palette.dark ? "#191919" : "white" }
+        Rectangle { anchors.fill: parent; color: Core.Palette.backgroundBase }
         MouseArea { anchors.fill: parent } // keeps clicks on the panel from reaching the mask
 
         Item {
@@ -240,7 +240,7 @@ Item {
                             x: 20
                             width: titleText.width + 20
                             height: titleText.height
-                            color: Core.Palette.dark ? "#191919" : "white"
+                            color: Core.Palette.backgroundBase
                             KitLabel {
                                 id: titleText
                                 anchors.centerIn: parent
@@ -303,7 +303,7 @@ Item {
             Rectangle {
                 width: column.width
                 height: notice.implicitHeight + 16
-                color: Core.Palette.dark ? "#303030" : Core.Palette.warningLight9
+                color: Core.Palette.dark ? Core.Palette.background : Core.Palette.warningLight9
                 radius: 4
                 KitLabel {
                     id: notice

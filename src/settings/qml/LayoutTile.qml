@@ -13,9 +13,9 @@ Item {
     signal chosen()
 
     readonly property bool lit: current || hover.hovered || activeFocus
-    readonly property color mainColour: Core.Palette.dark ? "#505050" : "#e9eef3"
-    readonly property color asideColour: Core.Palette.dark ? "#3c3c3c" : "#d3dce6"
-    readonly property color headerColour: Core.Palette.dark ? "#303030" : "#b3c0d1"
+    readonly property color mainColour: Core.Palette.previewMain
+    readonly property color asideColour: Core.Palette.previewAside
+    readonly property color headerColour: Core.Palette.previewHeader
 
     objectName: "tile-" + layoutName
     height: 70

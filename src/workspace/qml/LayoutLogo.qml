@@ -48,7 +48,7 @@ Rectangle {
             text: logo.theme.globalTitle
             textFormat: Text.PlainText
             wrapMode: Text.NoWrap
-            color: "#ffffff"
+            color: Core.Palette.textOnFill
             font.pixelSize: 20
         }
         // A 0.3 s scale-in that overshoots to 1.2 at 80 % of the time.

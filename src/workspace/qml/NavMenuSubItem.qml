@@ -65,7 +65,7 @@ Column {
                     anchors.centerIn: parent
                     name: node.meta.icon !== undefined ? String(node.meta.icon) : ""
                     size: 14
-                    color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor
+                    color: node.isActive ? Core.Palette.textOnFill : Core.Palette.menuBarColor
                 }
             }
             KitLabel {
@@ -79,7 +79,7 @@ Column {
                 elide: Text.ElideRight
                 font.pixelSize: 14
                 font.bold: node.isActive
-                color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor
+                color: node.isActive ? Core.Palette.textOnFill : Core.Palette.menuBarColor
             }
             SvgIcon {
                 id: arrow

@@ -227,7 +227,7 @@ KitDialog {
                                     height: Core.Palette.controlHeight
                                     verticalAlignment: Text.AlignVCenter
                                     text: cell.modelData.arrows === "down" ? "\u2193" : "\u2191"
-                                    color: cell.modelData.arrows === "down" ? "#1949e4" : "#DB2828"
+                                    color: cell.modelData.arrows === "down" ? Core.Palette.limitLow : Core.Palette.limitHigh
                                     font.pixelSize: 20
                                     font.bold: true
                                     Accessible.ignored: true
