@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "colormix.h"
+#include "fontsize.h"
 #include "themeconfigstore.h"
 
 #include <QFontDatabase>
@@ -155,7 +156,7 @@ int Palette::controlHeightFor(const QString &size)
 
 int Palette::fontSizeFor(const QString &size)
 {
-    return size == QLatin1String("small") ? 12 : 14;
+    return size == QLatin1String("small") ? FontSize::Small : FontSize::Body;
 }
 
 QStringList Palette::fontFamilies()

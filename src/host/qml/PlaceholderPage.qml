@@ -9,7 +9,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "页面建设中"
         color: Core.Palette.textSecondary
-        font.pixelSize: 20
+        font.pixelSize: Core.FontSize.headline
     }
     Component.onCompleted: Core.LoadingScreen.done()
 }

@@ -50,7 +50,7 @@ Column {
             anchors.centerIn: parent
             text: root.yearMode ? root.yearPageStart + " 年 - " + (root.yearPageStart + 11) + " 年"
                                 : root.year + " 年 " + (root.month + 1) + " 月"
-            font.pixelSize: 16
+            font.pixelSize: Core.FontSize.subtitle
             color: titleArea.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
             MouseArea {
                 id: titleArea
@@ -120,7 +120,7 @@ Column {
                 KitLabel {
                     anchors.centerIn: parent
                     text: yearCell.value
-                    font.pixelSize: 13
+                    font.pixelSize: Core.FontSize.detail
                     color: yearCell.value === root.year || yearArea.containsMouse ? Core.Palette.primary
                                                                                   : Core.Palette.textRegular
                 }
@@ -160,7 +160,7 @@ Column {
             text: shortName.replace("周", "")
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
             color: Core.Palette.textRegular
         }
     }
@@ -202,7 +202,7 @@ Column {
             KitLabel {
                 anchors.centerIn: parent
                 text: day.model.day
-                font.pixelSize: 12
+                font.pixelSize: Core.FontSize.small
                 font.bold: day.model.today
                 color: day.isSelected ? Core.Palette.textOnFill
                        : day.model.today ? Core.Palette.primary

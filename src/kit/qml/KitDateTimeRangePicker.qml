@@ -65,7 +65,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: root.separator
             color: Core.Palette.textRegular
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
         }
         Loader {
             id: endEnd
@@ -126,7 +126,7 @@ FocusScope {
                 horizontalAlignment: TextInput.AlignHCenter
                 verticalAlignment: TextInput.AlignVCenter
                 font.family: Core.Palette.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 color: Core.Palette.textRegular
                 placeholderText: end.isBegin ? root.beginPlaceholder : root.endPlaceholder
                 placeholderTextColor: Core.Palette.textPlaceholder

@@ -83,7 +83,7 @@ T.Dialog {
     topPadding: 30
     bottomPadding: 30
     font.family: Core.Palette.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Core.FontSize.body
     closePolicy: (closable ? T.Popup.CloseOnEscape : T.Popup.NoAutoClose)
                  | (closeOnClickModal ? T.Popup.CloseOnPressOutside : T.Popup.NoAutoClose)
 
@@ -116,7 +116,7 @@ T.Dialog {
             text: control.title
             // A title may carry a name from the service: plain text, cut short at the close mark.
             textFormat: Text.PlainText
-            font.pixelSize: 18
+            font.pixelSize: Core.FontSize.title
             color: Core.Palette.textPrimary
             verticalAlignment: Text.AlignTop
             elide: Text.ElideRight

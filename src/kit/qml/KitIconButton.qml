@@ -30,7 +30,7 @@ T.AbstractButton {
     Accessible.focusable: enabled
     hoverEnabled: true
     font.family: Core.Palette.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Core.FontSize.body
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName.length > 0 ? accessibleName : text

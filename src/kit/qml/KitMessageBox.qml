@@ -42,7 +42,7 @@ T.Popup {
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     font.family: Core.Palette.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Core.FontSize.body
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
@@ -71,7 +71,7 @@ T.Popup {
                 anchors.bottom: parent.bottom
                 text: control.title
                 textFormat: Text.PlainText
-                font.pixelSize: 18
+                font.pixelSize: Core.FontSize.title
                 color: Core.Palette.textPrimary
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
@@ -133,7 +133,7 @@ T.Popup {
                 wrapMode: Text.Wrap
                 maximumLineCount: 12
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 lineHeight: 1.4
                 color: Core.Palette.textRegular
                 Accessible.role: Accessible.StaticText

@@ -166,7 +166,7 @@ FocusScope {
         visible: root.errorMessage.length > 0
         text: root.errorMessage
         color: Core.Palette.danger
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -11,7 +11,7 @@ Row {
     required property PagerModel pager
     property bool full: true
     readonly property int buttonSize: full ? 32 : 24
-    readonly property int textSize: full ? 14 : 12
+    readonly property int textSize: full ? Core.FontSize.body : Core.FontSize.small
 
     spacing: 6
 

@@ -236,7 +236,7 @@ FocusScope {
                     verticalAlignment: Text.AlignVCenter
                     text: String(entry.modelData.label)
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                     font.bold: entry.chosen
                     color: entry.disabledEntry ? Core.Palette.textPlaceholder
                            : entry.chosen ? Core.Palette.primary : Core.Palette.textRegular
@@ -263,7 +263,7 @@ FocusScope {
         text: root.errorMessage
         textFormat: Text.PlainText
         color: Core.Palette.danger
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -222,7 +222,7 @@ FocusScope {
         visible: root.hasError
         text: root.errorMessage
         color: Core.Palette.danger
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -24,7 +24,7 @@ T.ToolTip {
         wrapMode: Text.Wrap
         color: Core.Palette.dark ? Core.Palette.textPrimary : Core.Palette.textOnFill
         font.family: Core.Palette.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
     }
 
     background: Rectangle {

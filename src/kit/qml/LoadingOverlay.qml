@@ -40,7 +40,7 @@ Rectangle {
             visible: root.text.length > 0
             text: root.text
             color: Core.Palette.primary
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
         }
     }
 }

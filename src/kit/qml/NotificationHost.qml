@@ -169,7 +169,7 @@ Item {
                             textFormat: Text.PlainText
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            font.pixelSize: 16
+                            font.pixelSize: Core.FontSize.subtitle
                             font.bold: true
                             lineHeight: 24
                             lineHeightMode: Text.FixedHeight
@@ -186,7 +186,7 @@ Item {
                             textFormat: Text.PlainText
                             maximumLineCount: 4
                             elide: Text.ElideRight
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                             lineHeight: 24
                             lineHeightMode: Text.FixedHeight
                             color: Core.Palette.textRegular

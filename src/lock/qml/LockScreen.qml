@@ -97,13 +97,13 @@ Item {
                     objectName: "lockTime"
                     text: controller.timeText
                     color: Core.Palette.textOnFill
-                    font.pixelSize: 100
+                    font.pixelSize: Core.FontSize.clock
                 }
                 KitLabel {
                     anchors.baseline: parent.children[0].baseline
                     text: controller.secondsText
                     color: Core.Palette.textOnFill
-                    font.pixelSize: 16
+                    font.pixelSize: Core.FontSize.subtitle
                     leftPadding: 6
                 }
             }
@@ -111,7 +111,7 @@ Item {
                 objectName: "lockDate"
                 text: controller.dateText
                 color: Core.Palette.textOnFill
-                font.pixelSize: 40
+                font.pixelSize: Core.FontSize.display
             }
         }
 
@@ -153,7 +153,7 @@ Item {
                 anchors.centerIn: parent
                 text: LockTexts.slideToUnlock
                 color: Core.Palette.textOnFill
-                font.pixelSize: 12
+                font.pixelSize: Core.FontSize.small
                 opacity: upHover.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 300 } }
             }
@@ -209,7 +209,7 @@ Item {
                 bottomPadding: 30
                 text: LockTexts.displayName
                 color: Core.Palette.textOnFill
-                font.pixelSize: 26
+                font.pixelSize: Core.FontSize.lockUser
             }
             KitTextField {
                 id: userNameField
@@ -266,7 +266,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Core.Palette.dangerDark2
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 visible: text.length > 0
                 Rectangle {
                     z: -1

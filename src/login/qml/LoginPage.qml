@@ -101,7 +101,7 @@ Item {
                 id: title
                 anchors.centerIn: parent
                 text: Stores.themeConfig.globalTitle
-                font.pixelSize: 27
+                font.pixelSize: Core.FontSize.cardTitle
                 font.letterSpacing: 3
                 color: Core.Palette.textPrimary
                 Accessible.role: Accessible.Heading

@@ -70,7 +70,7 @@ Rectangle {
                             // A time cut short says nothing: a narrow feed makes it smaller instead.
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 8
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                         }
                     }
                 }

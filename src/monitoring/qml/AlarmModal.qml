@@ -47,7 +47,7 @@ KitDialog {
                 // The service's words, never read as markup.
                 textFormat: Text.PlainText
                 color: Core.Palette.alarmText
-                font.pixelSize: 30
+                font.pixelSize: Core.FontSize.alarm
             }
         }
     }

@@ -108,7 +108,7 @@ T.Popup {
                 text: "未确认报警 " + stack.unacknowledged.count
                 textFormat: Text.PlainText
                 color: Core.Palette.danger
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 font.bold: true
             }
             MouseArea {
@@ -172,7 +172,7 @@ T.Popup {
                             // Texts of the service, shown as they are and cut to the note's size.
                             textFormat: Text.PlainText
                             font.bold: true
-                            font.pixelSize: 16
+                            font.pixelSize: Core.FontSize.subtitle
                             lineHeight: stack.titleLineHeight
                             lineHeightMode: Text.FixedHeight
                             elide: Text.ElideRight
@@ -182,7 +182,7 @@ T.Popup {
                             width: parent.width
                             text: note.body
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                             lineHeight: stack.bodyLineHeight
                             lineHeightMode: Text.FixedHeight
                             wrapMode: Text.Wrap
@@ -199,7 +199,7 @@ T.Popup {
                     width: 24
                     height: 24
                     text: "×"
-                    font.pixelSize: 16
+                    font.pixelSize: Core.FontSize.subtitle
                     color: Core.Palette.info
                     accessibleName: "关闭"
                     // A click must not pull the focus out of a field the operator is typing in.
@@ -244,7 +244,7 @@ T.Popup {
                 text: "还有 " + stack.model.hiddenCount + " 条报警"
                 textFormat: Text.PlainText
                 color: Core.Palette.warning
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 font.bold: true
             }
             MouseArea {

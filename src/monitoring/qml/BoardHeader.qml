@@ -39,7 +39,7 @@ Rectangle {
 
         KitLabel {
             text: "用户名称"
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
         }
         KitTextField {
             objectName: "searchField"
@@ -91,12 +91,12 @@ Rectangle {
                     KitLabel {
                         text: header.controller.accountText
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                         Accessible.ignored: true
                     }
                     KitLabel {
                         text: "▾"
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                         Accessible.ignored: true
                     }
                 }

@@ -25,7 +25,7 @@ Rectangle {
         elide: Text.ElideRight
         maximumLineCount: 1
         color: banner.controller.connectionOk ? Core.Palette.bannerOkText : Core.Palette.textOnFill
-        font.pixelSize: banner.controller.connectionOk ? 12 : 16
+        font.pixelSize: banner.controller.connectionOk ? Core.FontSize.small : Core.FontSize.subtitle
         font.bold: !banner.controller.connectionOk
     }
 

@@ -81,7 +81,7 @@ KitDialog {
                 text: row.time
                 textFormat: Text.PlainText
                 color: Core.Palette.textSecondary
-                font.pixelSize: 13
+                font.pixelSize: Core.FontSize.detail
             }
             KitLabel {
                 id: text
@@ -92,7 +92,7 @@ KitDialog {
                 text: row.sentence
                 textFormat: Text.PlainText
                 color: Core.Palette.danger
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight

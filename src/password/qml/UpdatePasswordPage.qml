@@ -52,7 +52,7 @@ Item {
                 id: heading
                 anchors.centerIn: parent
                 text: PasswordTexts.title
-                font.pixelSize: 27
+                font.pixelSize: Core.FontSize.cardTitle
                 font.bold: true
                 font.letterSpacing: 3
                 color: Core.Palette.textPrimary

@@ -90,7 +90,7 @@ KitDialog {
                                     horizontalAlignment: Text.AlignRight
                                     textFormat: Text.PlainText
                                     text: parent.modelData.label
-                                    font.pixelSize: 20
+                                    font.pixelSize: Core.FontSize.headline
                                     font.weight: Font.Medium
                                     color: Core.Palette.textPrimary
                                 }
@@ -101,7 +101,7 @@ KitDialog {
                                     elide: Text.ElideRight
                                     textFormat: Text.PlainText
                                     text: parent.modelData.value
-                                    font.pixelSize: 20
+                                    font.pixelSize: Core.FontSize.headline
                                     font.weight: Font.Medium
                                     color: Core.Palette.textPrimary
                                 }
@@ -146,7 +146,7 @@ KitDialog {
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.PlainText
                             text: report.ringTitle
-                            font.pixelSize: 18
+                            font.pixelSize: Core.FontSize.title
                             font.bold: true
                             color: Core.Palette.textStrong
                             Accessible.role: Accessible.StaticText
@@ -199,7 +199,7 @@ KitDialog {
                         TextMetrics {
                             id: measure
                             font.family: Core.Palette.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Core.FontSize.small
                         }
 
                         PieSeries {
@@ -246,7 +246,7 @@ KitDialog {
                             y: stageChart.centreY - height / 2
                             text: "暂无睡眠分期数据"
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                             color: Core.Palette.textSecondary
                         }
                         Repeater {
@@ -272,7 +272,7 @@ KitDialog {
                                         horizontalAlignment: stageLabel.modelData.right ? Text.AlignLeft : Text.AlignRight
                                         verticalAlignment: Text.AlignVCenter
                                         elide: Text.ElideRight
-                                        font.pixelSize: 12
+                                        font.pixelSize: Core.FontSize.small
                                         color: Core.Palette.textRegular
                                     }
                                 }

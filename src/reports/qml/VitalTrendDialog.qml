@@ -78,7 +78,7 @@ KitDialog {
                         }
                         KitLabel {
                             text: entry.modelData
-                            font.pixelSize: 12
+                            font.pixelSize: Core.FontSize.small
                             color: Core.Palette.textRegular
                         }
                         TapHandler { onTapped: trend.toggleSeries(entry.index) }
@@ -122,7 +122,7 @@ KitDialog {
                     tickCount: 6
                     labelFormat: "%g"
                     labelsFont.family: Core.Palette.fontFamily
-                    labelsFont.pixelSize: 11
+                    labelsFont.pixelSize: Core.FontSize.tiny
                     labelsColor: Core.Palette.textRegular
                     gridLineColor: Core.Palette.borderLighter
                     lineVisible: false
@@ -221,7 +221,7 @@ KitDialog {
                 TextMetrics {
                     id: timeMetrics
                     font.family: Core.Palette.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: Core.FontSize.tiny
                 }
                 Repeater {
                     model: timeLabels.placed
@@ -233,7 +233,7 @@ KitDialog {
                         elide: Text.ElideRight
                         text: modelData.text
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        font.pixelSize: Core.FontSize.tiny
                         color: Core.Palette.textRegular
                     }
                 }
@@ -298,7 +298,7 @@ KitDialog {
                     anchors.centerIn: parent
                     text: trend.tooltipText(hover.index)
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: Core.FontSize.detail
                     color: Core.Palette.textRegular
                 }
             }

@@ -96,7 +96,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "布局配置"
                 color: Core.Palette.textPrimary
-                font.pixelSize: 16
+                font.pixelSize: Core.FontSize.subtitle
             }
             KitIconButton {
                 id: closeButton
@@ -246,7 +246,7 @@ Item {
                                 anchors.centerIn: parent
                                 text: row.isTitle ? row.modelData.title : ""
                                 color: Core.Palette.textPrimary
-                                font.pixelSize: 14
+                                font.pixelSize: Core.FontSize.body
                             }
                         }
                     }
@@ -259,7 +259,7 @@ Item {
                         elide: Text.ElideRight
                         text: row.isTitle ? "" : row.modelData.label
                         color: Core.Palette.textRegular
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                     }
 
                     Loader {
@@ -312,7 +312,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: "点击下方按钮，复制布局配置去 `src/store/modules/themeConfig` 中修改。"
                     color: Core.Palette.warning
-                    font.pixelSize: 12
+                    font.pixelSize: Core.FontSize.small
                 }
             }
             Item { width: 1; height: 10 }

@@ -100,7 +100,7 @@ Item {
                     minimumPixelSize: 6
                     rotation: 30
                     text: tile.badge
-                    font.pixelSize: 12
+                    font.pixelSize: Core.FontSize.small
                     font.letterSpacing: 1
                     color: tile.lit ? Core.Palette.primary : Core.Palette.primaryLight5
                     Behavior on color { ColorAnimation { duration: 300 } }

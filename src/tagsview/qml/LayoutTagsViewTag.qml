@@ -130,7 +130,7 @@ Item {
             text: tag.title
             textFormat: Text.PlainText
             wrapMode: Text.NoWrap
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
             color: tag.textColor
             Accessible.ignored: true
         }

@@ -101,7 +101,7 @@ T.Popup {
                                 text: suggestion.title
                                 textFormat: Text.PlainText
                                 color: Core.Palette.textRegular
-                                font.pixelSize: 14
+                                font.pixelSize: Core.FontSize.body
                             }
                         }
                         HoverHandler { id: rowHover }

@@ -155,7 +155,7 @@ KitDialog {
                     placeholderTextColor: Core.Palette.textPlaceholder
                     color: Core.Palette.textRegular
                     font.family: Core.Palette.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                     text: dialog.text("remark")
                     Accessible.name: "用户描述"
                     onTextChanged: {
@@ -171,7 +171,7 @@ KitDialog {
                     anchors.margins: 4
                     text: remark.length + " / 150"
                     color: Core.Palette.textPlaceholder
-                    font.pixelSize: 12
+                    font.pixelSize: Core.FontSize.small
                 }
             }
         }
@@ -209,7 +209,7 @@ KitDialog {
             verticalAlignment: Text.AlignVCenter
             text: fieldRow.label
             color: Core.Palette.textRegular
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
         }
         Item {
             id: holder

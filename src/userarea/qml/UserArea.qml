@@ -73,7 +73,7 @@ Item {
                             verticalAlignment: Text.AlignVCenter
                             color: sizeEntry.enabled ? (sizeEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular)
                                                   : Core.Palette.textPlaceholder
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                         }
                         background: Rectangle { color: sizeEntry.highlighted && sizeEntry.enabled ? Core.Palette.primaryLight9 : "transparent" }
                         onTriggered: controller.chooseSize(modelData.size)
@@ -141,7 +141,7 @@ Item {
                     text: controller.displayName
                     textFormat: Text.PlainText
                     color: area.textColour
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                 }
                 EleIcon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -215,7 +215,7 @@ Item {
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
                         color: editProfileEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                     }
                     background: Rectangle { color: editProfileEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
                     onTriggered: profile.editor.openForSignedInUser()
@@ -237,7 +237,7 @@ Item {
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
                         color: signOutEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                     }
                     background: Rectangle { color: signOutEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
                     onTriggered: logoutBox.open()

@@ -49,7 +49,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.NoWrap
             color: Core.Palette.textOnFill
-            font.pixelSize: 20
+            font.pixelSize: Core.FontSize.headline
         }
         // A 0.3 s scale-in that overshoots to 1.2 at 80 % of the time.
         SequentialAnimation on scale {

@@ -77,7 +77,7 @@ Column {
                 text: node.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 font.bold: node.isActive
                 color: node.isActive ? Core.Palette.textOnFill : Core.Palette.menuBarColor
             }

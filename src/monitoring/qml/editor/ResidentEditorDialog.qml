@@ -193,7 +193,7 @@ KitDialog {
                                 height: Core.Palette.controlHeight
                                 verticalAlignment: Text.AlignVCenter
                                 color: Core.Palette.textRegular
-                                font.pixelSize: 14
+                                font.pixelSize: Core.FontSize.body
                             }
                             KitTimeChooser {
                                 objectName: "field-" + cell.modelData.endKey
@@ -228,7 +228,7 @@ KitDialog {
                                     verticalAlignment: Text.AlignVCenter
                                     text: cell.modelData.arrows === "down" ? "\u2193" : "\u2191"
                                     color: cell.modelData.arrows === "down" ? Core.Palette.limitLow : Core.Palette.limitHigh
-                                    font.pixelSize: 20
+                                    font.pixelSize: Core.FontSize.headline
                                     font.bold: true
                                     Accessible.ignored: true
                                 }
@@ -245,7 +245,7 @@ KitDialog {
             visible: !editor.ready
             text: editor.statusText
             color: editor.loadFailed ? Core.Palette.danger : Core.Palette.textSecondary
-            font.pixelSize: 16
+            font.pixelSize: Core.FontSize.subtitle
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
