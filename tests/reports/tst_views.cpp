@@ -31,6 +31,7 @@
 #include <memory>
 
 extern void qml_register_types_Mattress_Core();
+extern void qml_register_types_Mattress_Kit();
 extern void qml_register_types_Mattress_Monitoring();
 extern void qml_register_types_Mattress_Reports();
 extern void qml_register_types_Mattress_Password();
@@ -205,6 +206,7 @@ void TestViews::initTestCase()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qml_register_types_Mattress_Core();
+    qml_register_types_Mattress_Kit();
     qml_register_types_Mattress_Monitoring();
     qml_register_types_Mattress_Reports();
     qml_register_types_Mattress_Password();

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Qt 6.4's month grid and weekday row set context properties on their delegates, which a bound
 // component (pragma ComponentBehavior: Bound) refuses with a warning for every cell: the delegates
@@ -42,14 +43,14 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Repeater {
-                model: [{ icon: "DArrowLeft", months: -12, name: "前一年" }, { icon: "ArrowLeft", months: -1, name: "上个月" }]
+                model: [{ icon: "DArrowLeft", months: -12, name: KitTexts.previousYear }, { icon: "ArrowLeft", months: -1, name: KitTexts.previousMonth }]
                 delegate: navButton
             }
         }
         KitLabel {
             anchors.centerIn: parent
-            text: root.yearMode ? root.yearPageStart + " 年 - " + (root.yearPageStart + 11) + " 年"
-                                : root.year + " 年 " + (root.month + 1) + " 月"
+            text: root.yearMode ? KitTexts.yearRange(root.yearPageStart, root.yearPageStart + 11)
+                                : KitTexts.yearMonth(root.year, root.month + 1)
             font.pixelSize: Core.FontSize.subtitle
             color: titleArea.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
             MouseArea {
@@ -70,7 +71,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Repeater {
-                model: [{ icon: "ArrowRight", months: 1, name: "下个月" }, { icon: "DArrowRight", months: 12, name: "后一年" }]
+                model: [{ icon: "ArrowRight", months: 1, name: KitTexts.nextMonth }, { icon: "DArrowRight", months: 12, name: KitTexts.nextYear }]
                 delegate: navButton
             }
         }
@@ -157,7 +158,7 @@ Column {
             width: 36
             height: 28
             required property string shortName
-            text: shortName.replace("周", "")
+            text: shortName.replace(KitTexts.weekdayPrefix, "")
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: Core.FontSize.body

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Modal dialog: title, close mark, body, and a right-aligned row of buttons (put them in
 // `buttons`). Escape and the close mark close it; a click on the dimmed page does not, so a
@@ -131,7 +132,7 @@ T.Dialog {
             anchors.right: parent.right
             width: 54
             height: 54
-            accessibleName: "关闭"
+            accessibleName: KitTexts.close
             onClicked: control.reject()
             contentItem: Item {
                 EleIcon {

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Drop-down list: `model` is a list of {label, value, disabled}; `value` is the chosen entry's value
 // (undefined for none). A filterable list narrows its entries to those containing the typed text.
@@ -187,7 +188,7 @@ FocusScope {
             onClicked: { field.text = ""; root.picked(undefined); }
         }
         Accessible.role: Accessible.Button
-        Accessible.name: "清空"
+        Accessible.name: KitTexts.clear
         Accessible.ignored: !showClear
     }
     HoverHandler { id: hover }
