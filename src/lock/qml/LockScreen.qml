@@ -218,7 +218,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: LockTexts.userNamePlaceholder
-                accessibleName: "用户名"
+                accessibleName: LockTexts.userName
                 prefixIcon: "ele-User"
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 onAccepted: passwordField.forceActiveFocus()
@@ -230,7 +230,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: LockTexts.passwordPlaceholder
-                accessibleName: "密码"
+                accessibleName: LockTexts.password
                 enabled: !controller.busy
                 onAccepted: root.submit()
                 suffix: Component {
@@ -238,7 +238,7 @@ Item {
                         objectName: "lockSubmit"
                         width: 46
                         height: 30
-                        accessibleName: "解锁"
+                        accessibleName: LockTexts.unlock
                         onClicked: root.submit()
                         background: Rectangle { color: Core.Palette.backgroundBase }
                         contentItem: Item {

@@ -83,7 +83,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: PasswordTexts.newPlaceholder
-                accessibleName: "新密码"
+                accessibleName: PasswordTexts.newPassword
                 text: screen.newPassword
                 errorMessage: screen.newPasswordError
                 validateOnBlur: false
@@ -96,7 +96,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: PasswordTexts.confirmPlaceholder
-                accessibleName: "确认密码"
+                accessibleName: PasswordTexts.confirmPassword
                 text: screen.confirmPassword
                 errorMessage: screen.confirmPasswordError
                 validateOnBlur: false
