@@ -55,7 +55,7 @@ KitDialog {
     buttons: [
         KitButton {
             type: "primary"
-            text: "我知道了"
+            text: MonitoringTexts.understood
             onClicked: modal.controller.closeAlarmModal()
         }
     ]

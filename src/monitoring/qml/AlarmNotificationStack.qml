@@ -105,7 +105,7 @@ T.Popup {
             KitLabel {
                 id: countText
                 anchors.centerIn: parent
-                text: "未确认报警 " + stack.unacknowledged.count
+                text: MonitoringTexts.unacknowledgedCount(stack.unacknowledged.count)
                 textFormat: Text.PlainText
                 color: Core.Palette.danger
                 font.pixelSize: Core.FontSize.body
@@ -201,7 +201,7 @@ T.Popup {
                     text: "×"
                     font.pixelSize: Core.FontSize.subtitle
                     color: Core.Palette.info
-                    accessibleName: "关闭"
+                    accessibleName: MonitoringTexts.close
                     // A click must not pull the focus out of a field the operator is typing in.
                     focusPolicy: Qt.TabFocus
                     onClicked: stack.model.close(note.notificationId)
@@ -214,8 +214,8 @@ T.Popup {
                     anchors.bottom: parent.bottom
                     anchors.margins: 6
                     size: "small"
-                    text: "确认"
-                    Accessible.name: "确认报警"
+                    text: MonitoringTexts.confirm
+                    Accessible.name: MonitoringTexts.acknowledgeAlarm
                     focusPolicy: Qt.TabFocus
                     enabled: !stack.settling
                     onClicked: {
@@ -241,7 +241,7 @@ T.Popup {
             KitLabel {
                 id: moreText
                 anchors.centerIn: parent
-                text: "还有 " + stack.model.hiddenCount + " 条报警"
+                text: MonitoringTexts.moreAlarms(stack.model.hiddenCount)
                 textFormat: Text.PlainText
                 color: Core.Palette.warning
                 font.pixelSize: Core.FontSize.body

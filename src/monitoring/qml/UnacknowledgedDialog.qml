@@ -12,7 +12,7 @@ KitDialog {
 
     required property BoardController controller
 
-    title: "未确认报警"
+    title: MonitoringTexts.unacknowledged
 
     // The rows close up when one is acknowledged: the second press of a double click would land on
     // the next alarm's "确认" and acknowledge it unseen. Presses are taken again after the
@@ -63,8 +63,8 @@ KitDialog {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 size: "small"
-                text: "确认"
-                Accessible.name: "确认报警 " + row.sentence
+                text: MonitoringTexts.confirm
+                Accessible.name: MonitoringTexts.acknowledgeAlarm + " " + row.sentence
                 enabled: !dialog.settling
                 onClicked: {
                     dialog.settling = true;
@@ -109,13 +109,13 @@ KitDialog {
     buttons: [
         KitButton {
             objectName: "unacknowledgedClose"
-            text: "关闭"
+            text: MonitoringTexts.close
             onClicked: dialog.close()
         },
         KitButton {
             objectName: "acknowledgeAll"
             type: "primary"
-            text: "全部确认"
+            text: MonitoringTexts.acknowledgeAll
             onClicked: dialog.controller.unacknowledged.acknowledgeAll()
         }
     ]

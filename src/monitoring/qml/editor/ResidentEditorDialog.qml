@@ -253,12 +253,12 @@ KitDialog {
 
     buttons: [
         KitButton {
-            text: "取 消"
+            text: MonitoringTexts.editorCancel
             onClicked: editor.close()
         },
         KitButton {
             objectName: "saveButton"
-            text: "保 存"
+            text: MonitoringTexts.editorSave
             type: "primary"
             busy: editor.saving
             // Off once this opening's record is saved: the dialog is still fading out then.
