@@ -13,7 +13,7 @@ KitDialog {
     readonly property alias report: report
     function openDialog(resident) { report.openDialog(resident); }
 
-    title: "睡眠质量"
+    title: ReportTexts.sleepTitle
     width: Math.round((parent ? parent.width : 1000) * 0.7)
     topShare: 0.05
     closeOnClickModal: true
@@ -62,11 +62,11 @@ KitDialog {
                             width: 200
                             model: report.options
                             value: report.currentId
-                            placeholderText: "请选择睡眠开始时间"
+                            placeholderText: ReportTexts.sleepStartPlaceholder
                             onPicked: (v) => report.currentId = v
                         }
                         KitButton {
-                            text: "查询"
+                            text: ReportTexts.query
                             type: "primary"
                             onClicked: report.renderSession()
                         }
@@ -244,7 +244,7 @@ KitDialog {
                             visible: report.stagesEmpty
                             x: stageChart.centreX - width / 2
                             y: stageChart.centreY - height / 2
-                            text: "暂无睡眠分期数据"
+                            text: ReportTexts.noStages
                             textFormat: Text.PlainText
                             font.pixelSize: Core.FontSize.body
                             color: Core.Palette.textSecondary

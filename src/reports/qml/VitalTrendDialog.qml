@@ -13,7 +13,7 @@ KitDialog {
     readonly property alias trend: trend
     function openDialog(resident) { trend.openDialog(resident); }
 
-    title: "睡眠质量分析"
+    title: ReportTexts.trendTitle
     width: Math.round((parent ? parent.width : 1000) * 0.8)
     topShare: 0.05
     closeOnClickModal: true
@@ -36,12 +36,12 @@ KitDialog {
                 width: 400
                 begin: trend.begin
                 end: trend.end
-                beginPlaceholder: "请选择开始时间"
-                endPlaceholder: "请选择结束时间"
+                beginPlaceholder: ReportTexts.beginPlaceholder
+                endPlaceholder: ReportTexts.endPlaceholder
                 onPeriodPicked: (b, e) => { trend.begin = b; trend.end = e; }
             }
             KitButton {
-                text: "查询"
+                text: ReportTexts.query
                 type: "primary"
                 onClicked: trend.queryVitals()
             }
