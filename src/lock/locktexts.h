@@ -36,8 +36,8 @@ inline QString unlockFailed()
 }
 } // namespace LockTexts
 
-/// @brief The texts above that the lock screen shows as they stand, as the QML singleton
-/// `LockTexts`, so that the view does not repeat them.
+/// @brief The lock screen's texts for its view (QML singleton `LockTexts`): those above that it
+/// shows as they stand, and the words only the view uses.
 class LockTextTable : public QObject
 {
     Q_OBJECT
@@ -47,6 +47,10 @@ class LockTextTable : public QObject
     Q_PROPERTY(QString userNamePlaceholder READ userNamePlaceholder CONSTANT)
     Q_PROPERTY(QString slideToUnlock READ slideToUnlock CONSTANT)
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
+    /// Accessible names of the unlock form's fields and button.
+    Q_PROPERTY(QString userName READ userName CONSTANT)
+    Q_PROPERTY(QString password READ password CONSTANT)
+    Q_PROPERTY(QString unlock READ unlock CONSTANT)
   public:
     using QObject::QObject;
 
@@ -54,4 +58,7 @@ class LockTextTable : public QObject
     static QString userNamePlaceholder() { return LockTexts::userNamePlaceholder(); }
     static QString slideToUnlock() { return LockTexts::slideToUnlock(); }
     static QString displayName() { return LockTexts::displayName(); }
+    static QString userName() { return QStringLiteral("用户名"); }
+    static QString password() { return QStringLiteral("密码"); }
+    static QString unlock() { return QStringLiteral("解锁"); }
 };

@@ -38,8 +38,8 @@ inline QString greetingSeparator()
 }
 } // namespace LoginTexts
 
-/// @brief The texts above that the login screen shows as they stand, as the QML singleton
-/// `LoginTexts`, so that the view does not repeat them.
+/// @brief The login screen's texts for its view (QML singleton `LoginTexts`): those above that it
+/// shows as they stand, and the words only the view uses.
 class LoginTextTable : public QObject
 {
     Q_OBJECT
@@ -47,9 +47,27 @@ class LoginTextTable : public QObject
     QML_SINGLETON
     Q_PROPERTY(QString usernamePlaceholder READ usernamePlaceholder CONSTANT)
     Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT)
+    /// Accessible names of the sign-in fields.
+    Q_PROPERTY(QString username READ username CONSTANT)
+    Q_PROPERTY(QString password READ password CONSTANT)
+    Q_PROPERTY(QString rememberPassword READ rememberPassword CONSTANT)
+    Q_PROPERTY(QString signIn READ signIn CONSTANT)
+    /// The server button's accessible name and the server dialog's title.
+    Q_PROPERTY(QString serverSettings READ serverSettings CONSTANT)
+    Q_PROPERTY(QString serverAddress READ serverAddress CONSTANT)
+    Q_PROPERTY(QString ok READ ok CONSTANT)
+    Q_PROPERTY(QString cancel READ cancel CONSTANT)
   public:
     using QObject::QObject;
 
     static QString usernamePlaceholder() { return LoginTexts::usernamePlaceholder(); }
     static QString passwordPlaceholder() { return LoginTexts::passwordPlaceholder(); }
+    static QString username() { return QStringLiteral("用户名"); }
+    static QString password() { return QStringLiteral("密码"); }
+    static QString rememberPassword() { return QStringLiteral("记住密码"); }
+    static QString signIn() { return QStringLiteral("登 录"); }
+    static QString serverSettings() { return QStringLiteral("设置服务器"); }
+    static QString serverAddress() { return QStringLiteral("服务器地址"); }
+    static QString ok() { return QStringLiteral("确定"); }
+    static QString cancel() { return QStringLiteral("取消"); }
 };

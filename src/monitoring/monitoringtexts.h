@@ -59,8 +59,8 @@ inline const QString MissedSummary = QStringLiteral("实时通道断开期间收
 
 } // namespace MonitoringTexts
 
-/// @brief The texts above that the board's views show as they stand, as the QML singleton
-/// `MonitoringTexts`, so that the views do not repeat them.
+/// @brief The board's texts for its views (QML singleton `MonitoringTexts`): those above that they
+/// show as they stand, and the words only the views use.
 class MonitoringTextTable : public QObject
 {
     Q_OBJECT
@@ -74,6 +74,28 @@ class MonitoringTextTable : public QObject
     Q_PROPERTY(QString cancel READ cancel CONSTANT)
     Q_PROPERTY(QString logoutQuestion READ logoutQuestion CONSTANT)
     Q_PROPERTY(QString loggingOut READ loggingOut CONSTANT)
+    Q_PROPERTY(QString confirm READ confirm CONSTANT)
+
+    /// The header's search: its label (the field's accessible name too) and placeholder.
+    Q_PROPERTY(QString residentName READ residentName CONSTANT)
+    Q_PROPERTY(QString residentNamePlaceholder READ residentNamePlaceholder CONSTANT)
+    Q_PROPERTY(QString search READ search CONSTANT)
+    Q_PROPERTY(QString add READ add CONSTANT)
+    /// The account button's name while the account is not known yet, and its menu's.
+    Q_PROPERTY(QString account READ account CONSTANT)
+    Q_PROPERTY(QString accountMenu READ accountMenu CONSTANT)
+    Q_PROPERTY(QString logout READ logout CONSTANT)
+    /// The unacknowledged-alarm dialog's title.
+    Q_PROPERTY(QString unacknowledged READ unacknowledged CONSTANT)
+    /// The accessible name of a note's acknowledge button; a row of the dialog adds its sentence.
+    Q_PROPERTY(QString acknowledgeAlarm READ acknowledgeAlarm CONSTANT)
+    Q_PROPERTY(QString acknowledgeAll READ acknowledgeAll CONSTANT)
+    Q_PROPERTY(QString close READ close CONSTANT)
+    /// The alarm box's only button.
+    Q_PROPERTY(QString understood READ understood CONSTANT)
+    /// The resident editor's buttons, spaced as the dialog shows them.
+    Q_PROPERTY(QString editorCancel READ editorCancel CONSTANT)
+    Q_PROPERTY(QString editorSave READ editorSave CONSTANT)
   public:
     using QObject::QObject;
 
@@ -85,4 +107,27 @@ class MonitoringTextTable : public QObject
     static QString cancel() { return MonitoringTexts::Cancel; }
     static QString logoutQuestion() { return MonitoringTexts::LogoutQuestion; }
     static QString loggingOut() { return MonitoringTexts::LoggingOut; }
+    static QString confirm() { return MonitoringTexts::Confirm; }
+    static QString residentName() { return QStringLiteral("用户名称"); }
+    static QString residentNamePlaceholder() { return QStringLiteral("请输入用户名称"); }
+    static QString search() { return QStringLiteral("查询"); }
+    static QString add() { return QStringLiteral("新增"); }
+    static QString account() { return QStringLiteral("账户"); }
+    static QString accountMenu() { return QStringLiteral("账户菜单"); }
+    static QString logout() { return QStringLiteral("退出登录"); }
+    static QString unacknowledged() { return QStringLiteral("未确认报警"); }
+    static QString acknowledgeAlarm() { return QStringLiteral("确认报警"); }
+    static QString acknowledgeAll() { return QStringLiteral("全部确认"); }
+    static QString close() { return QStringLiteral("关闭"); }
+    static QString understood() { return QStringLiteral("我知道了"); }
+    static QString editorCancel() { return QStringLiteral("取 消"); }
+    static QString editorSave() { return QStringLiteral("保 存"); }
+
+    /// The count of alarms nobody has acknowledged, on the header's button and above the notes.
+    Q_INVOKABLE static QString unacknowledgedCount(int count)
+    {
+        return unacknowledged() + QLatin1Char(' ') + QString::number(count);
+    }
+    /// The line under the notes when more alarms wait than fit.
+    Q_INVOKABLE static QString moreAlarms(int count) { return QStringLiteral("还有 %1 条报警").arg(count); }
 };

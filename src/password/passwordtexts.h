@@ -21,8 +21,8 @@ inline const QString TooLong = QStringLiteral("新密码过长，无法加密发
 inline const QString SignInAgainCode = QStringLiteral("90000");
 } // namespace PasswordTexts
 
-/// @brief The texts above that the change-password screen shows as they stand, as the QML
-/// singleton `PasswordTexts`, so that the view does not repeat them.
+/// @brief The change-password screen's texts for its view (QML singleton `PasswordTexts`): those
+/// above that it shows as they stand, and the words only the view uses.
 class PasswordTextTable : public QObject
 {
     Q_OBJECT
@@ -31,10 +31,15 @@ class PasswordTextTable : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString newPlaceholder READ newPlaceholder CONSTANT)
     Q_PROPERTY(QString confirmPlaceholder READ confirmPlaceholder CONSTANT)
+    /// Accessible names of the two fields.
+    Q_PROPERTY(QString newPassword READ newPassword CONSTANT)
+    Q_PROPERTY(QString confirmPassword READ confirmPassword CONSTANT)
   public:
     using QObject::QObject;
 
     static QString title() { return PasswordTexts::Title; }
     static QString newPlaceholder() { return PasswordTexts::NewPlaceholder; }
     static QString confirmPlaceholder() { return PasswordTexts::ConfirmPlaceholder; }
+    static QString newPassword() { return QStringLiteral("新密码"); }
+    static QString confirmPassword() { return QStringLiteral("确认密码"); }
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 /// The sleep reports' texts and chart colours, kept together.
 namespace ReportTexts {
@@ -47,3 +49,28 @@ inline const QStringList SeriesColors{
     QStringLiteral("#ee6666"), QStringLiteral("#73c0de"), QStringLiteral("#3ba272"),
     QStringLiteral("#fc8452"), QStringLiteral("#9a60b4"), QStringLiteral("#ea7ccc")};
 } // namespace ReportTexts
+
+/// @brief The report dialogs' own words for their views (QML singleton `ReportTexts`).
+class ReportTextTable : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ReportTexts)
+    QML_SINGLETON
+    Q_PROPERTY(QString sleepTitle READ sleepTitle CONSTANT)
+    Q_PROPERTY(QString sleepStartPlaceholder READ sleepStartPlaceholder CONSTANT)
+    Q_PROPERTY(QString noStages READ noStages CONSTANT)
+    Q_PROPERTY(QString trendTitle READ trendTitle CONSTANT)
+    Q_PROPERTY(QString beginPlaceholder READ beginPlaceholder CONSTANT)
+    Q_PROPERTY(QString endPlaceholder READ endPlaceholder CONSTANT)
+    Q_PROPERTY(QString query READ query CONSTANT)
+  public:
+    using QObject::QObject;
+
+    static QString sleepTitle() { return QStringLiteral("睡眠质量"); }
+    static QString sleepStartPlaceholder() { return QStringLiteral("请选择睡眠开始时间"); }
+    static QString noStages() { return QStringLiteral("暂无睡眠分期数据"); }
+    static QString trendTitle() { return QStringLiteral("睡眠质量分析"); }
+    static QString beginPlaceholder() { return QStringLiteral("请选择开始时间"); }
+    static QString endPlaceholder() { return QStringLiteral("请选择结束时间"); }
+    static QString query() { return QStringLiteral("查询"); }
+};

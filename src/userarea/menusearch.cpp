@@ -5,6 +5,7 @@
 #include "router.h"
 #include "storecontainer.h"
 #include "tagsviewroutesstore.h"
+#include "userareatexts.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
@@ -89,7 +90,7 @@ bool MenuSearch::choose(int row)
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
             // Only web addresses leave the program; anything else could start a local program.
-            m_context->notifier()->warning(QStringLiteral("无法打开此链接"));
+            m_context->notifier()->warning(UserAreaTexts::linkUnopenable());
             return false;
         }
         QDesktopServices::openUrl(url);

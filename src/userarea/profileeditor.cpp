@@ -7,6 +7,7 @@
 #include "servicefuture.h"
 #include "sessionstore.h"
 #include "userapi.h"
+#include "userareatexts.h"
 
 #include <QJsonValue>
 #include <QLoggingCategory>
@@ -108,13 +109,11 @@ bool ProfileEditor::validate()
     const QJsonValue name = m_form.value(QStringLiteral("username"));
     const bool ok =
         name.isString() ? !name.toString().trimmed().isEmpty() : !(name.isNull() || name.isUndefined());
-    const QString error = ok ? QString() : QStringLiteral("请输入用户名");
-    const QString phone = isPhone(m_form.value(QStringLiteral("phone")).toString())
-                              ? QString()
-                              : QStringLiteral("请输入正确的手机号");
-    const QString email = isEmail(m_form.value(QStringLiteral("email")).toString())
-                              ? QString()
-                              : QStringLiteral("请输入正确的邮箱地址");
+    const QString error = ok ? QString() : UserAreaTexts::usernameRequired();
+    const QString phone =
+        isPhone(m_form.value(QStringLiteral("phone")).toString()) ? QString() : UserAreaTexts::phoneInvalid();
+    const QString email =
+        isEmail(m_form.value(QStringLiteral("email")).toString()) ? QString() : UserAreaTexts::emailInvalid();
     if (error != m_usernameError || phone != m_phoneError || email != m_emailError) {
         m_usernameError = error;
         m_phoneError = phone;
@@ -136,7 +135,7 @@ bool ProfileEditor::save()
     ServiceFuture::settle(
         UserApi(m_context->client()).save(m_form, QStringLiteral("PUT")), notifier,
         [self, notifier] {
-            notifier->success(QStringLiteral("保存成功"));
+            notifier->success(UserAreaTexts::saved());
             if (!self)
                 return;
             self->m_saved = true;

@@ -21,6 +21,8 @@ inline const QString CloseFullScreen = QStringLiteral("关闭全屏");
 inline const QString BackToTop = QStringLiteral("回到顶部");
 inline const QString ToggleMenu = QStringLiteral("展开或收起菜单");
 inline const QString CloseMenuMask = QStringLiteral("关闭菜单");
+/// A route whose page is not part of this build.
+inline const QString PageUnderConstruction = QStringLiteral("页面建设中");
 } // namespace WorkspaceTexts
 
 /// @brief The texts above that the frame and its pages show as they stand, as the QML singleton
@@ -43,6 +45,7 @@ class WorkspaceTextTable : public QObject
     Q_PROPERTY(QString backToTop READ backToTop CONSTANT)
     Q_PROPERTY(QString toggleMenu READ toggleMenu CONSTANT)
     Q_PROPERTY(QString closeMenuMask READ closeMenuMask CONSTANT)
+    Q_PROPERTY(QString pageUnderConstruction READ pageUnderConstruction CONSTANT)
   public:
     using QObject::QObject;
 
@@ -59,4 +62,5 @@ class WorkspaceTextTable : public QObject
     static QString backToTop() { return WorkspaceTexts::BackToTop; }
     static QString toggleMenu() { return WorkspaceTexts::ToggleMenu; }
     static QString closeMenuMask() { return WorkspaceTexts::CloseMenuMask; }
+    static QString pageUnderConstruction() { return WorkspaceTexts::PageUnderConstruction; }
 };

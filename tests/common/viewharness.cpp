@@ -12,9 +12,17 @@
 #include <QTest>
 #include <algorithm>
 
+extern void qml_register_types_Mattress_Kit();
+
 bool ViewFolder::prepare(const QStringList &folders, const QStringList &files, const QByteArray &content,
                          const QByteArray &imports)
 {
+    // The copied kit files import the kit's own module (its rules and texts).
+    static const bool kitRegistered = [] {
+        qml_register_types_Mattress_Kit();
+        return true;
+    }();
+    Q_UNUSED(kitRegistered);
     const QString root = QStringLiteral(MATTRESS_SOURCE_DIR);
     const auto copy = [this](const QString &from) {
         const QString to = m_dir.filePath(QFileInfo(from).fileName());

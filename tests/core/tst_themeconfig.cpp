@@ -555,6 +555,7 @@ void TestThemeConfig::paletteTextIsReadable_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("surface");
+    QTest::addColumn<double>("minimum");
     // Each text colour on every surface the views draw it on: controls, cards and dialogs
     // (backgroundBase), panels, table headers and hovered rows (background), the page itself, and
     // the bars with the record's default colours. Disabled text is left out: it marks a control
@@ -573,11 +574,32 @@ void TestThemeConfig::paletteTextIsReadable_data()
         {"topBarColor", "topBar"},
         {"menuBarColor", "menuBar"},
         {"columnsMenuBarColor", "columnsMenuBar"},
+        {"textStrong", "backgroundBase"},
+        {"textOnFill", "bannerLost"},
+    };
+    // The soft notices keep their light look (the state colour on its pale tint, about 2-2.6 : 1);
+    // their dark tints are chosen to read.
+    const QList<std::pair<const char *, const char *>> darkPairs = {
+        {"bannerOkText", "bannerOk"},
+        {"danger", "dangerNotice"},
+        {"warning", "warningNotice"},
+    };
+    // Large text (the alarm box's 30 px words) needs 3 : 1.
+    const QList<std::pair<const char *, const char *>> largePairs = {
+        {"alarmText", "backgroundBase"},
+    };
+    auto add = [](bool dark, const char *text, const char *surface, double minimum) {
+        QTest::addRow("%s %s on %s", dark ? "dark" : "light", text, surface)
+            << dark << text << surface << minimum;
     };
     for (const bool dark : {false, true}) {
         for (const auto &[text, surface] : pairs)
-            QTest::addRow("%s %s on %s", dark ? "dark" : "light", text, surface) << dark << text << surface;
+            add(dark, text, surface, 4.5);
+        for (const auto &[text, surface] : largePairs)
+            add(dark, text, surface, 3.0);
     }
+    for (const auto &[text, surface] : darkPairs)
+        add(true, text, surface, 4.5);
 }
 
 void TestThemeConfig::paletteTextIsReadable()
@@ -585,6 +607,7 @@ void TestThemeConfig::paletteTextIsReadable()
     QFETCH(bool, dark);
     QFETCH(QString, text);
     QFETCH(QString, surface);
+    QFETCH(double, minimum);
     ThemeConfigStore store;
     store.setIsIsDark(dark);
     Palette palette(&store);
@@ -593,7 +616,7 @@ void TestThemeConfig::paletteTextIsReadable()
     QVERIFY(ink.isValid() && ground.isValid());
     const double ratio = ColorMix::contrastRatio(ink, ground);
     QVERIFY2(
-        ratio >= 4.5,
+        ratio >= minimum,
         qPrintable(QStringLiteral("%1 on %2: %3 : 1").arg(ink.name(), ground.name()).arg(ratio, 0, 'f', 2)));
 }
 

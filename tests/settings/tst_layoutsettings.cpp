@@ -6,16 +6,20 @@
 #include "localstore.h"
 #include "notifier.h"
 #include "sessionstore.h"
+#include "settingstexts.h"
 #include "storecontainer.h"
+#include "themeconfigfields.h"
 #include "themeconfigstore.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -65,6 +69,7 @@ class TestLayoutSettings : public QObject
     void copyGivesTheSavedRecordWithTheDrawerClosed();
     void resetForgetsEverythingAndReloads();
     void firstStartSavesBothAndTheFrequency();
+    void drawerRowsFitTheRecord();
 };
 
 void TestLayoutSettings::primaryColours_data()
@@ -323,6 +328,54 @@ void TestLayoutSettings::firstStartSavesBothAndTheFrequency()
     QCOMPARE(load.local()->get(QStringLiteral("frequency"))->toInt(), 1);
     QVERIFY(!load.savedAppearance().isEmpty());
     QCOMPARE(variable(load.savedStyle(), QStringLiteral("--el-color-primary")), QStringLiteral("#409eff"));
+}
+
+// Each row of the drawer edits a field of the appearance record with a control of the field's type,
+// offers only values the record holds, and is tied to a layout the drawer knows.
+void TestLayoutSettings::drawerRowsFitTheRecord()
+{
+    const auto &fields = themeConfigFields();
+    const QStringList layoutConditions = {QStringLiteral("columns"), QStringLiteral("notTransverse"),
+                                          QStringLiteral("classic"), QStringLiteral("breadcrumb")};
+    const QHash<QString, QMetaType::Type> typeOfKind = {
+        {QStringLiteral("switch"), QMetaType::Bool},         {QStringLiteral("colour"), QMetaType::QString},
+        {QStringLiteral("colourAlpha"), QMetaType::QString}, {QStringLiteral("text"), QMetaType::QString},
+        {QStringLiteral("select"), QMetaType::QString},      {QStringLiteral("number"), QMetaType::Int},
+    };
+    QStringList edited;
+    for (const QVariant &item : SettingsTexts::rows()) {
+        const QVariantMap row = item.toMap();
+        const QString name = row.value(QStringLiteral("field")).toString();
+        if (row.contains(QStringLiteral("only")))
+            QVERIFY2(layoutConditions.contains(row.value(QStringLiteral("only")).toString()),
+                     qPrintable(name));
+        if (row.contains(QStringLiteral("title"))) {
+            QVERIFY(!row.value(QStringLiteral("title")).toString().isEmpty());
+            QVERIFY(name.isEmpty());
+            continue;
+        }
+        QVERIFY2(!row.value(QStringLiteral("label")).toString().isEmpty(), qPrintable(name));
+        QVERIFY2(!edited.contains(name), qPrintable(name));
+        edited << name;
+        const auto field = std::find_if(fields.cbegin(), fields.cend(),
+                                        [&](const ThemeConfigField &f) { return f.name == name; });
+        QVERIFY2(field != fields.cend(), qPrintable(name));
+        const QString kind = row.value(QStringLiteral("kind")).toString();
+        QVERIFY2(typeOfKind.contains(kind), qPrintable(name));
+        QCOMPARE(typeOfKind.value(kind), field->type);
+        if (kind == QLatin1String("number")) {
+            QVERIFY2(field->accepts(row.value(QStringLiteral("min")).toInt()), qPrintable(name));
+            QVERIFY2(field->accepts(row.value(QStringLiteral("max")).toInt()), qPrintable(name));
+        }
+        if (kind == QLatin1String("select")) {
+            const QVariantList options = row.value(QStringLiteral("options")).toList();
+            QVERIFY2(!options.isEmpty(), qPrintable(name));
+            for (const QVariant &option : options)
+                QVERIFY2(field->accepts(option.toMap().value(QStringLiteral("value")).toString()),
+                         qPrintable(name));
+        }
+    }
+    QVERIFY(!edited.isEmpty());
 }
 
 QTEST_MAIN(TestLayoutSettings)

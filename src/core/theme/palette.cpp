@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "colormix.h"
+#include "fontsize.h"
 #include "themeconfigstore.h"
 
 #include <QFontDatabase>
@@ -85,6 +86,16 @@ void Palette::recompute()
         next.menuBarActiveColor = recordColour(theme, "menuBarActiveColor", QColor(0, 0, 0, 51));
         next.columnsMenuBar = recordColour(theme, "columnsMenuBar", hex("#545c64"));
         next.columnsMenuBarColor = recordColour(theme, "columnsMenuBarColor", hex("#e6e6e6"));
+        next.textStrong = hex("#333333");
+        next.overlay = QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.5f);
+        next.bannerOk = hex("#f0f9eb");
+        next.dangerNotice = hex("#fef0f0");
+        next.dangerNoticeBorder = hex("#fbc4c4");
+        next.warningNotice = hex("#fdf6ec");
+        next.warningNoticeBorder = hex("#f5dab1");
+        next.previewMain = hex("#e9eef3");
+        next.previewAside = hex("#d3dce6");
+        next.previewHeader = hex("#b3c0d1");
     } else {
         // The dark set replaces the neutral colours and the record's bar colours.
         const QColor bars = hex("#191919");
@@ -104,6 +115,18 @@ void Palette::recompute()
         next.topBarColor = next.menuBarColor = next.columnsMenuBarColor = barText;
         next.menuBarActiveColor = ColorMix::parse(QStringLiteral("rgba(0, 0, 0, 0.3)"));
         next.shades[Primary][Light9] = hex("#3c3c3c");
+        next.textStrong = barText;
+        next.overlay = QColor::fromRgbF(42 / 255.0f, 42 / 255.0f, 42 / 255.0f, 0.8f);
+        // A tinted surface is one tenth of its state colour over near-black (its border four
+        // tenths), so the state colour itself stays readable on it.
+        next.bannerOk = hex("#1c2518");
+        next.dangerNotice = hex("#2b1d1d");
+        next.dangerNoticeBorder = hex("#6e3737");
+        next.warningNotice = hex("#292218");
+        next.warningNoticeBorder = hex("#684d24");
+        next.previewMain = hex("#505050");
+        next.previewAside = hex("#3c3c3c");
+        next.previewHeader = hex("#303030");
     }
 
     if (next == m_colours)
@@ -133,7 +156,7 @@ int Palette::controlHeightFor(const QString &size)
 
 int Palette::fontSizeFor(const QString &size)
 {
-    return size == QLatin1String("small") ? 12 : 14;
+    return size == QLatin1String("small") ? FontSize::Small : FontSize::Body;
 }
 
 QStringList Palette::fontFamilies()

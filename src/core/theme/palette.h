@@ -82,9 +82,48 @@ class Palette : public QObject
     Q_PROPERTY(QColor columnsMenuBar READ columnsMenuBar NOTIFY changed)
     Q_PROPERTY(QColor columnsMenuBarColor READ columnsMenuBarColor NOTIFY changed)
 
+    /// Text, glyphs and marks drawn on a filled accent or state colour (buttons, checked boxes,
+    /// active tags and menu rows, the lost-link banner) or on the sign-in and lock pictures: white
+    /// in both sets.
+    Q_PROPERTY(QColor textOnFill READ textOnFill CONSTANT)
+    /// The near-black of headings and glyphs drawn apart from the kit's greys; the dark set's
+    /// primary text in dark mode.
+    Q_PROPERTY(QColor textStrong READ textStrong NOTIFY changed)
+    /// The veil under a drawer.
+    Q_PROPERTY(QColor overlay READ overlay NOTIFY changed)
+
+    /// The live link's banner: the quiet line while connected (its surface and text) and the red bar
+    /// while cards and alarms may be stale (text in textOnFill).
+    Q_PROPERTY(QColor bannerOk READ bannerOk NOTIFY changed)
+    Q_PROPERTY(QColor bannerOkText READ bannerOkText CONSTANT)
+    Q_PROPERTY(QColor bannerLost READ bannerLost CONSTANT)
+    /// Soft notice pills: the unacknowledged-alarm count (danger) and the hidden-notes count
+    /// (warning), each with its border; their text is the state colour itself.
+    Q_PROPERTY(QColor dangerNotice READ dangerNotice NOTIFY changed)
+    Q_PROPERTY(QColor dangerNoticeBorder READ dangerNoticeBorder NOTIFY changed)
+    Q_PROPERTY(QColor warningNotice READ warningNotice NOTIFY changed)
+    Q_PROPERTY(QColor warningNoticeBorder READ warningNoticeBorder NOTIFY changed)
+    /// The words of an alarm in the alarm box (large text).
+    Q_PROPERTY(QColor alarmText READ alarmText CONSTANT)
+    /// The dot that marks an entry of the alarm feed.
+    Q_PROPERTY(QColor alarmMark READ alarmMark CONSTANT)
+    /// Arrows beside a threshold field: an upper limit (alarm when above) and a lower one.
+    Q_PROPERTY(QColor limitHigh READ limitHigh CONSTANT)
+    Q_PROPERTY(QColor limitLow READ limitLow CONSTANT)
+    /// The legend mark of a chart series the operator has hidden.
+    Q_PROPERTY(QColor seriesHidden READ seriesHidden CONSTANT)
+    /// The miniature frames of the layout chooser: content area, side menu and top bar.
+    Q_PROPERTY(QColor previewMain READ previewMain NOTIFY changed)
+    Q_PROPERTY(QColor previewAside READ previewAside NOTIFY changed)
+    Q_PROPERTY(QColor previewHeader READ previewHeader NOTIFY changed)
+
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     /// The deep blue of the sign-in pictures: the glow around the login and password cards.
     Q_PROPERTY(QColor cardGlow READ cardGlow CONSTANT)
+    /// The password page's button, in the pictures' blue rather than the accent colour.
+    Q_PROPERTY(QColor signInButton READ signInButton CONSTANT)
+    /// What the sign-in and lock pictures are laid on and veiled with: they are light in both sets.
+    Q_PROPERTY(QColor pictureBackdrop READ pictureBackdrop CONSTANT)
 
     /// "large", "default" or "small": the size every control takes, fixed when the interface loads.
     Q_PROPERTY(QString componentSize READ componentSize WRITE setComponentSize NOTIFY componentSizeChanged)
@@ -177,8 +216,28 @@ class Palette : public QObject
     QColor menuBarActiveColor() const { return m_colours.menuBarActiveColor; }
     QColor columnsMenuBar() const { return m_colours.columnsMenuBar; }
     QColor columnsMenuBarColor() const { return m_colours.columnsMenuBarColor; }
+    static QColor textOnFill() { return QColor(0xff, 0xff, 0xff); }
+    QColor textStrong() const { return m_colours.textStrong; }
+    QColor overlay() const { return m_colours.overlay; }
+    QColor bannerOk() const { return m_colours.bannerOk; }
+    static QColor bannerOkText() { return QColor(0x4c, 0xaf, 0x50); }
+    static QColor bannerLost() { return QColor(0xd9, 0x30, 0x26); }
+    QColor dangerNotice() const { return m_colours.dangerNotice; }
+    QColor dangerNoticeBorder() const { return m_colours.dangerNoticeBorder; }
+    QColor warningNotice() const { return m_colours.warningNotice; }
+    QColor warningNoticeBorder() const { return m_colours.warningNoticeBorder; }
+    static QColor alarmText() { return QColor(0xff, 0x00, 0x00); }
+    static QColor alarmMark() { return QColor(0xe4, 0x4c, 0x19); }
+    static QColor limitHigh() { return QColor(0xdb, 0x28, 0x28); }
+    static QColor limitLow() { return QColor(0x19, 0x49, 0xe4); }
+    static QColor seriesHidden() { return QColor(0xcc, 0xcc, 0xcc); }
+    QColor previewMain() const { return m_colours.previewMain; }
+    QColor previewAside() const { return m_colours.previewAside; }
+    QColor previewHeader() const { return m_colours.previewHeader; }
     bool dark() const { return m_colours.dark; }
     static QColor cardGlow() { return QColor(0x09, 0x4a, 0x67); }
+    static QColor signInButton() { return QColor(0x24, 0x48, 0x5e); }
+    static QColor pictureBackdrop() { return QColor(0xff, 0xff, 0xff); }
 
     QString componentSize() const { return m_componentSize; }
     void setComponentSize(const QString &size);
@@ -208,6 +267,8 @@ class Palette : public QObject
         QColor border, borderLight, borderLighter, background, backgroundBase, pageBackground;
         QColor logoBar, topBar, topBarColor, menuBar, menuBarColor, menuBarActiveColor;
         QColor columnsMenuBar, columnsMenuBarColor;
+        QColor textStrong, overlay, bannerOk, dangerNotice, dangerNoticeBorder, warningNotice,
+            warningNoticeBorder, previewMain, previewAside, previewHeader;
         bool dark = false;
         bool operator==(const Colours &) const = default;
     };

@@ -1,5 +1,6 @@
 import QtQuick
 import Mattress.Core as Core
+import Mattress.Workspace
 
 // Shown for a route whose page is not part of this build. Like every top-level page it ends the
 // loading screen it inherits.
@@ -7,9 +8,9 @@ Rectangle {
     color: Core.Palette.background
     Text {
         anchors.centerIn: parent
-        text: "页面建设中"
+        text: WorkspaceTexts.pageUnderConstruction
         color: Core.Palette.textSecondary
-        font.pixelSize: 20
+        font.pixelSize: Core.FontSize.headline
     }
     Component.onCompleted: Core.LoadingScreen.done()
 }

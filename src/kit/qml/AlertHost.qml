@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
+import Mattress.Kit
 
 // Draws the notifier's alerts and confirmation boxes as modal boxes and reports each answer
 // back through Notifier.resolve(id, accepted). A box that is closed without its confirm button
@@ -27,13 +28,13 @@ Item {
     Connections {
         target: Notifier
         function onAlertRequested(id, title, text) {
-            boxes.append({ boxId: id, title: title, text: text, confirmText: "确定", cancelText: "",
+            boxes.append({ boxId: id, title: title, text: text, confirmText: KitTexts.ok, cancelText: "",
                            showCancel: false, kind: "", gone: false });
         }
         function onConfirmRequested(id, title, text, confirmText, cancelText) {
             boxes.append({ boxId: id, title: title, text: text,
-                           confirmText: confirmText.length > 0 ? confirmText : "确定",
-                           cancelText: cancelText.length > 0 ? cancelText : "取消", showCancel: true,
+                           confirmText: confirmText.length > 0 ? confirmText : KitTexts.ok,
+                           cancelText: cancelText.length > 0 ? cancelText : KitTexts.cancel, showCancel: true,
                            // A confirmation asks before something that cannot be taken back.
                            kind: "warning", gone: false });
         }

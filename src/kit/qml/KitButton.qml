@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Push button in the kit's look. `type`: "primary", "success", "warning", "danger", "info" or
 // "plain" (white with a grey border); `busy` shows a spinner and ignores clicks meanwhile.
@@ -67,7 +68,7 @@ T.Button {
         if (coloured) {
             if (plainStyle && !(hovered || visualFocus || down))
                 return enabled ? baseColor : Qt.tint(baseColor, Qt.rgba(1, 1, 1, 0.5));
-            return "#ffffff";
+            return Core.Palette.textOnFill;
         }
         if (!enabled)
             return Core.Palette.textPlaceholder;
@@ -91,7 +92,7 @@ T.Button {
     focusPolicy: enabled ? Qt.StrongFocus : Qt.NoFocus
     // Qt 6.4 tells the accessibility bus nothing of a disabled item: the reader hears it here, and a
     // disabled button no longer claims to take the focus.
-    Accessible.description: enabled ? "" : "不可用"
+    Accessible.description: enabled ? "" : KitTexts.unavailable
     Accessible.focusable: enabled
     hoverEnabled: true
     Accessible.name: text

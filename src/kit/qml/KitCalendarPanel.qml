@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Qt 6.4's month grid and weekday row set context properties on their delegates, which a bound
 // component (pragma ComponentBehavior: Bound) refuses with a warning for every cell: the delegates
@@ -42,15 +43,15 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Repeater {
-                model: [{ icon: "DArrowLeft", months: -12, name: "前一年" }, { icon: "ArrowLeft", months: -1, name: "上个月" }]
+                model: [{ icon: "DArrowLeft", months: -12, name: KitTexts.previousYear }, { icon: "ArrowLeft", months: -1, name: KitTexts.previousMonth }]
                 delegate: navButton
             }
         }
         KitLabel {
             anchors.centerIn: parent
-            text: root.yearMode ? root.yearPageStart + " 年 - " + (root.yearPageStart + 11) + " 年"
-                                : root.year + " 年 " + (root.month + 1) + " 月"
-            font.pixelSize: 16
+            text: root.yearMode ? KitTexts.yearRange(root.yearPageStart, root.yearPageStart + 11)
+                                : KitTexts.yearMonth(root.year, root.month + 1)
+            font.pixelSize: Core.FontSize.subtitle
             color: titleArea.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
             MouseArea {
                 id: titleArea
@@ -70,7 +71,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Repeater {
-                model: [{ icon: "ArrowRight", months: 1, name: "下个月" }, { icon: "DArrowRight", months: 12, name: "后一年" }]
+                model: [{ icon: "ArrowRight", months: 1, name: KitTexts.nextMonth }, { icon: "DArrowRight", months: 12, name: KitTexts.nextYear }]
                 delegate: navButton
             }
         }
@@ -120,7 +121,7 @@ Column {
                 KitLabel {
                     anchors.centerIn: parent
                     text: yearCell.value
-                    font.pixelSize: 13
+                    font.pixelSize: Core.FontSize.detail
                     color: yearCell.value === root.year || yearArea.containsMouse ? Core.Palette.primary
                                                                                   : Core.Palette.textRegular
                 }
@@ -157,10 +158,10 @@ Column {
             width: 36
             height: 28
             required property string shortName
-            text: shortName.replace("周", "")
+            text: shortName.replace(KitTexts.weekdayPrefix, "")
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
             color: Core.Palette.textRegular
         }
     }
@@ -202,9 +203,9 @@ Column {
             KitLabel {
                 anchors.centerIn: parent
                 text: day.model.day
-                font.pixelSize: 12
+                font.pixelSize: Core.FontSize.small
                 font.bold: day.model.today
-                color: day.isSelected ? "#ffffff"
+                color: day.isSelected ? Core.Palette.textOnFill
                        : day.model.today ? Core.Palette.primary
                        : day.model.month === grid.month ? Core.Palette.textRegular : Core.Palette.textPlaceholder
             }

@@ -60,7 +60,7 @@ T.CheckBox {
             anchors.centerIn: parent
             name: "Check"
             size: parent.side - 2
-            color: "#ffffff"
+            color: Core.Palette.textOnFill
             visible: control.checked
         }
     }

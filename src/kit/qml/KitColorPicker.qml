@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Colour picker: a swatch showing the colour; clicking it opens a panel with preset colours and a
 // text box for any colour ("#rrggbb", or "rgba(r, g, b, a)" when `showAlpha`). picked(text)
@@ -118,14 +119,14 @@ Item {
                 anchors.right: parent.right
                 KitButton {
                     size: "small"
-                    text: "清空"
+                    text: KitTexts.clear
                     onClicked: { popup.close(); root.picked("") }
                 }
                 KitButton {
                     id: ok
                     size: "small"
                     type: "primary"
-                    text: "确定"
+                    text: KitTexts.ok
                     onClicked: { popup.close(); root.picked(field.text.trim()) }
                 }
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Date picker for one day: shows and reports the date as "YYYY-MM-DD"; clearable.
 // datePicked(text) reports the choice, "" when cleared; `date` follows its binding.
@@ -82,7 +83,7 @@ FocusScope {
                 onClicked: root.datePicked("")
             }
             Accessible.role: Accessible.Button
-            Accessible.name: "清空"
+            Accessible.name: KitTexts.clear
             Accessible.ignored: !shown
         }
         MouseArea {
@@ -159,6 +160,6 @@ FocusScope {
         visible: root.errorMessage.length > 0
         text: root.errorMessage
         color: Core.Palette.danger
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
     }
 }

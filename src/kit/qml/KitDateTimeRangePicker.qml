@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
 // and this file does: its components reach the file's ids through their context, which qmllint
@@ -16,9 +17,9 @@ FocusScope {
 
     property string begin: ""
     property string end: ""
-    property string beginPlaceholder: "开始时间"
-    property string endPlaceholder: "结束时间"
-    property string separator: "至"
+    property string beginPlaceholder: KitTexts.beginTime
+    property string endPlaceholder: KitTexts.endTime
+    property string separator: KitTexts.rangeSeparator
     property string size: Core.Palette.componentSize
 
     signal periodPicked(string begin, string end)
@@ -65,7 +66,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: root.separator
             color: Core.Palette.textRegular
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
         }
         Loader {
             id: endEnd
@@ -92,7 +93,7 @@ FocusScope {
             onClicked: root.periodPicked("", "")
         }
         Accessible.role: Accessible.Button
-        Accessible.name: "清空"
+        Accessible.name: KitTexts.clear
         Accessible.ignored: !shown
     }
 
@@ -126,7 +127,7 @@ FocusScope {
                 horizontalAlignment: TextInput.AlignHCenter
                 verticalAlignment: TextInput.AlignVCenter
                 font.family: Core.Palette.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 color: Core.Palette.textRegular
                 placeholderText: end.isBegin ? root.beginPlaceholder : root.endPlaceholder
                 placeholderTextColor: Core.Palette.textPlaceholder
@@ -180,7 +181,7 @@ FocusScope {
                             validator: RegularExpressionValidator { regularExpression: /^([01]\d|2[0-3]):[0-5]\d:[0-5]\d$/ }
                         }
                         KitButton {
-                            text: "确定"
+                            text: KitTexts.ok
                             type: "primary"
                             size: "small"
                             anchors.verticalCenter: timeInput.verticalCenter

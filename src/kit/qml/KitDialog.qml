@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Modal dialog: title, close mark, body, and a right-aligned row of buttons (put them in
 // `buttons`). Escape and the close mark close it; a click on the dimmed page does not, so a
@@ -83,7 +84,7 @@ T.Dialog {
     topPadding: 30
     bottomPadding: 30
     font.family: Core.Palette.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Core.FontSize.body
     closePolicy: (closable ? T.Popup.CloseOnEscape : T.Popup.NoAutoClose)
                  | (closeOnClickModal ? T.Popup.CloseOnPressOutside : T.Popup.NoAutoClose)
 
@@ -116,7 +117,7 @@ T.Dialog {
             text: control.title
             // A title may carry a name from the service: plain text, cut short at the close mark.
             textFormat: Text.PlainText
-            font.pixelSize: 18
+            font.pixelSize: Core.FontSize.title
             color: Core.Palette.textPrimary
             verticalAlignment: Text.AlignTop
             elide: Text.ElideRight
@@ -131,7 +132,7 @@ T.Dialog {
             anchors.right: parent.right
             width: 54
             height: 54
-            accessibleName: "关闭"
+            accessibleName: KitTexts.close
             onClicked: control.reject()
             contentItem: Item {
                 EleIcon {

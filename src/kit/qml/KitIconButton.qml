@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // A small borderless button: one glyph of the icon font (`glyph`, drawn in `font.family`) or a short
 // `text`, or a `contentItem` of the page's own. It takes focus with Tab, shows a ring while it has
@@ -26,11 +27,11 @@ T.AbstractButton {
     focusPolicy: enabled ? Qt.StrongFocus : Qt.NoFocus
     // Qt 6.4 tells the accessibility bus nothing of a disabled item: the reader hears it here, and a
     // disabled button no longer claims to take the focus.
-    Accessible.description: enabled ? "" : "不可用"
+    Accessible.description: enabled ? "" : KitTexts.unavailable
     Accessible.focusable: enabled
     hoverEnabled: true
     font.family: Core.Palette.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Core.FontSize.body
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName.length > 0 ? accessibleName : text

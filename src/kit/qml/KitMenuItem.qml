@@ -24,7 +24,7 @@ T.MenuItem {
         verticalAlignment: Text.AlignVCenter
         color: item.current || item.highlighted ? Core.Palette.primary : Core.Palette.textRegular
         font.family: Core.Palette.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Core.FontSize.body
     }
 
     background: Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // A modal message box: title, text, a confirm button and optionally a cancel button. Answers
 // once through `answered(accepted)`: true only for the confirm button; the close mark, Escape
@@ -11,8 +12,8 @@ T.Popup {
 
     property string title: ""
     property string text: ""
-    property string confirmText: "确定"
-    property string cancelText: "取消"
+    property string confirmText: KitTexts.ok
+    property string cancelText: KitTexts.cancel
     property bool showCancel: false
     /// "warning", "error", "info", "success": an icon of that kind before the text; "" for none.
     property string type: ""
@@ -42,7 +43,7 @@ T.Popup {
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     font.family: Core.Palette.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Core.FontSize.body
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
@@ -71,7 +72,7 @@ T.Popup {
                 anchors.bottom: parent.bottom
                 text: control.title
                 textFormat: Text.PlainText
-                font.pixelSize: 18
+                font.pixelSize: Core.FontSize.title
                 color: Core.Palette.textPrimary
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
@@ -86,7 +87,7 @@ T.Popup {
                 anchors.rightMargin: 12
                 width: 24
                 height: 24
-                accessibleName: "关闭"
+                accessibleName: KitTexts.close
                 onClicked: control.answer(false)
                 contentItem: Item {
                     EleIcon {
@@ -133,7 +134,7 @@ T.Popup {
                 wrapMode: Text.Wrap
                 maximumLineCount: 12
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 lineHeight: 1.4
                 color: Core.Palette.textRegular
                 Accessible.role: Accessible.StaticText

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Number box for whole numbers: typed fractions are rounded to the nearest whole number, the
 // increase and decrease buttons sit stacked at the right end, the unit is a suffix inside the box.
@@ -125,7 +126,7 @@ FocusScope {
         anchors.margins: 1
         width: 30
         Repeater {
-            model: [{ icon: "ArrowUp", delta: 1, name: "增加" }, { icon: "ArrowDown", delta: -1, name: "减少" }]
+            model: [{ icon: "ArrowUp", delta: 1, name: KitTexts.increase }, { icon: "ArrowDown", delta: -1, name: KitTexts.decrease }]
             delegate: Rectangle {
                 id: stepButton
                 required property var modelData
@@ -166,7 +167,7 @@ FocusScope {
         visible: root.errorMessage.length > 0
         text: root.errorMessage
         color: Core.Palette.danger
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

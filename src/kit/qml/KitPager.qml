@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Draws a PagerModel: with `full` the total, the page-size chooser and the jump field as well;
 // without it the small form (24 px buttons, 12 px text) of the alarm feed.
@@ -11,7 +12,7 @@ Row {
     required property PagerModel pager
     property bool full: true
     readonly property int buttonSize: full ? 32 : 24
-    readonly property int textSize: full ? 14 : 12
+    readonly property int textSize: full ? Core.FontSize.body : Core.FontSize.small
 
     spacing: 6
 
@@ -21,7 +22,7 @@ Row {
     KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
-        text: "共 " + bar.pager.total + " 条"
+        text: KitTexts.total(bar.pager.total)
         font.pixelSize: bar.textSize
     }
     KitSelect {
@@ -29,9 +30,9 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: 110
         // Qt 6.4's qmllint knows no array methods on a list from C++.
-        model: bar.pager.pageSizes.map(s => ({ value: s, label: s + "条/页" })) // qmllint disable type
+        model: bar.pager.pageSizes.map(s => ({ value: s, label: KitTexts.perPage(s) })) // qmllint disable type
         value: bar.pager.pageSize
-        accessibleName: "每页条数"
+        accessibleName: KitTexts.pageSizeName
         onPicked: (value) => { if (value !== undefined) bar.pager.choosePageSize(value) }
     }
     Repeater {
@@ -49,16 +50,16 @@ Row {
                    : modelData.kind === "next" ? bar.pager.canGoForward : true
             text: modelData.kind === "previous" ? "<" : modelData.kind === "next" ? ">"
                 : modelData.kind === "page" ? String(modelData.page) : "..."
-            accessibleName: modelData.kind === "previous" ? "上一页"
-                          : modelData.kind === "next" ? "下一页"
-                          : modelData.kind === "moreBack" ? "向前多页"
-                          : modelData.kind === "moreForward" ? "向后多页"
-                          : "第 " + modelData.page + " 页"
+            accessibleName: modelData.kind === "previous" ? KitTexts.previousPage
+                          : modelData.kind === "next" ? KitTexts.nextPage
+                          : modelData.kind === "moreBack" ? KitTexts.pagesBack
+                          : modelData.kind === "moreForward" ? KitTexts.pagesForward
+                          : KitTexts.pageNumber(modelData.page)
             Accessible.checkable: modelData.kind === "page"
             Accessible.checked: current
             font.family: Core.Palette.fontFamily
             font.pixelSize: bar.textSize
-            color: current ? "white" : enabled ? Core.Palette.textRegular : Core.Palette.textDisabled
+            color: current ? Core.Palette.textOnFill : enabled ? Core.Palette.textRegular : Core.Palette.textDisabled
             background: Rectangle {
                 radius: 2
                 color: pageButton.current ? Core.Palette.primary : Core.Palette.background
@@ -84,14 +85,14 @@ Row {
     KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
-        text: "前往"
+        text: KitTexts.goTo
         font.pixelSize: bar.textSize
     }
     KitTextField {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
         width: 50
-        accessibleName: "前往"
+        accessibleName: KitTexts.goTo
         text: bar.pager.currentPage
         // The field shows the page it led to, never what was typed past the pages there are.
         function go() {
@@ -104,7 +105,7 @@ Row {
     KitLabel {
         visible: bar.full
         anchors.verticalCenter: parent.verticalCenter
-        text: "页"
+        text: KitTexts.pageUnit
         font.pixelSize: bar.textSize
     }
 }

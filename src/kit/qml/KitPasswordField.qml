@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
 // and this file does: its components reach the file's ids through their context, which qmllint
@@ -25,7 +26,7 @@ KitTextField {
             height: root.iconSize + 2
             onClicked: root.showPassword = !root.showPassword
             // Named after its field, so that two password fields on one screen keep their toggles apart.
-            accessibleName: "显示" + (root.accessibleName.length > 0 ? root.accessibleName : "密码")
+            accessibleName: KitTexts.show + (root.accessibleName.length > 0 ? root.accessibleName : KitTexts.password)
             Accessible.role: Accessible.CheckBox
             Accessible.checkable: true
             Accessible.checked: root.showPassword

@@ -43,7 +43,7 @@ Row {
                     width: 4
                     height: 4
                     radius: 2
-                    color: "#ffffff"
+                    color: Core.Palette.textOnFill
                     visible: option.checked
                 }
             }
@@ -53,7 +53,7 @@ Row {
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: String(option.modelData.label)
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 color: option.checked ? Core.Palette.primary : Core.Palette.textRegular
             }
             MouseArea {

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Drop-down list: `model` is a list of {label, value, disabled}; `value` is the chosen entry's value
 // (undefined for none). A filterable list narrows its entries to those containing the typed text.
@@ -187,7 +188,7 @@ FocusScope {
             onClicked: { field.text = ""; root.picked(undefined); }
         }
         Accessible.role: Accessible.Button
-        Accessible.name: "清空"
+        Accessible.name: KitTexts.clear
         Accessible.ignored: !showClear
     }
     HoverHandler { id: hover }
@@ -236,7 +237,7 @@ FocusScope {
                     verticalAlignment: Text.AlignVCenter
                     text: String(entry.modelData.label)
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                     font.bold: entry.chosen
                     color: entry.disabledEntry ? Core.Palette.textPlaceholder
                            : entry.chosen ? Core.Palette.primary : Core.Palette.textRegular
@@ -263,7 +264,7 @@ FocusScope {
         text: root.errorMessage
         textFormat: Text.PlainText
         color: Core.Palette.danger
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

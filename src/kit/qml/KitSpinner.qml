@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // The busy mark of buttons and loading overlays: an arc that turns once a second.
 Item {
@@ -14,7 +15,7 @@ Item {
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.Animation
-    Accessible.name: "加载中"
+    Accessible.name: KitTexts.busy
 
     Canvas {
         id: arc

@@ -48,7 +48,7 @@ T.Switch {
             radius: width / 2
             y: 2
             x: control.checked ? parent.width - width - 2 : 2
-            color: "white"
+            color: Core.Palette.textOnFill
             Behavior on x { NumberAnimation { duration: 200 } }
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Single-line text field: optional icon in front, clear button, placeholder, and a validation
 // message drawn under the field (in the room the form leaves between its rows).
@@ -202,7 +203,7 @@ FocusScope {
                 }
             }
             Accessible.role: Accessible.Button
-            Accessible.name: "清空"
+            Accessible.name: KitTexts.clear
             Accessible.ignored: !root.showClear
         }
 
@@ -222,7 +223,7 @@ FocusScope {
         visible: root.hasError
         text: root.errorMessage
         color: Core.Palette.danger
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: text

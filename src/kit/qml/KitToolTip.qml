@@ -22,9 +22,9 @@ T.ToolTip {
         text: tip.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: Core.Palette.dark ? Core.Palette.textPrimary : "#ffffff"
+        color: Core.Palette.dark ? Core.Palette.textPrimary : Core.Palette.textOnFill
         font.family: Core.Palette.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Core.FontSize.small
     }
 
     background: Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Covers its parent while something loads: a pale veil with a spinner and a short text. It
 // swallows pointer input meanwhile.
@@ -8,7 +9,7 @@ Rectangle {
     id: root
 
     property bool active: false
-    property string text: "正在加载..."
+    property string text: KitTexts.loading
 
     anchors.fill: parent
     color: Qt.rgba(1, 1, 1, 0.9)
@@ -40,7 +41,7 @@ Rectangle {
             visible: root.text.length > 0
             text: root.text
             color: Core.Palette.primary
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // The navigation progress bar: 2 px along the top edge in the accent colour, with a glow at its
 // leading end. It creeps while a navigation runs, then fills and fades. It never takes input.
@@ -16,7 +17,7 @@ Item {
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 400 } }
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "页面加载进度"
+    Accessible.name: KitTexts.pageProgress
 
     Item {
         id: bar

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // The full-window loading screen: one layer per pending `start` of the loading-screen state,
 // each a white sheet with a nine-square pulse in the middle. While any layer is shown the
@@ -19,7 +20,7 @@ Item {
             anchors.fill: parent
             color: Core.Palette.backgroundBase
             Accessible.role: Accessible.Animation
-            Accessible.name: "正在加载..."
+            Accessible.name: KitTexts.loading
 
             MouseArea {
                 anchors.fill: parent

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // Draws the notifier's corner notifications at the top right: a new one goes below the lowest,
 // 16 px apart, and the others close up when one goes. Each closes by itself after its duration;
@@ -172,7 +173,7 @@ Item {
                             textFormat: Text.PlainText
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            font.pixelSize: 16
+                            font.pixelSize: Core.FontSize.subtitle
                             font.bold: true
                             lineHeight: 24
                             lineHeightMode: Text.FixedHeight
@@ -189,7 +190,7 @@ Item {
                             textFormat: Text.PlainText
                             maximumLineCount: 4
                             elide: Text.ElideRight
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                             lineHeight: 24
                             lineHeightMode: Text.FixedHeight
                             color: Core.Palette.textRegular
@@ -208,7 +209,7 @@ Item {
                         anchors.rightMargin: 10
                         width: 24
                         height: 24
-                        accessibleName: "关闭"
+                        accessibleName: KitTexts.close
                         // A click on the mark must not pull the focus out of a field the operator types in.
                         focusPolicy: Qt.TabFocus
                         onClicked: root.dismiss(note.key)

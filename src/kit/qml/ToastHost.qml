@@ -122,7 +122,7 @@ Item {
                     maximumLineCount: 3
                     elide: Text.ElideRight
                     color: toast.tone
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                     Accessible.ignored: true
                 }
             }

@@ -49,7 +49,7 @@ Item {
     Keys.onPressed: event => event.accepted = true
     onVisibleChanged: if (visible) root.forceActiveFocus()
 
-    Rectangle { anchors.fill: parent; color: "white" }
+    Rectangle { anchors.fill: parent; color: Core.Palette.pictureBackdrop }
 
     Image {
         anchors.fill: parent
@@ -59,7 +59,7 @@ Item {
         // A slight veil instead of a blur: the software renderer draws no shader effects.
         Rectangle {
             anchors.fill: parent
-            color: "white"
+            color: Core.Palette.pictureBackdrop
             opacity: controller.showPanel ? 0.15 : 0
         }
     }
@@ -96,22 +96,22 @@ Item {
                 KitLabel {
                     objectName: "lockTime"
                     text: controller.timeText
-                    color: "white"
-                    font.pixelSize: 100
+                    color: Core.Palette.textOnFill
+                    font.pixelSize: Core.FontSize.clock
                 }
                 KitLabel {
                     anchors.baseline: parent.children[0].baseline
                     text: controller.secondsText
-                    color: "white"
-                    font.pixelSize: 16
+                    color: Core.Palette.textOnFill
+                    font.pixelSize: Core.FontSize.subtitle
                     leftPadding: 6
                 }
             }
             KitLabel {
                 objectName: "lockDate"
                 text: controller.dateText
-                color: "white"
-                font.pixelSize: 40
+                color: Core.Palette.textOnFill
+                font.pixelSize: Core.FontSize.display
             }
         }
 
@@ -138,7 +138,7 @@ Item {
                 z: -1
                 radius: 20
                 blur: 8
-                color: "white"
+                color: Core.Palette.pictureBackdrop
                 visible: upHover.hovered
             }
             EleIcon {
@@ -146,14 +146,14 @@ Item {
                 y: upHover.hovered ? -height : (parent.height - height) / 2
                 name: "ele-Top"
                 size: 16
-                color: "white"
+                color: Core.Palette.textOnFill
                 Behavior on y { NumberAnimation { duration: 300 } }
             }
             KitLabel {
                 anchors.centerIn: parent
                 text: LockTexts.slideToUnlock
-                color: "white"
-                font.pixelSize: 12
+                color: Core.Palette.textOnFill
+                font.pixelSize: Core.FontSize.small
                 opacity: upHover.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 300 } }
             }
@@ -208,8 +208,8 @@ Item {
                 topPadding: 15
                 bottomPadding: 30
                 text: LockTexts.displayName
-                color: "white"
-                font.pixelSize: 26
+                color: Core.Palette.textOnFill
+                font.pixelSize: Core.FontSize.lockUser
             }
             KitTextField {
                 id: userNameField
@@ -218,7 +218,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: LockTexts.userNamePlaceholder
-                accessibleName: "用户名"
+                accessibleName: LockTexts.userName
                 prefixIcon: "ele-User"
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 onAccepted: passwordField.forceActiveFocus()
@@ -230,7 +230,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: LockTexts.passwordPlaceholder
-                accessibleName: "密码"
+                accessibleName: LockTexts.password
                 enabled: !controller.busy
                 onAccepted: root.submit()
                 suffix: Component {
@@ -238,9 +238,9 @@ Item {
                         objectName: "lockSubmit"
                         width: 46
                         height: 30
-                        accessibleName: "解锁"
+                        accessibleName: LockTexts.unlock
                         onClicked: root.submit()
-                        background: Rectangle { color: "white" }
+                        background: Rectangle { color: Core.Palette.backgroundBase }
                         contentItem: Item {
                             EleIcon {
                                 anchors.centerIn: parent
@@ -266,7 +266,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Core.Palette.dangerDark2
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 visible: text.length > 0
                 Rectangle {
                     z: -1
@@ -289,7 +289,7 @@ Item {
                     required property string modelData
                     name: modelData
                     size: 20
-                    color: "white"
+                    color: Core.Palette.textOnFill
                     opacity: iconHover.hovered ? 1 : 0.8
                     HoverHandler { id: iconHover }
                 }

@@ -59,13 +59,13 @@ Item {
         anchors.rightMargin: 10
         width: 40
         height: 40
-        accessibleName: "设置服务器"
+        accessibleName: LoginTexts.serverSettings
         // White over the picture behind it.
-        ringColor: "#ffffff"
+        ringColor: Core.Palette.textOnFill
         contentItem: IconGlyph {
             name: "icon-shezhi"
             size: 40
-            color: "#ffffff"
+            color: Core.Palette.textOnFill
         }
         onClicked: controller.dialogVisible = true
     }
@@ -101,7 +101,7 @@ Item {
                 id: title
                 anchors.centerIn: parent
                 text: Stores.themeConfig.globalTitle
-                font.pixelSize: 27
+                font.pixelSize: Core.FontSize.cardTitle
                 font.letterSpacing: 3
                 color: Core.Palette.textPrimary
                 Accessible.role: Accessible.Heading
@@ -135,7 +135,7 @@ Item {
                 Layout.fillWidth: true
                 size: "large"
                 placeholderText: LoginTexts.usernamePlaceholder
-                accessibleName: "用户名"
+                accessibleName: LoginTexts.username
                 prefixIcon: "ele-User"
                 clearable: true
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhSensitiveData
@@ -151,7 +151,7 @@ Item {
                 Layout.topMargin: 22
                 size: "large"
                 placeholderText: LoginTexts.passwordPlaceholder
-                accessibleName: "密码"
+                accessibleName: LoginTexts.password
                 prefixIcon: "ele-Unlock"
                 text: controller.password
                 onTextChanged: controller.password = text
@@ -166,7 +166,7 @@ Item {
                 objectName: "rememberMe"
                 Layout.topMargin: 18
                 size: "default"
-                text: "记住密码"
+                text: LoginTexts.rememberPassword
                 checked: controller.isRememberMe
                 onToggled: controller.isRememberMe = checked
             }
@@ -179,7 +179,7 @@ Item {
                 size: "large"
                 type: "primary"
                 baseColor: Core.Palette.primary
-                text: "登 录"
+                text: LoginTexts.signIn
                 busy: controller.loading
                 onClicked: page.submit()
             }
@@ -209,7 +209,7 @@ Item {
             KitDialog {
                 id: serverDialog
                 objectName: "serverDialog"
-                title: "设置服务器"
+                title: LoginTexts.serverSettings
                 width: 500
 
                 onClosed: controller.dialogVisible = false
@@ -217,12 +217,12 @@ Item {
                 KitForm {
                     width: parent.width
                     KitFormItem {
-                        label: "服务器地址"
+                        label: LoginTexts.serverAddress
                         labelWidth: 100
                         KitTextField {
                             id: addressField
                             objectName: "serverAddressField"
-                            accessibleName: "服务器地址"
+                            accessibleName: LoginTexts.serverAddress
                             text: controller.baseUrl
                             onTextChanged: controller.baseUrl = text
                         }
@@ -233,13 +233,13 @@ Item {
                 buttons: [
                     KitButton {
                         size: "default"
-                        text: "取消"
+                        text: LoginTexts.cancel
                         onClicked: controller.dialogVisible = false
                     },
                     KitButton {
                         size: "default"
                         type: "primary"
-                        text: "确定"
+                        text: LoginTexts.ok
                         onClicked: controller.dialogVisible = false
                     }
                 ]

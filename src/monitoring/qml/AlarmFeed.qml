@@ -37,7 +37,7 @@ Rectangle {
                     IconGlyph {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "icon-shixinyuan"
-                        color: "#e44c19"
+                        color: Core.Palette.alarmMark
                     }
                     // Names and texts of the service: plain text, each cut to one line of the entry.
                     Column {
@@ -70,7 +70,7 @@ Rectangle {
                             // A time cut short says nothing: a narrow feed makes it smaller instead.
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 8
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                         }
                     }
                 }

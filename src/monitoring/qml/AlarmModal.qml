@@ -46,8 +46,8 @@ KitDialog {
                 text: modelData
                 // The service's words, never read as markup.
                 textFormat: Text.PlainText
-                color: "red"
-                font.pixelSize: 30
+                color: Core.Palette.alarmText
+                font.pixelSize: Core.FontSize.alarm
             }
         }
     }
@@ -55,7 +55,7 @@ KitDialog {
     buttons: [
         KitButton {
             type: "primary"
-            text: "我知道了"
+            text: MonitoringTexts.understood
             onClicked: modal.controller.closeAlarmModal()
         }
     ]

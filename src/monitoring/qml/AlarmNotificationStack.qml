@@ -98,17 +98,17 @@ T.Popup {
             width: stack.noteWidth
             height: stack.moreHeight
             radius: 8
-            color: "#fef0f0"
-            border.color: "#fbc4c4"
+            color: Core.Palette.dangerNotice
+            border.color: Core.Palette.dangerNoticeBorder
             Accessible.role: Accessible.Button
             Accessible.name: countText.text
             KitLabel {
                 id: countText
                 anchors.centerIn: parent
-                text: "未确认报警 " + stack.unacknowledged.count
+                text: MonitoringTexts.unacknowledgedCount(stack.unacknowledged.count)
                 textFormat: Text.PlainText
                 color: Core.Palette.danger
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 font.bold: true
             }
             MouseArea {
@@ -130,7 +130,7 @@ T.Popup {
                 width: stack.noteWidth
                 height: content.implicitHeight + 28
                 radius: 8
-                color: "white"
+                color: Core.Palette.backgroundBase
                 border.color: Core.Palette.borderLighter
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: title + " " + body
@@ -160,7 +160,7 @@ T.Popup {
                     Rectangle {
                         width: 24; height: 24; radius: 12
                         color: Core.Palette.warning
-                        Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; textFormat: Text.PlainText }
+                        Text { anchors.centerIn: parent; text: "!"; color: Core.Palette.textOnFill; font.bold: true; textFormat: Text.PlainText }
                     }
                     Column {
                         spacing: 6
@@ -172,7 +172,7 @@ T.Popup {
                             // Texts of the service, shown as they are and cut to the note's size.
                             textFormat: Text.PlainText
                             font.bold: true
-                            font.pixelSize: 16
+                            font.pixelSize: Core.FontSize.subtitle
                             lineHeight: stack.titleLineHeight
                             lineHeightMode: Text.FixedHeight
                             elide: Text.ElideRight
@@ -182,7 +182,7 @@ T.Popup {
                             width: parent.width
                             text: note.body
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                             lineHeight: stack.bodyLineHeight
                             lineHeightMode: Text.FixedHeight
                             wrapMode: Text.Wrap
@@ -199,9 +199,9 @@ T.Popup {
                     width: 24
                     height: 24
                     text: "×"
-                    font.pixelSize: 16
+                    font.pixelSize: Core.FontSize.subtitle
                     color: Core.Palette.info
-                    accessibleName: "关闭"
+                    accessibleName: MonitoringTexts.close
                     // A click must not pull the focus out of a field the operator is typing in.
                     focusPolicy: Qt.TabFocus
                     onClicked: stack.model.close(note.notificationId)
@@ -214,8 +214,8 @@ T.Popup {
                     anchors.bottom: parent.bottom
                     anchors.margins: 6
                     size: "small"
-                    text: "确认"
-                    Accessible.name: "确认报警"
+                    text: MonitoringTexts.confirm
+                    Accessible.name: MonitoringTexts.acknowledgeAlarm
                     focusPolicy: Qt.TabFocus
                     enabled: !stack.settling
                     onClicked: {
@@ -234,17 +234,17 @@ T.Popup {
             width: stack.noteWidth
             height: stack.moreHeight
             radius: 8
-            color: "#fdf6ec"
-            border.color: "#f5dab1"
+            color: Core.Palette.warningNotice
+            border.color: Core.Palette.warningNoticeBorder
             Accessible.role: Accessible.Button
             Accessible.name: moreText.text
             KitLabel {
                 id: moreText
                 anchors.centerIn: parent
-                text: "还有 " + stack.model.hiddenCount + " 条报警"
+                text: MonitoringTexts.moreAlarms(stack.model.hiddenCount)
                 textFormat: Text.PlainText
                 color: Core.Palette.warning
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 font.bold: true
             }
             MouseArea {

@@ -38,14 +38,14 @@ Rectangle {
         spacing: 10
 
         KitLabel {
-            text: "用户名称"
-            font.pixelSize: 14
+            text: MonitoringTexts.residentName
+            font.pixelSize: Core.FontSize.body
         }
         KitTextField {
             objectName: "searchField"
             Layout.preferredWidth: 180
-            placeholderText: "请输入用户名称"
-            accessibleName: "用户名称"
+            placeholderText: MonitoringTexts.residentNamePlaceholder
+            accessibleName: MonitoringTexts.residentName
             text: header.controller.searchName
             onTextEdited: header.controller.searchName = text
             onAccepted: header.controller.search()
@@ -54,14 +54,14 @@ Rectangle {
             objectName: "searchButton"
             type: "primary"
             iconName: "ele-Search"
-            text: "查询"
+            text: MonitoringTexts.search
             onClicked: header.controller.search()
         }
         KitButton {
             objectName: "addButton"
             type: "success"
             iconName: "ele-Plus"
-            text: "新增"
+            text: MonitoringTexts.add
             onClicked: header.addRequested()
         }
         // Alarms nobody has acknowledged yet, in the alarm colour while there are any (the corner
@@ -71,7 +71,7 @@ Rectangle {
             visible: header.controller.unacknowledged.count > 0
             type: "danger"
             iconName: "ele-Bell"
-            text: "未确认报警 " + header.controller.unacknowledged.count
+            text: MonitoringTexts.unacknowledgedCount(header.controller.unacknowledged.count)
             onClicked: header.unacknowledgedRequested()
         }
         Item { Layout.fillWidth: true }
@@ -85,18 +85,18 @@ Rectangle {
             KitIconButton {
                 id: accountButton
                 objectName: "accountButton"
-                accessibleName: header.controller.accountText.length > 0 ? header.controller.accountText : "账户"
+                accessibleName: header.controller.accountText.length > 0 ? header.controller.accountText : MonitoringTexts.account
                 contentItem: Row {
                     spacing: 4
                     KitLabel {
                         text: header.controller.accountText
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                         Accessible.ignored: true
                     }
                     KitLabel {
                         text: "▾"
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                         Accessible.ignored: true
                     }
                 }
@@ -132,7 +132,7 @@ Rectangle {
                 radius: 4
                 z: 10
                 Accessible.role: Accessible.PopupMenu
-                Accessible.name: "账户菜单"
+                Accessible.name: MonitoringTexts.accountMenu
                 HoverHandler {
                     id: menuHover
                     onHoveredChanged: if (!hovered) closeTimer.restart(); else closeTimer.stop()
@@ -144,7 +144,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 4
                     anchors.topMargin: 6
-                    text: "退出登录"
+                    text: MonitoringTexts.logout
                     color: hovered || visualFocus ? Core.Palette.primary : Core.Palette.textRegular
                     Accessible.role: Accessible.MenuItem
                     onClicked: { menu.visible = false; header.logoutRequested(); }

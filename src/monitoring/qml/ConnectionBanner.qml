@@ -13,7 +13,7 @@ Rectangle {
     required property BoardController controller
 
     implicitHeight: 30
-    color: controller.connectionOk ? "#f0f9eb" : "#d93026"
+    color: controller.connectionOk ? Core.Palette.bannerOk : Core.Palette.bannerLost
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text
 
@@ -24,8 +24,8 @@ Rectangle {
         text: banner.controller.connectionText
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: banner.controller.connectionOk ? "#4caf50" : "white"
-        font.pixelSize: banner.controller.connectionOk ? 12 : 16
+        color: banner.controller.connectionOk ? Core.Palette.bannerOkText : Core.Palette.textOnFill
+        font.pixelSize: banner.controller.connectionOk ? Core.FontSize.small : Core.FontSize.subtitle
         font.bold: !banner.controller.connectionOk
     }
 

@@ -30,7 +30,7 @@ KitDialog {
 
     KitLabel {
         text: MonitoringTexts.logoutQuestion
-        font.pixelSize: 14
+        font.pixelSize: Core.FontSize.body
     }
 
     buttons: [

@@ -12,7 +12,7 @@ KitDialog {
 
     required property BoardController controller
 
-    title: "未确认报警"
+    title: MonitoringTexts.unacknowledged
 
     // The rows close up when one is acknowledged: the second press of a double click would land on
     // the next alarm's "确认" and acknowledge it unseen. Presses are taken again after the
@@ -63,8 +63,8 @@ KitDialog {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 size: "small"
-                text: "确认"
-                Accessible.name: "确认报警 " + row.sentence
+                text: MonitoringTexts.confirm
+                Accessible.name: MonitoringTexts.acknowledgeAlarm + " " + row.sentence
                 enabled: !dialog.settling
                 onClicked: {
                     dialog.settling = true;
@@ -81,7 +81,7 @@ KitDialog {
                 text: row.time
                 textFormat: Text.PlainText
                 color: Core.Palette.textSecondary
-                font.pixelSize: 13
+                font.pixelSize: Core.FontSize.detail
             }
             KitLabel {
                 id: text
@@ -92,7 +92,7 @@ KitDialog {
                 text: row.sentence
                 textFormat: Text.PlainText
                 color: Core.Palette.danger
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
@@ -109,13 +109,13 @@ KitDialog {
     buttons: [
         KitButton {
             objectName: "unacknowledgedClose"
-            text: "关闭"
+            text: MonitoringTexts.close
             onClicked: dialog.close()
         },
         KitButton {
             objectName: "acknowledgeAll"
             type: "primary"
-            text: "全部确认"
+            text: MonitoringTexts.acknowledgeAll
             onClicked: dialog.controller.unacknowledged.acknowledgeAll()
         }
     ]

@@ -16,7 +16,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#ffffff"
+        color: Core.Palette.pictureBackdrop
     }
     Image {
         width: parent.width
@@ -52,7 +52,7 @@ Item {
                 id: heading
                 anchors.centerIn: parent
                 text: PasswordTexts.title
-                font.pixelSize: 27
+                font.pixelSize: Core.FontSize.cardTitle
                 font.bold: true
                 font.letterSpacing: 3
                 color: Core.Palette.textPrimary
@@ -83,7 +83,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: PasswordTexts.newPlaceholder
-                accessibleName: "新密码"
+                accessibleName: PasswordTexts.newPassword
                 text: screen.newPassword
                 errorMessage: screen.newPasswordError
                 validateOnBlur: false
@@ -96,7 +96,7 @@ Item {
                 width: parent.width
                 size: "large"
                 placeholderText: PasswordTexts.confirmPlaceholder
-                accessibleName: "确认密码"
+                accessibleName: PasswordTexts.confirmPassword
                 text: screen.confirmPassword
                 errorMessage: screen.confirmPasswordError
                 validateOnBlur: false
@@ -114,8 +114,9 @@ Item {
                 onClicked: screen.submit()
                 background: Rectangle {
                     radius: 4
-                    color: submit.down ? Qt.darker("#24485E", 1.2)
-                           : submit.hovered && !submit.busy ? Qt.lighter("#24485E", 1.25) : "#24485E"
+                    color: submit.down ? Qt.darker(Core.Palette.signInButton, 1.2)
+                           : submit.hovered && !submit.busy ? Qt.lighter(Core.Palette.signInButton, 1.25)
+                           : Core.Palette.signInButton
                     opacity: submit.busy ? 0.75 : 1
                 }
             }

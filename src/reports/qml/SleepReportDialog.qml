@@ -13,7 +13,7 @@ KitDialog {
     readonly property alias report: report
     function openDialog(resident) { report.openDialog(resident); }
 
-    title: "睡眠质量"
+    title: ReportTexts.sleepTitle
     width: Math.round((parent ? parent.width : 1000) * 0.7)
     topShare: 0.05
     closeOnClickModal: true
@@ -62,11 +62,11 @@ KitDialog {
                             width: 200
                             model: report.options
                             value: report.currentId
-                            placeholderText: "请选择睡眠开始时间"
+                            placeholderText: ReportTexts.sleepStartPlaceholder
                             onPicked: (v) => report.currentId = v
                         }
                         KitButton {
-                            text: "查询"
+                            text: ReportTexts.query
                             type: "primary"
                             onClicked: report.renderSession()
                         }
@@ -90,7 +90,7 @@ KitDialog {
                                     horizontalAlignment: Text.AlignRight
                                     textFormat: Text.PlainText
                                     text: parent.modelData.label
-                                    font.pixelSize: 20
+                                    font.pixelSize: Core.FontSize.headline
                                     font.weight: Font.Medium
                                     color: Core.Palette.textPrimary
                                 }
@@ -101,7 +101,7 @@ KitDialog {
                                     elide: Text.ElideRight
                                     textFormat: Text.PlainText
                                     text: parent.modelData.value
-                                    font.pixelSize: 20
+                                    font.pixelSize: Core.FontSize.headline
                                     font.weight: Font.Medium
                                     color: Core.Palette.textPrimary
                                 }
@@ -146,9 +146,9 @@ KitDialog {
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.PlainText
                             text: report.ringTitle
-                            font.pixelSize: 18
+                            font.pixelSize: Core.FontSize.title
                             font.bold: true
-                            color: "#333"
+                            color: Core.Palette.textStrong
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
@@ -199,7 +199,7 @@ KitDialog {
                         TextMetrics {
                             id: measure
                             font.family: Core.Palette.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Core.FontSize.small
                         }
 
                         PieSeries {
@@ -212,7 +212,7 @@ KitDialog {
                                 for (let i = 0; i < slices.length; ++i) {
                                     const s = append(slices[i].name, slices[i].value);
                                     s.color = slices[i].color;
-                                    s.borderColor = "#ffffff";
+                                    s.borderColor = Core.Palette.backgroundBase;
                                     // The labels are laid out by the dialog so that they never overlap.
                                     s.labelVisible = false;
                                 }
@@ -244,9 +244,9 @@ KitDialog {
                             visible: report.stagesEmpty
                             x: stageChart.centreX - width / 2
                             y: stageChart.centreY - height / 2
-                            text: "暂无睡眠分期数据"
+                            text: ReportTexts.noStages
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                             color: Core.Palette.textSecondary
                         }
                         Repeater {
@@ -272,7 +272,7 @@ KitDialog {
                                         horizontalAlignment: stageLabel.modelData.right ? Text.AlignLeft : Text.AlignRight
                                         verticalAlignment: Text.AlignVCenter
                                         elide: Text.ElideRight
-                                        font.pixelSize: 12
+                                        font.pixelSize: Core.FontSize.small
                                         color: Core.Palette.textRegular
                                     }
                                 }

@@ -13,7 +13,7 @@ KitDialog {
     readonly property alias trend: trend
     function openDialog(resident) { trend.openDialog(resident); }
 
-    title: "睡眠质量分析"
+    title: ReportTexts.trendTitle
     width: Math.round((parent ? parent.width : 1000) * 0.8)
     topShare: 0.05
     closeOnClickModal: true
@@ -36,12 +36,12 @@ KitDialog {
                 width: 400
                 begin: trend.begin
                 end: trend.end
-                beginPlaceholder: "请选择开始时间"
-                endPlaceholder: "请选择结束时间"
+                beginPlaceholder: ReportTexts.beginPlaceholder
+                endPlaceholder: ReportTexts.endPlaceholder
                 onPeriodPicked: (b, e) => { trend.begin = b; trend.end = e; }
             }
             KitButton {
-                text: "查询"
+                text: ReportTexts.query
                 type: "primary"
                 onClicked: trend.queryVitals()
             }
@@ -74,11 +74,11 @@ KitDialog {
                             height: 14
                             radius: 3
                             // Qt 6.4's qmllint cannot type an element of a string list from C++.
-                            color: entry.shown ? trend.colors[entry.index] : "#cccccc" // qmllint disable type
+                            color: entry.shown ? trend.colors[entry.index] : Core.Palette.seriesHidden // qmllint disable type
                         }
                         KitLabel {
                             text: entry.modelData
-                            font.pixelSize: 12
+                            font.pixelSize: Core.FontSize.small
                             color: Core.Palette.textRegular
                         }
                         TapHandler { onTapped: trend.toggleSeries(entry.index) }
@@ -122,7 +122,7 @@ KitDialog {
                     tickCount: 6
                     labelFormat: "%g"
                     labelsFont.family: Core.Palette.fontFamily
-                    labelsFont.pixelSize: 11
+                    labelsFont.pixelSize: Core.FontSize.tiny
                     labelsColor: Core.Palette.textRegular
                     gridLineColor: Core.Palette.borderLighter
                     lineVisible: false
@@ -221,7 +221,7 @@ KitDialog {
                 TextMetrics {
                     id: timeMetrics
                     font.family: Core.Palette.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: Core.FontSize.tiny
                 }
                 Repeater {
                     model: timeLabels.placed
@@ -233,7 +233,7 @@ KitDialog {
                         elide: Text.ElideRight
                         text: modelData.text
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        font.pixelSize: Core.FontSize.tiny
                         color: Core.Palette.textRegular
                     }
                 }
@@ -290,7 +290,7 @@ KitDialog {
                 width: tip.implicitWidth + 20
                 height: tip.implicitHeight + 14
                 radius: 4
-                color: "#ffffff"
+                color: Core.Palette.backgroundBase
                 border.color: Core.Palette.borderLight
                 KitLabel {
                     id: tip
@@ -298,7 +298,7 @@ KitDialog {
                     anchors.centerIn: parent
                     text: trend.tooltipText(hover.index)
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: Core.FontSize.detail
                     color: Core.Palette.textRegular
                 }
             }

@@ -63,7 +63,7 @@ Item {
     // A click beside the panel closes it.
     Rectangle {
         anchors.fill: parent
-        color: Core.Palette.dark ? Qt.rgba(42 / 255, 42 / 255, 42 / 255, 0.8) : Qt.rgba(0, 0, 0, 0.5)
+        color: Core.Palette.overlay
         opacity: root.openness
         MouseArea {
             anchors.fill: parent
@@ -83,7 +83,7 @@ Item {
         Keys.onEscapePressed: settings.close()
         onActiveFocusChanged: {}
 
-        Rectangle { anchors.fill: parent; color: Core.Palette.dark ? "#191919" : "white" }
+        Rectangle { anchors.fill: parent; color: Core.Palette.backgroundBase }
         MouseArea { anchors.fill: parent } // keeps clicks on the panel from reaching the mask
 
         Item {
@@ -94,9 +94,9 @@ Item {
                 anchors.left: parent.left
                 anchors.leftMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
-                text: "布局配置"
+                text: SettingsTexts.drawerTitle
                 color: Core.Palette.textPrimary
-                font.pixelSize: 16
+                font.pixelSize: Core.FontSize.subtitle
             }
             KitIconButton {
                 id: closeButton
@@ -106,7 +106,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                accessibleName: "关闭"
+                accessibleName: SettingsTexts.close
                 onClicked: settings.close()
                 contentItem: Item {
                     EleIcon {
@@ -160,60 +160,7 @@ Item {
             }
 
             Repeater {
-                model: [
-                    { title: "全局主题" },
-                    { label: "primary", kind: "colour", field: "primary" },
-                    { label: "深色模式", kind: "switch", field: "isIsDark" },
-                    { title: "顶栏设置" },
-                    { label: "顶栏背景", kind: "colour", field: "topBar" },
-                    { label: "顶栏默认字体颜色", kind: "colour", field: "topBarColor" },
-                    { label: "顶栏背景渐变", kind: "switch", field: "isTopBarColorGradual" },
-                    { title: "菜单设置" },
-                    { label: "菜单背景", kind: "colour", field: "menuBar" },
-                    { label: "菜单默认字体颜色", kind: "colour", field: "menuBarColor" },
-                    { label: "菜单高亮背景色", kind: "colourAlpha", field: "menuBarActiveColor" },
-                    { label: "菜单背景渐变", kind: "switch", field: "isMenuBarColorGradual" },
-                    { title: "分栏设置", only: "columns" },
-                    { label: "分栏菜单背景", kind: "colour", field: "columnsMenuBar", only: "columns" },
-                    { label: "分栏菜单默认字体颜色", kind: "colour", field: "columnsMenuBarColor", only: "columns" },
-                    { label: "分栏菜单背景渐变", kind: "switch", field: "isColumnsMenuBarColorGradual", only: "columns" },
-                    { label: "分栏菜单鼠标悬停预加载", kind: "switch", field: "isColumnsMenuHoverPreload", only: "columns" },
-                    { title: "界面设置" },
-                    { label: "菜单水平折叠", kind: "switch", field: "isCollapse", only: "notTransverse" },
-                    { label: "菜单手风琴", kind: "switch", field: "isUniqueOpened", only: "notTransverse" },
-                    { label: "固定 Header", kind: "switch", field: "isFixedHeader" },
-                    { label: "经典布局分割菜单", kind: "switch", field: "isClassicSplitMenu", only: "classic" },
-                    { label: "开启锁屏", kind: "switch", field: "isLockScreen" },
-                    { label: "自动锁屏(s/秒)", kind: "number", field: "lockScreenTime", min: 1, max: 9999 },
-                    { title: "界面显示" },
-                    { label: "侧边栏 Logo", kind: "switch", field: "isShowLogo" },
-                    { label: "开启 Breadcrumb", kind: "switch", field: "isBreadcrumb", only: "breadcrumb" },
-                    { label: "开启 Breadcrumb 图标", kind: "switch", field: "isBreadcrumbIcon" },
-                    { label: "开启 Tagsview", kind: "switch", field: "isTagsview" },
-                    { label: "开启 Tagsview 图标", kind: "switch", field: "isTagsviewIcon" },
-                    { label: "开启 TagsView 缓存", kind: "switch", field: "isCacheTagsView" },
-                    { label: "开启 TagsView 拖拽", kind: "switch", field: "isSortableTagsView" },
-                    { label: "开启 TagsView 共用", kind: "switch", field: "isShareTagsView" },
-                    { label: "开启 Footer", kind: "switch", field: "isFooter" },
-                    { label: "灰色模式", kind: "switch", field: "isGrayscale" },
-                    { label: "色弱模式", kind: "switch", field: "isInvert" },
-                    { label: "开启水印", kind: "switch", field: "isWartermark" },
-                    { label: "水印文案", kind: "text", field: "wartermarkText" },
-                    { title: "监控看板" },
-                    { label: "未确认报警提醒(分钟，0 关闭)", kind: "number", field: "remindUnacknowledged", min: 0, max: 1440 },
-                    { title: "其它设置" },
-                    { label: "Tagsview 风格", kind: "select", field: "tagsStyle", options: [
-                        { label: "风格1", value: "tags-style-one" }, { label: "风格4", value: "tags-style-four" },
-                        { label: "风格5", value: "tags-style-five" }] },
-                    { label: "主页面切换动画", kind: "select", field: "animation", options: [
-                        { label: "slide-right", value: "slide-right" }, { label: "slide-left", value: "slide-left" },
-                        { label: "opacitys", value: "opacitys" }] },
-                    { label: "分栏高亮风格", kind: "select", field: "columnsAsideStyle", only: "columns", options: [
-                        { label: "圆角", value: "columns-round" }, { label: "卡片", value: "columns-card" }] },
-                    { label: "分栏布局风格", kind: "select", field: "columnsAsideLayout", only: "columns", options: [
-                        { label: "水平", value: "columns-horizontal" }, { label: "垂直", value: "columns-vertical" }] },
-                    { title: "布局切换" }
-                ]
+                model: SettingsTexts.rows
                 delegate: Item {
                     id: row
                     required property var modelData
@@ -240,13 +187,13 @@ Item {
                             x: 20
                             width: titleText.width + 20
                             height: titleText.height
-                            color: Core.Palette.dark ? "#191919" : "white"
+                            color: Core.Palette.backgroundBase
                             KitLabel {
                                 id: titleText
                                 anchors.centerIn: parent
                                 text: row.isTitle ? row.modelData.title : ""
                                 color: Core.Palette.textPrimary
-                                font.pixelSize: 14
+                                font.pixelSize: Core.FontSize.body
                             }
                         }
                     }
@@ -259,7 +206,7 @@ Item {
                         elide: Text.ElideRight
                         text: row.isTitle ? "" : row.modelData.label
                         color: Core.Palette.textRegular
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                     }
 
                     Loader {
@@ -287,8 +234,7 @@ Item {
                 columns: 2
                 width: column.width
                 Repeater {
-                    model: [{ name: "defaults", badge: "默认" }, { name: "classic", badge: "经典" },
-                            { name: "transverse", badge: "横向" }, { name: "columns", badge: "分栏" }]
+                    model: SettingsTexts.layoutTiles
                     delegate: LayoutTile {
                         required property var modelData
                         width: column.width / 2
@@ -303,16 +249,16 @@ Item {
             Rectangle {
                 width: column.width
                 height: notice.implicitHeight + 16
-                color: Core.Palette.dark ? "#303030" : Core.Palette.warningLight9
+                color: Core.Palette.dark ? Core.Palette.background : Core.Palette.warningLight9
                 radius: 4
                 KitLabel {
                     id: notice
                     anchors.fill: parent
                     anchors.margins: 8
                     wrapMode: Text.Wrap
-                    text: "点击下方按钮，复制布局配置去 `src/store/modules/themeConfig` 中修改。"
+                    text: SettingsTexts.copyNotice
                     color: Core.Palette.warning
-                    font.pixelSize: 12
+                    font.pixelSize: Core.FontSize.small
                 }
             }
             Item { width: 1; height: 10 }
@@ -322,7 +268,7 @@ Item {
                 size: "default"
                 type: "primary"
                 iconName: "ele-DocumentCopy"
-                text: "一键复制配置"
+                text: SettingsTexts.copyConfig
                 onClicked: settings.copyConfig()
             }
             Item { width: 1; height: 5 }
@@ -331,7 +277,7 @@ Item {
                 width: column.width
                 size: "default"
                 iconName: "ele-RefreshRight"
-                text: "一键恢复默认"
+                text: SettingsTexts.resetDefaults
                 onClicked: settings.resetDefaults()
             }
             Item { width: 1; height: 10 }
@@ -407,7 +353,7 @@ Item {
             readonly property var rowData: parent.rowData // qmllint disable type
             width: 90
             size: "default"
-            placeholderText: "请选择"
+            placeholderText: SettingsTexts.selectPlaceholder
             accessibleName: selectField.rowData.label
             model: selectField.rowData.options
             value: root.record[selectField.rowData.field]

@@ -13,9 +13,9 @@ Item {
     signal chosen()
 
     readonly property bool lit: current || hover.hovered || activeFocus
-    readonly property color mainColour: Core.Palette.dark ? "#505050" : "#e9eef3"
-    readonly property color asideColour: Core.Palette.dark ? "#3c3c3c" : "#d3dce6"
-    readonly property color headerColour: Core.Palette.dark ? "#303030" : "#b3c0d1"
+    readonly property color mainColour: Core.Palette.previewMain
+    readonly property color asideColour: Core.Palette.previewAside
+    readonly property color headerColour: Core.Palette.previewHeader
 
     objectName: "tile-" + layoutName
     height: 70
@@ -100,7 +100,7 @@ Item {
                     minimumPixelSize: 6
                     rotation: 30
                     text: tile.badge
-                    font.pixelSize: 12
+                    font.pixelSize: Core.FontSize.small
                     font.letterSpacing: 1
                     color: tile.lit ? Core.Palette.primary : Core.Palette.primaryLight5
                     Behavior on color { ColorAnimation { duration: 300 } }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Settings
 
 // Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
 // and this file does: its components reach the file's ids through their context, which qmllint
@@ -63,7 +64,7 @@ Item {
     // Said when the operator turns a mode on in the open drawer, not when a start restores it.
     onModeChanged: {
         if (mode !== 0 && !drawable && theme.themeConfig.isDrawer === true)
-            Core.Notifier.warning("当前的绘制方式不支持此模式，重新启动程序后生效")
+            Core.Notifier.warning(SettingsTexts.filterNeedsRestart)
     }
     Component.onCompleted: apply()
     // The popup layer belongs to the window, which outlives this load: it must not keep an effect

@@ -110,7 +110,7 @@ T.Popup {
                     text: entry.modelData.text
                     textFormat: Text.PlainText
                     wrapMode: Text.NoWrap
-                    font.pixelSize: 12
+                    font.pixelSize: Core.FontSize.small
                     color: area.containsMouse ? Core.Palette.primary : Core.Palette.textRegular
                     Accessible.ignored: true
                 }

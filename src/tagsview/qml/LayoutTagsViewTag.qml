@@ -48,7 +48,7 @@ Item {
 
     readonly property color textColor: {
         if (styleOne)
-            return active ? "#ffffff" : (hovered ? Core.Palette.primary : Core.Palette.textRegular);
+            return active ? Core.Palette.textOnFill : (hovered ? Core.Palette.primary : Core.Palette.textRegular);
         if (styleFive)
             return active ? Core.Palette.primary : Core.Palette.textRegular;
         return active || hovered ? Core.Palette.primary : Core.Palette.textRegular;
@@ -130,7 +130,7 @@ Item {
             text: tag.title
             textFormat: Text.PlainText
             wrapMode: Text.NoWrap
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
             color: tag.textColor
             Accessible.ignored: true
         }
@@ -178,7 +178,7 @@ Item {
                         anchors.centerIn: parent
                         name: "ele-Close"
                         size: 12
-                        color: closeIcon.hovered ? "#ffffff" : tag.textColor
+                        color: closeIcon.hovered ? Core.Palette.textOnFill : tag.textColor
                     }
                 }
             }

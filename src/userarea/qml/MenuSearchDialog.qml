@@ -52,8 +52,8 @@ T.Popup {
                 width: parent.width
                 size: "large"
                 prefixIcon: "ele-Search"
-                placeholderText: "菜单搜索：支持中文、路由路径"
-                accessibleName: "菜单搜索"
+                placeholderText: UserAreaTexts.menuSearchPlaceholder
+                accessibleName: UserAreaTexts.menuSearch
                 onTextChanged: search.query = text
                 onAccepted: if (search.count > 0) dialog.choose(list.currentIndex < 0 ? 0 : list.currentIndex)
                 Keys.onDownPressed: list.incrementCurrentIndex()
@@ -101,7 +101,7 @@ T.Popup {
                                 text: suggestion.title
                                 textFormat: Text.PlainText
                                 color: Core.Palette.textRegular
-                                font.pixelSize: 14
+                                font.pixelSize: Core.FontSize.body
                             }
                         }
                         HoverHandler { id: rowHover }

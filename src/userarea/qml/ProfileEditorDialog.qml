@@ -15,7 +15,7 @@ KitDialog {
     readonly property var form: editor.form
     readonly property bool twoColumns: (parent ? parent.width : 1024) >= 768
 
-    title: "修改信息"
+    title: UserAreaTexts.editProfile
     width: Math.min(769, (parent ? parent.width : 769) - 32)
 
     ProfileEditor {
@@ -44,37 +44,37 @@ KitDialog {
             readonly property real cellWidth: dialog.twoColumns ? (width - 35) / 2 : width
 
             FieldRow {
-                label: "用户名"
+                label: UserAreaTexts.username
                 KitTextField {
                     objectName: "profile-username"
                     width: parent.width
                     size: "default"
                     readOnly: true
-                    placeholderText: "请输入用户名"
-                    accessibleName: "用户名"
+                    placeholderText: UserAreaTexts.usernamePlaceholder
+                    accessibleName: UserAreaTexts.username
                     text: dialog.text("username")
                     errorMessage: editor.usernameError
                     onEditingFinished: editor.validate()
                 }
             }
             FieldRow {
-                label: "登录密码"
+                label: UserAreaTexts.password
                 KitPasswordField {
                     objectName: "profile-password"
                     width: parent.width
                     size: "default"
                     clearable: true
-                    placeholderText: "登录密码，不输入则不更新"
-                    accessibleName: "登录密码"
+                    placeholderText: UserAreaTexts.passwordPlaceholder
+                    accessibleName: UserAreaTexts.password
                     text: dialog.text("password")
                     onTextEdited: editor.setField("password", text)
                     onCleared: editor.setField("password", "")
                 }
             }
             Repeater {
-                model: [{ field: "nickname", label: "用户昵称", placeholder: "请输入用户昵称" },
-                        { field: "realname", label: "真实姓名", placeholder: "请输入真实姓名" },
-                        { field: "phone", label: "手机号", placeholder: "请输入手机号" }]
+                model: [{ field: "nickname", label: UserAreaTexts.nickname, placeholder: UserAreaTexts.nicknamePlaceholder },
+                        { field: "realname", label: UserAreaTexts.realname, placeholder: UserAreaTexts.realnamePlaceholder },
+                        { field: "phone", label: UserAreaTexts.phone, placeholder: UserAreaTexts.phonePlaceholder }]
                 delegate: FieldRow {
                     id: textRow
                     required property var modelData
@@ -94,28 +94,28 @@ KitDialog {
                 }
             }
             FieldRow {
-                label: "性别"
+                label: UserAreaTexts.sex
                 KitSelect {
                     objectName: "profile-sex"
                     width: parent.width
                     size: "default"
                     clearable: true
-                    placeholderText: "请选择性别"
-                    accessibleName: "性别"
-                    model: [{ label: "男", value: "man" }, { label: "女", value: "woman" }]
+                    placeholderText: UserAreaTexts.sexPlaceholder
+                    accessibleName: UserAreaTexts.sex
+                    model: [{ label: UserAreaTexts.male, value: "man" }, { label: UserAreaTexts.female, value: "woman" }]
                     value: dialog.text("sex") === "" ? undefined : dialog.text("sex")
                     onPicked: v => editor.setField("sex", v === undefined ? "" : v)
                 }
             }
             FieldRow {
-                label: "邮箱"
+                label: UserAreaTexts.email
                 KitTextField {
                     objectName: "profile-email"
                     width: parent.width
                     size: "default"
                     clearable: true
-                    placeholderText: "请输入邮箱地址"
-                    accessibleName: "邮箱"
+                    placeholderText: UserAreaTexts.emailPlaceholder
+                    accessibleName: UserAreaTexts.email
                     text: dialog.text("email")
                     errorMessage: editor.emailError
                     onTextEdited: editor.setField("email", text)
@@ -123,12 +123,12 @@ KitDialog {
                 }
             }
             FieldRow {
-                label: "出生日期"
+                label: UserAreaTexts.birthday
                 KitDatePicker {
                     objectName: "profile-birthday"
                     width: parent.width
                     size: "default"
-                    placeholderText: "请选择出生日期"
+                    placeholderText: UserAreaTexts.birthdayPlaceholder
                     date: dialog.text("birthday")
                     onDatePicked: d => editor.setField("birthday", d)
                 }
@@ -137,7 +137,7 @@ KitDialog {
 
         FieldRow {
             width: parent.width
-            label: "用户描述"
+            label: UserAreaTexts.remark
             Rectangle {
                 width: parent.width
                 height: 80
@@ -151,13 +151,13 @@ KitDialog {
                     padding: 8
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
-                    placeholderText: "请输入用户描述"
+                    placeholderText: UserAreaTexts.remarkPlaceholder
                     placeholderTextColor: Core.Palette.textPlaceholder
                     color: Core.Palette.textRegular
                     font.family: Core.Palette.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                     text: dialog.text("remark")
-                    Accessible.name: "用户描述"
+                    Accessible.name: UserAreaTexts.remark
                     onTextChanged: {
                         if (length > 150)
                             remove(150, length)
@@ -171,7 +171,7 @@ KitDialog {
                     anchors.margins: 4
                     text: remark.length + " / 150"
                     color: Core.Palette.textPlaceholder
-                    font.pixelSize: 12
+                    font.pixelSize: Core.FontSize.small
                 }
             }
         }
@@ -181,7 +181,7 @@ KitDialog {
         KitButton {
             objectName: "profileCancel"
             size: "default"
-            text: "取 消"
+            text: UserAreaTexts.cancel
             onClicked: dialog.close()
         },
         KitButton {
@@ -189,7 +189,7 @@ KitDialog {
             size: "default"
             type: "primary"
             busy: editor.busy
-            text: "保 存"
+            text: UserAreaTexts.save
             onClicked: editor.save()
         }
     ]
@@ -209,7 +209,7 @@ KitDialog {
             verticalAlignment: Text.AlignVCenter
             text: fieldRow.label
             color: Core.Palette.textRegular
-            font.pixelSize: 14
+            font.pixelSize: Core.FontSize.body
         }
         Item {
             id: holder

@@ -35,7 +35,7 @@ Item {
         AreaCell {
             id: sizeCell
             objectName: "sizeCell"
-            hint: "组件大小"
+            hint: UserAreaTexts.componentSize
             glyph: "icon-ziti"
             onActivated: sizeMenu.open()
             T.Menu {
@@ -56,8 +56,8 @@ Item {
                 padding: 4
                 background: Rectangle { color: Core.Palette.backgroundBase; border.color: Core.Palette.borderLight; radius: 4 }
                 Repeater {
-                    model: [{ label: "大型", size: "large" }, { label: "默认", size: "default" },
-                            { label: "小型", size: "small" }]
+                    model: [{ label: UserAreaTexts.sizeLarge, size: "large" }, { label: UserAreaTexts.sizeDefault, size: "default" },
+                            { label: UserAreaTexts.sizeSmall, size: "small" }]
                     delegate: T.MenuItem {
                         id: sizeEntry
                         required property var modelData
@@ -73,7 +73,7 @@ Item {
                             verticalAlignment: Text.AlignVCenter
                             color: sizeEntry.enabled ? (sizeEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular)
                                                   : Core.Palette.textPlaceholder
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                         }
                         background: Rectangle { color: sizeEntry.highlighted && sizeEntry.enabled ? Core.Palette.primaryLight9 : "transparent" }
                         onTriggered: controller.chooseSize(modelData.size)
@@ -83,19 +83,19 @@ Item {
         }
         AreaCell {
             objectName: "searchCell"
-            hint: "菜单搜索"
+            hint: UserAreaTexts.menuSearch
             icon: "ele-Search"
             onActivated: search.openSearch()
         }
         AreaCell {
             objectName: "settingsCell"
-            hint: "布局配置"
+            hint: UserAreaTexts.layoutSettings
             icon: "ele-Setting"
             onActivated: WorkspaceBus.publish("openSetingsDrawer")
         }
         AreaCell {
             objectName: "fullScreenCell"
-            hint: area.isScreenfull ? "关全屏" : "开全屏"
+            hint: area.isScreenfull ? UserAreaTexts.leaveFullScreen : UserAreaTexts.enterFullScreen
             icon: "ele-FullScreen"
             rightGap: 10
             onActivated: area.toggleFullScreen()
@@ -141,7 +141,7 @@ Item {
                     text: controller.displayName
                     textFormat: Text.PlainText
                     color: area.textColour
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                 }
                 EleIcon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -208,14 +208,14 @@ Item {
                     hoverEnabled: true
                     implicitWidth: 102
                     implicitHeight: 32
-                    text: "修改信息"
+                    text: UserAreaTexts.editProfile
                     Accessible.name: text
                     contentItem: KitLabel {
                         text: editProfileEntry.text
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
                         color: editProfileEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                     }
                     background: Rectangle { color: editProfileEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
                     onTriggered: profile.editor.openForSignedInUser()
@@ -230,14 +230,14 @@ Item {
                     hoverEnabled: true
                     implicitWidth: 102
                     implicitHeight: 32
-                    text: "退出登录"
+                    text: UserAreaTexts.logout
                     Accessible.name: text
                     contentItem: KitLabel {
                         text: signOutEntry.text
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
                         color: signOutEntry.highlighted ? Core.Palette.primary : Core.Palette.textRegular
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                     }
                     background: Rectangle { color: signOutEntry.highlighted ? Core.Palette.primaryLight9 : "transparent" }
                     onTriggered: logoutBox.open()
@@ -256,7 +256,7 @@ Item {
     function toggleFullScreen() {
         const window = area.Window.window
         if (!window) {
-            Core.Notifier.warning("暂不不支持全屏")
+            Core.Notifier.warning(UserAreaTexts.fullScreenUnsupported)
             return
         }
         if (window.visibility === Window.FullScreen)

@@ -71,7 +71,7 @@ Item {
                         objectName: "errorCode"
                         width: parent.width
                         text: page.code
-                        font.pixelSize: 55
+                        font.pixelSize: Core.FontSize.errorCode
                         color: Core.Palette.info
                         opacity: 0
                         Accessible.name: text
@@ -84,7 +84,7 @@ Item {
                         width: parent.width
                         text: page.message
                         wrapMode: Text.Wrap
-                        font.pixelSize: 20
+                        font.pixelSize: Core.FontSize.headline
                         color: Core.Palette.textPrimary
                         opacity: 0
                         Accessible.name: text

@@ -45,7 +45,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: WorkspaceTexts.welcomeHeading
-                font.pixelSize: 40
+                font.pixelSize: Core.FontSize.display
                 font.weight: Font.Medium
                 color: Core.Palette.textPrimary
                 lineHeightMode: Text.FixedHeight
@@ -57,7 +57,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: WorkspaceTexts.welcomeSubheading
-                font.pixelSize: 22
+                font.pixelSize: Core.FontSize.lead
                 font.weight: Font.Medium
                 color: Core.Palette.textPrimary
                 lineHeightMode: Text.FixedHeight

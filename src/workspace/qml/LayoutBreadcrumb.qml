@@ -88,7 +88,7 @@ Item {
                     text: "/"
                     color: Core.Palette.topBarColor
                     opacity: 0.5
-                    font.pixelSize: 14
+                    font.pixelSize: Core.FontSize.body
                     Accessible.ignored: true
                     rightPadding: 4
                     leftPadding: 4
@@ -118,7 +118,7 @@ Item {
                         id: label
                         text: link.text
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
+                        font.pixelSize: Core.FontSize.body
                         font.underline: link.hovered || link.visualFocus
                         color: Core.Palette.topBarColor
                         opacity: crumb.last ? 0.7 : 1

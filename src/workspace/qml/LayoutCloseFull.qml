@@ -42,7 +42,7 @@ Item {
                 y: 35
                 name: "ele-Close"
                 size: 14
-                color: button.hovered ? Core.Palette.primary : "#333333"
+                color: button.hovered ? Core.Palette.primary : Core.Palette.textStrong
             }
         }
     }

@@ -177,7 +177,7 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: rowButton.text
                             textFormat: Text.PlainText
-                            font.pixelSize: 12
+                            font.pixelSize: Core.FontSize.small
                             color: rowButton.ink
                         }
                     }
@@ -196,7 +196,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             text: rowButton.text
                             textFormat: Text.PlainText
-                            font.pixelSize: 12
+                            font.pixelSize: Core.FontSize.small
                             color: rowButton.ink
                         }
                     }

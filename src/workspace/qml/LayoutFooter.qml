@@ -15,7 +15,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: WorkspaceTexts.footer
         color: Core.Palette.textSecondary
-        font.pixelSize: 14
+        font.pixelSize: Core.FontSize.body
         Accessible.name: text
         opacity: 0
         transform: Translate { id: rise; y: 60 }

@@ -48,8 +48,8 @@ Rectangle {
             text: logo.theme.globalTitle
             textFormat: Text.PlainText
             wrapMode: Text.NoWrap
-            color: "#ffffff"
-            font.pixelSize: 20
+            color: Core.Palette.textOnFill
+            font.pixelSize: Core.FontSize.headline
         }
         // A 0.3 s scale-in that overshoots to 1.2 at 80 % of the time.
         SequentialAnimation on scale {

@@ -103,7 +103,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: entryButton.text
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                             font.bold: entryButton.isActive
                             color: Core.Palette.topBarColor
                         }

@@ -65,7 +65,7 @@ Column {
                     anchors.centerIn: parent
                     name: node.meta.icon !== undefined ? String(node.meta.icon) : ""
                     size: 14
-                    color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor
+                    color: node.isActive ? Core.Palette.textOnFill : Core.Palette.menuBarColor
                 }
             }
             KitLabel {
@@ -77,9 +77,9 @@ Column {
                 text: node.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
                 font.bold: node.isActive
-                color: node.isActive ? "#ffffff" : Core.Palette.menuBarColor
+                color: node.isActive ? Core.Palette.textOnFill : Core.Palette.menuBarColor
             }
             SvgIcon {
                 id: arrow

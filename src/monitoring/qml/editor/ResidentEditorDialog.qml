@@ -193,7 +193,7 @@ KitDialog {
                                 height: Core.Palette.controlHeight
                                 verticalAlignment: Text.AlignVCenter
                                 color: Core.Palette.textRegular
-                                font.pixelSize: 14
+                                font.pixelSize: Core.FontSize.body
                             }
                             KitTimeChooser {
                                 objectName: "field-" + cell.modelData.endKey
@@ -227,8 +227,8 @@ KitDialog {
                                     height: Core.Palette.controlHeight
                                     verticalAlignment: Text.AlignVCenter
                                     text: cell.modelData.arrows === "down" ? "\u2193" : "\u2191"
-                                    color: cell.modelData.arrows === "down" ? "#1949e4" : "#DB2828"
-                                    font.pixelSize: 20
+                                    color: cell.modelData.arrows === "down" ? Core.Palette.limitLow : Core.Palette.limitHigh
+                                    font.pixelSize: Core.FontSize.headline
                                     font.bold: true
                                     Accessible.ignored: true
                                 }
@@ -245,7 +245,7 @@ KitDialog {
             visible: !editor.ready
             text: editor.statusText
             color: editor.loadFailed ? Core.Palette.danger : Core.Palette.textSecondary
-            font.pixelSize: 16
+            font.pixelSize: Core.FontSize.subtitle
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
@@ -253,12 +253,12 @@ KitDialog {
 
     buttons: [
         KitButton {
-            text: "取 消"
+            text: MonitoringTexts.editorCancel
             onClicked: editor.close()
         },
         KitButton {
             objectName: "saveButton"
-            text: "保 存"
+            text: MonitoringTexts.editorSave
             type: "primary"
             busy: editor.saving
             // Off once this opening's record is saved: the dialog is still fading out then.
