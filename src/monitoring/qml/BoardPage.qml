@@ -131,7 +131,7 @@ Item {
                         KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "报警记录"
-                            font.pixelSize: 14
+                            font.pixelSize: Core.FontSize.body
                         }
                         KitIconButton {
                             objectName: "alarmToggle"

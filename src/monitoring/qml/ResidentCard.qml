@@ -94,7 +94,7 @@ Rectangle {
             // A name that does not fit first gives up some size, then its end.
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 14
-            font.pixelSize: 20
+            font.pixelSize: Core.FontSize.headline
         }
         KitLabel {
             id: sexText
@@ -119,7 +119,7 @@ Rectangle {
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
-            font.pixelSize: 13
+            font.pixelSize: Core.FontSize.detail
         }
         KitLabel {
             id: place
@@ -134,7 +134,7 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 12
-            font.pixelSize: 20
+            font.pixelSize: Core.FontSize.headline
         }
     }
 
@@ -208,8 +208,8 @@ Rectangle {
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
-            color: "white"
-            font.pixelSize: 14
+            color: Core.Palette.textOnFill
+            font.pixelSize: Core.FontSize.body
         }
         KitLabel {
             objectName: "cardUpdated"
@@ -225,8 +225,8 @@ Rectangle {
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 9
-            color: "white"
-            font.pixelSize: 12
+            color: Core.Palette.textOnFill
+            font.pixelSize: Core.FontSize.small
         }
         Row {
             id: buttons
@@ -307,7 +307,7 @@ Rectangle {
                 minimumPixelSize: 10
                 horizontalAlignment: Text.AlignHCenter
                 color: figure.greyed ? card.staleColor : Core.Palette.textPrimary
-                font.pixelSize: 14
+                font.pixelSize: Core.FontSize.body
             }
         }
     }
@@ -318,9 +318,9 @@ Rectangle {
         width: 18
         height: 18
         font.family: card.iconFamily
-        font.pixelSize: 14
-        color: "white"
-        ringColor: "white"
+        font.pixelSize: Core.FontSize.body
+        color: Core.Palette.textOnFill
+        ringColor: Core.Palette.textOnFill
         onVisualFocusChanged: if (visualFocus) card.keyboardEntered()
     }
 }
