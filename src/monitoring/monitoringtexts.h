@@ -96,6 +96,12 @@ class MonitoringTextTable : public QObject
     /// The resident editor's buttons, spaced as the dialog shows them.
     Q_PROPERTY(QString editorCancel READ editorCancel CONSTANT)
     Q_PROPERTY(QString editorSave READ editorSave CONSTANT)
+    /// The names of a card's four buttons, and of the alarm feed's toggle, whose label shows it too.
+    Q_PROPERTY(QString trend READ trend CONSTANT)
+    Q_PROPERTY(QString sleepReport READ sleepReport CONSTANT)
+    Q_PROPERTY(QString edit READ edit CONSTANT)
+    Q_PROPERTY(QString remove READ remove CONSTANT)
+    Q_PROPERTY(QString alarmRecords READ alarmRecords CONSTANT)
   public:
     using QObject::QObject;
 
@@ -122,6 +128,11 @@ class MonitoringTextTable : public QObject
     static QString understood() { return QStringLiteral("我知道了"); }
     static QString editorCancel() { return QStringLiteral("取 消"); }
     static QString editorSave() { return QStringLiteral("保 存"); }
+    static QString trend() { return QStringLiteral("趋势"); }
+    static QString sleepReport() { return QStringLiteral("睡眠报告"); }
+    static QString edit() { return QStringLiteral("修改"); }
+    static QString remove() { return QStringLiteral("删除"); }
+    static QString alarmRecords() { return QStringLiteral("报警记录"); }
 
     /// The count of alarms nobody has acknowledged, on the header's button and above the notes.
     Q_INVOKABLE static QString unacknowledgedCount(int count)

@@ -130,7 +130,7 @@ Item {
                         spacing: 10
                         KitLabel {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "报警记录"
+                            text: MonitoringTexts.alarmRecords
                             font.pixelSize: Core.FontSize.body
                         }
                         KitIconButton {
@@ -138,7 +138,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 40
                             height: 40
-                            accessibleName: "报警记录"
+                            accessibleName: MonitoringTexts.alarmRecords
                             Accessible.checkable: true
                             Accessible.checked: controller.alarmPanelVisible
                             contentItem: IconGlyph {

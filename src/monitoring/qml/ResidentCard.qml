@@ -237,25 +237,25 @@ Rectangle {
             BandButton {
                 objectName: "trendButton"
                 glyph: "icon-zhexianjiantou"
-                accessibleName: "趋势"
+                accessibleName: MonitoringTexts.trend
                 onClicked: card.trendRequested(card.index)
             }
             BandButton {
                 objectName: "reportButton"
                 glyph: "icon-wanan"
-                accessibleName: "睡眠报告"
+                accessibleName: MonitoringTexts.sleepReport
                 onClicked: card.reportRequested(card.index)
             }
             BandButton {
                 objectName: "editButton"
                 glyph: "icon-shezhi"
-                accessibleName: "修改"
+                accessibleName: MonitoringTexts.edit
                 onClicked: card.editRequested(card.index)
             }
             BandButton {
                 objectName: "deleteButton"
                 glyph: "icon-shanchu"
-                accessibleName: "删除"
+                accessibleName: MonitoringTexts.remove
                 onClicked: card.deleteRequested(card.index)
             }
         }
