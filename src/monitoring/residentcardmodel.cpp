@@ -214,6 +214,9 @@ void ResidentCardModel::markChanged(int row, quint32 roles)
 
 void ResidentCardModel::announce(int row)
 {
+    // A view told of an earlier card may have replaced the page meanwhile.
+    if (row >= m_rows.size())
+        return;
     const quint32 bits = std::exchange(m_rows[row].pendingRoles, 0);
     if (!bits)
         return;
@@ -251,10 +254,8 @@ void ResidentCardModel::flush()
     m_readings.stop();
     // Taken first: a view reacting to one card must not see the list change under it.
     const QList<int> dirty = std::exchange(m_dirtyRows, {});
-    for (int row : dirty) {
-        if (row < m_rows.size())
-            announce(row);
-    }
+    for (int row : dirty)
+        announce(row);
 }
 
 void ResidentCardModel::setClock(Clock clock)

@@ -57,6 +57,7 @@ class TestResidentCardModel : public QObject
     void readingTouchesOnlyChangedRoles();
     void burstCoalescesIntoOneChangePerCard();
     void stateChangeGoesOutBeforeWaitingFigures();
+    void pageReplacedWhileCardsAreTold();
     void resetDropsPendingChanges();
     void pageHeldToTheSizeAskedFor_data();
     void pageHeldToTheSizeAskedFor();
@@ -357,6 +358,31 @@ void TestResidentCardModel::stateChangeGoesOutBeforeWaitingFigures()
     QCOMPARE(rolesOf(changed.at(1)),
              Roles({ResidentCardModel::RecordRole, ResidentCardModel::HeartTextRole}));
     QVERIFY(!model.hasPendingChanges());
+}
+
+// A view that reacts to the first card's change by loading another, shorter page: the cards
+// still waiting belonged to the old page and are not told about.
+void TestResidentCardModel::pageReplacedWhileCardsAreTold()
+{
+    ResidentCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QJsonArray page;
+    for (int id = 1; id <= 3; ++id)
+        page.append(QJsonObject{{"id", id}, {"bedAlarmStatus", 0}});
+    model.setRecords(page);
+    for (int id = 1; id <= 3; ++id)
+        model.applyStatus(*StatusMessage::parse(
+            QStringLiteral(R"({"customer":{"id":%1,"bedAlarmStatus":1}})").arg(id).toUtf8()));
+    int told = 0;
+    connect(&model, &QAbstractItemModel::dataChanged, &model, [&] {
+        if (++told == 1)
+            model.setRecords(QJsonArray{json(R"({"id":9,"bedAlarmStatus":0})")});
+    });
+    QTRY_VERIFY(!model.hasPendingStateChanges());
+    QCOMPARE(told, 1);
+    QCOMPARE(model.count(), 1);
+    model.flush();
+    QCOMPARE(told, 1);
 }
 
 void TestResidentCardModel::resetDropsPendingChanges()
