@@ -19,30 +19,23 @@ namespace {
 constexpr auto EngineProperty = "_mattressAppContext";
 }
 
-AppContext::AppContext(LocalStore *local, SessionStore *session, CredentialStore *credentials,
-                       QObject *parent)
-    : QObject(parent), m_local(local), m_session(session), m_credentials(credentials),
-      m_stores(new StoreContainer(local, session, credentials, this)), m_notifier(new Notifier(this)),
-      m_client(new ServiceClient(session, m_stores->systemInfo(), m_notifier, this)),
-      m_bus(new WorkspaceBus(this)), m_loading(new LoadingScreen(this)),
-      m_account(new AccountService(this, this)), m_router(new Router(this, m_account, m_loading, this)),
-      m_palette(new Palette(m_stores->themeConfig(), this)), m_format(new FormatSingleton(m_notifier, this)),
-      m_assets(new Assets({}, {}, this))
+AppContext::AppContext(const Parts &parts, QObject *parent)
+    : QObject(parent), m_local(parts.local), m_session(parts.session), m_credentials(parts.credentials),
+      m_stores(parts.stores), m_notifier(parts.notifier), m_client(parts.client), m_bus(parts.bus),
+      m_loading(parts.loading), m_account(parts.account), m_router(parts.router), m_palette(parts.palette),
+      m_format(parts.format), m_assets(parts.assets ? parts.assets : new Assets({}, {})),
+      m_speaker(parts.speaker), m_attention(parts.attention), m_staleAfterSeconds(parts.staleAfterSeconds),
+      m_remindMinutes(parts.remindUnacknowledgedMinutes)
 {
-    // The size is read once per load: a new one takes effect when the interface is rebuilt.
-    m_palette->setComponentSize(m_stores->themeConfig()->componentSize());
-    // An expired session seen by the client rebuilds the interface like a sign-out.
-    connect(m_client, &ServiceClient::reloadRequested, this, &AppContext::reloadRequested);
+    // Adopted in the order they were made: children are deleted in the order they were adopted.
+    for (QObject *part : std::initializer_list<QObject *>{m_stores, m_notifier, m_client, m_bus, m_loading,
+                                                          m_account, m_router, m_palette, m_format, m_assets})
+        part->setParent(this);
 }
 
 AppContext::~AppContext()
 {
     m_client->abortAll();
-}
-
-void AppContext::setWorkspaceRules(WorkspaceRules *rules)
-{
-    m_workspaceRules = rules;
 }
 
 void AppContext::setAssets(Assets *assets)

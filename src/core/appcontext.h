@@ -21,17 +21,16 @@ class AccountService;
 class Router;
 class Palette;
 class FormatSingleton;
-class WorkspaceRules;
 class Assets;
 
 /**
- * @brief Everything one interface load owns, with a typed accessor for each part. The constructor
- * makes and connects the whole core of a load, in dependency order; the host adds what lives above
- * the core (the frame's rules) right after. Process-lifetime storages are borrowed, not owned.
+ * @brief Everything one interface load owns, with a typed accessor for each part. LoadBuilder
+ * makes the parts and connects them; the context only holds them, and tears them down in the order
+ * they were made. Process-lifetime storages are borrowed, not owned.
  *
  * QML reaches the parts through singletons whose create() functions only hand out these members;
- * controllers get the context as a required property set by their page, or as a constructor
- * argument in C++, so a test can build one from plain stores.
+ * controllers get the parts they work with as properties set by their page, or as constructor
+ * arguments in C++, so a test can build one from plain stores.
  */
 class AppContext : public QObject
 {
@@ -39,11 +38,34 @@ class AppContext : public QObject
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
   public:
+    /// The parts of one load, as LoadBuilder made them: the context takes over all but the storages.
+    struct Parts
+    {
+        LocalStore *local = nullptr;
+        SessionStore *session = nullptr;
+        CredentialStore *credentials = nullptr;
+        StoreContainer *stores = nullptr;
+        Notifier *notifier = nullptr;
+        ServiceClient *client = nullptr;
+        WorkspaceBus *bus = nullptr;
+        LoadingScreen *loading = nullptr;
+        AccountService *account = nullptr;
+        Router *router = nullptr;
+        Palette *palette = nullptr;
+        FormatSingleton *format = nullptr;
+        Assets *assets = nullptr;
+        std::function<Speaker *()> speaker = {};
+        DesktopAttention *attention = nullptr;
+        int staleAfterSeconds = 60;
+        int remindUnacknowledgedMinutes = 0;
+    };
+
     /// The context of the interface load that owns @p engine (the singleton `App`).
     static AppContext *create(QQmlEngine *, QJSEngine *engine);
+    /// The context the singletons of @p engine answer with; null for an engine without a load.
+    static AppContext *of(const QJSEngine *engine);
 
-    AppContext(LocalStore *local, SessionStore *session, CredentialStore *credentials,
-               QObject *parent = nullptr);
+    explicit AppContext(const Parts &parts, QObject *parent = nullptr);
     ~AppContext() override;
 
     LocalStore *local() const { return m_local; }
@@ -58,12 +80,7 @@ class AppContext : public QObject
     Router *router() const { return m_router; }
     Palette *palette() const { return m_palette; }
     FormatSingleton *format() const { return m_format; }
-    /// The frame's rules, made by the host (they belong to the workspace, above the core); null in a
-    /// context built without them.
-    WorkspaceRules *workspaceRules() const { return m_workspaceRules; }
-    void setWorkspaceRules(WorkspaceRules *rules);
-    /// The packed assets this load's views are read from, handed over by the host; a context built
-    /// without them names no asset.
+    /// The packed assets this load's views are read from; a load built without them names no asset.
     Assets *assets() const { return m_assets; }
     /// Takes @p assets over, replacing the ones before.
     void setAssets(Assets *assets);
@@ -71,16 +88,12 @@ class AppContext : public QObject
     /// The process's speech output, made on first use and kept across loads (its engine thread
     /// must not be started and abandoned with every reload); null when the process offers none.
     Speaker *speaker() const { return m_speaker ? m_speaker() : nullptr; }
-    void setSpeakerSource(std::function<Speaker *()> source) { m_speaker = std::move(source); }
     /// The process's way to reach the operator outside the window; null when there is none.
     DesktopAttention *attention() const { return m_attention; }
-    void setAttention(DesktopAttention *attention) { m_attention = attention; }
     /// A card whose figures are older than this shows their age; 0 = never.
     int staleAfterSeconds() const { return m_staleAfterSeconds; }
-    void setStaleAfterSeconds(int seconds) { m_staleAfterSeconds = seconds; }
     /// The command line's reminder of unacknowledged alarms, in minutes; 0 = none.
     int remindUnacknowledgedMinutes() const { return m_remindMinutes; }
-    void setRemindUnacknowledgedMinutes(int minutes) { m_remindMinutes = minutes; }
 
     /// Makes this context the one the singletons of @p engine answer with.
     void attach(QQmlEngine *engine);
@@ -108,7 +121,6 @@ class AppContext : public QObject
     void reloadRequested();
 
   private:
-    static AppContext *of(const QJSEngine *engine);
     static AppContext *ofObject(const QObject *qmlObject);
     static QObject *expose(QObject *object);
 
@@ -124,10 +136,9 @@ class AppContext : public QObject
     Router *m_router;
     Palette *m_palette;
     FormatSingleton *m_format;
-    WorkspaceRules *m_workspaceRules = nullptr;
     Assets *m_assets;
     std::function<Speaker *()> m_speaker;
-    DesktopAttention *m_attention = nullptr; ///< lives for the whole run
-    int m_staleAfterSeconds = 60;
-    int m_remindMinutes = 0;
+    DesktopAttention *m_attention; ///< lives for the whole run
+    int m_staleAfterSeconds;
+    int m_remindMinutes;
 };

@@ -5,16 +5,9 @@
 #include "assets.h"
 #include "credentialstore.h"
 #include "loadincubator.h"
-#include "localstore.h"
-#include "notifier.h"
 #include "resourcetable.h"
 #include "router.h"
 #include "serviceclient.h"
-#include "sessionstore.h"
-#include "storecontainer.h"
-#include "tagsviewroutesstore.h"
-#include "themeconfigstore.h"
-#include "workspacerules.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -66,21 +59,6 @@ void Interface::retire()
         disconnect(m_context, nullptr, this, nullptr);
         m_context->client()->abortAll();
     }
-}
-
-void Interface::start(const QString &location)
-{
-    StoreContainer *stores = m_context->stores();
-    if (m_storages.local && m_storages.local->takeUnreadableNotice())
-        m_context->notifier()->warning(LocalStore::unreadableNoticeText());
-    // The saved appearance record replaces the defaults; the tag full-screen flag survives reloads.
-    stores->themeConfig()->restoreFromLocal(m_storages.local);
-    if (const auto full = m_storages.session ? m_storages.session->get(QStringLiteral("isTagsViewCurrenFull"))
-                                             : std::nullopt;
-        full && full->toBool())
-        stores->tagsViewRoutes()->setCurrenFullscreen(true);
-    // The first navigation of this load passes through the guard like any other.
-    m_context->router()->navigate(location.isEmpty() ? QStringLiteral("/") : location);
 }
 
 QString Interface::location() const
@@ -157,15 +135,11 @@ bool Interface::build(const QString &mainPage)
         m_component.reset();
     });
     startupPhase("credentials read");
-    m_context = new AppContext(m_storages.local, m_storages.session, m_storages.credentials);
-    m_context->setSpeakerSource(m_storages.speaker);
-    m_context->setAttention(m_storages.attention);
-    m_context->setStaleAfterSeconds(m_storages.staleAfterSeconds);
-    m_context->setRemindUnacknowledgedMinutes(m_storages.remindUnacknowledgedMinutes);
-    m_context->setWorkspaceRules(new WorkspaceRules(m_context, m_context));
-    m_context->setAssets(new Assets(m_table.assets(), [table = &m_table](const QString &key) {
-        return table->entry(key).value_or(QByteArray());
-    }));
+    m_context = LoadBuilder::build(m_storages, new Assets(m_table.assets(),
+                                                          [table = &m_table](const QString &key) {
+                                                              return table->entry(key).value_or(QByteArray());
+                                                          }))
+                    .release();
     // Reload requests are queued so the requester finishes its own call before the graph goes away.
     connect(m_context, &AppContext::reloadRequested, this, &Interface::reloadRequested, Qt::QueuedConnection);
     m_context->attach(m_engine);
@@ -199,7 +173,7 @@ bool Interface::build(const QString &mainPage)
     connect(m_window->contentItem(), &QQuickItem::heightChanged, m_root, fit);
     fit();
     startupPhase("root created");
-    start(m_location);
+    LoadBuilder::start(m_context, m_location);
     startupPhase("first navigation done");
     m_ready = true;
     return true;

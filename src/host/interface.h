@@ -1,11 +1,12 @@
 #pragma once
 
+#include "loadbuilder.h"
+
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
-#include <functional>
 #include <memory>
 
 /// Start-up phases, for measuring the way to the first frame: off unless enabled with
@@ -20,12 +21,8 @@ class QQmlNetworkAccessManagerFactory;
 class QQuickItem;
 class QQuickWindow;
 class AppContext;
-class LocalStore;
-class SessionStore;
 class CredentialStore;
 class ResourceTable;
-class Speaker;
-class DesktopAttention;
 class LoadIncubator;
 
 /**
@@ -39,20 +36,8 @@ class Interface : public QObject
 {
     Q_OBJECT
   public:
-    struct Storages
-    {
-        LocalStore *local = nullptr;
-        SessionStore *session = nullptr;
-        CredentialStore *credentials = nullptr;
-        /// The process's speech output (made on first use); empty where no speech is wanted.
-        std::function<Speaker *()> speaker = {};
-        /// Alarms outside the window (taskbar flash, desktop notification); null for none.
-        DesktopAttention *attention = nullptr;
-        /// A card's figures older than this are shown as old; 0 = never.
-        int staleAfterSeconds = 60;
-        /// Minutes between spoken reminders of an unacknowledged alarm; 0 = none.
-        int remindUnacknowledgedMinutes = 0;
-    };
+    /// What every load borrows from the process (see LoadBuilder).
+    using Storages = LoadInputs;
 
     Interface(QQuickWindow *window, const ResourceTable &table, const Storages &storages,
               QObject *parent = nullptr);
@@ -89,9 +74,8 @@ class Interface : public QObject
     void loaded(bool ok);
 
   private:
-    /// Everything that needs the stores: the context, the root item, the first navigation.
+    /// Everything that needs the stores: the load's parts, the root item, the first navigation.
     bool build(const QString &mainPage);
-    void start(const QString &location);
 
     QQuickWindow *m_window;
     const ResourceTable &m_table;

@@ -27,7 +27,8 @@ WorkspaceRules::WorkspaceRules(AppContext *context, QObject *parent)
 
 WorkspaceRules *WorkspaceRules::create(QQmlEngine *, QJSEngine *engine)
 {
-    return AppContext::handOut(engine, &AppContext::workspaceRules);
+    // One per engine, over the load that owns it; the engine deletes it before the load goes.
+    return new WorkspaceRules(AppContext::of(engine));
 }
 
 QString WorkspaceRules::normalizeLayout(const QString &name)

@@ -1,6 +1,7 @@
 #include "loadfixture.h"
 
 #include "appcontext.h"
+#include "loadbuilder.h"
 #include "localstore.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
@@ -12,7 +13,7 @@ LoadFixture::LoadFixture(const QString &base, SessionStore *session)
     : m_local(std::make_unique<LocalStore>(m_dir.filePath(QStringLiteral("local.json")))),
       m_ownSession(session ? nullptr : std::make_unique<SessionStore>()),
       m_session(session ? session : m_ownSession.get()),
-      m_context(std::make_unique<AppContext>(m_local.get(), m_session, nullptr))
+      m_context(LoadBuilder::build({m_local.get(), m_session}))
 {
     if (!base.isEmpty())
         m_context->stores()->systemInfo()->setBaseApiUrl(base);

@@ -4,6 +4,7 @@
 
 #include "appcontext.h"
 #include "assets.h"
+#include "loadbuilder.h"
 #include "localstore.h"
 #include "sessionstore.h"
 
@@ -167,8 +168,10 @@ void TestAssets::singletonAnswersWithTheLoadOfTheEngine()
     SessionStore session;
     Table firstTable = iconTable(0xe600);
     Table secondTable = iconTable(0xe700);
-    AppContext first(&local, &session, nullptr);
-    AppContext second(&local, &session, nullptr);
+    const auto firstLoad = LoadBuilder::build({&local, &session});
+    const auto secondLoad = LoadBuilder::build({&local, &session});
+    AppContext &first = *firstLoad;
+    AppContext &second = *secondLoad;
     // A context handed no assets names nothing (rather than failing in the views).
     QVERIFY(first.assets());
     QVERIFY(!first.assets()->has(QStringLiteral("login-bg")));

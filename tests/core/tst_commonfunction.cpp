@@ -1,6 +1,7 @@
 #include "appcontext.h"
 #include "clipboardfailure.h"
 #include "commonfunction.h"
+#include "loadbuilder.h"
 #include "localstore.h"
 #include "notifier.h"
 #include "sessionstore.h"
@@ -204,7 +205,8 @@ void TestCommonFunction::copyTextFromQml()
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;
-    AppContext context(&local, &session, nullptr);
+    const auto owned = LoadBuilder::build({&local, &session});
+    AppContext &context = *owned;
     QQmlEngine engine;
     context.attach(&engine);
     QSignalSpy toasts(context.notifier(), &Notifier::toastRequested);

@@ -1,5 +1,6 @@
 // The resident service calls as a real local server receives them.
 #include "customerapi.h"
+#include "loadbuilder.h"
 #include "servicepeer.h"
 
 #include <QJsonArray>
@@ -24,7 +25,7 @@ struct Fixture
     Fixture()
     {
         local = std::make_unique<LocalStore>(dir.filePath("local.json"));
-        context = std::make_unique<AppContext>(local.get(), &session, nullptr);
+        context = LoadBuilder::build({local.get(), &session, nullptr});
         context->stores()->systemInfo()->setBaseApiUrl(peer.base());
         session.setToken("token-1");
     }

@@ -1,5 +1,6 @@
 #include "appcontext.h"
 #include "colormix.h"
+#include "loadbuilder.h"
 #include "localstore.h"
 #include "palette.h"
 #include "sessionstore.h"
@@ -697,7 +698,8 @@ void TestThemeConfig::partsOfALoad()
 {
     m_local->rawSet(RecordKey, QStringLiteral(R"({"globalComponentSize":"small"})"));
     SessionStore session;
-    AppContext context(m_local.get(), &session, nullptr);
+    const auto owned = LoadBuilder::build({m_local.get(), &session});
+    AppContext &context = *owned;
     ThemeConfigStore *theme = context.stores()->themeConfig();
 
     Palette *palette = context.palette();

@@ -2,6 +2,7 @@
 #include "appcontext.h"
 #include "credentialread.h"
 #include "credentialstore.h"
+#include "loadbuilder.h"
 #include "loadingscreen.h"
 #include "localstore.h"
 #include "logincontroller.h"
@@ -80,7 +81,7 @@ struct Run
             readCredential(*credentials);
         }
         local = std::make_unique<LocalStore>(localPath, credentials.get());
-        context = std::make_unique<AppContext>(local.get(), &session, credentials.get());
+        context = LoadBuilder::build({local.get(), &session, credentials.get()});
         controller = std::make_unique<LoginController>(context.get());
         controller->setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
     }

@@ -5,6 +5,7 @@
 #include "alarmtext.h"
 #include "boardcontroller.h"
 #include "liveserver.h"
+#include "loadbuilder.h"
 #include "pagermodel.h"
 #include "residentcardmodel.h"
 #include "servicepeer.h"
@@ -57,7 +58,7 @@ struct Board
     Board()
     {
         local = std::make_unique<LocalStore>(dir.filePath("local.json"));
-        context = std::make_unique<AppContext>(local.get(), &session, nullptr);
+        context = LoadBuilder::build({local.get(), &session, nullptr});
         context->stores()->systemInfo()->setBaseApiUrl(peer.base());
         context->stores()->systemInfo()->setBaseWsUrl(live.url());
         QVariantMap user = context->stores()->userInfo()->userInfo();

@@ -1,6 +1,7 @@
 // The live status channel against real loopback peers: messages, loss, reconnection, half-open links.
 #include "boardcontroller.h"
 #include "livechannel.h"
+#include "loadbuilder.h"
 #include "servicepeer.h"
 #include "silentspeaker.h"
 #include "simprocess.h"
@@ -437,7 +438,8 @@ void TestLiveChannel::refusedSessionSignsTheBoardOut()
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;
-    AppContext context(&local, &session, nullptr);
+    const auto owned = LoadBuilder::build({&local, &session});
+    AppContext &context = *owned;
     ServicePeer service;
     HandshakePeer live;
     live.mode = HandshakePeer::Status;
@@ -520,7 +522,8 @@ void TestLiveChannel::serviceRestartSignsTheBoardOut()
     QTemporaryDir dir;
     LocalStore local(dir.filePath(QStringLiteral("local.json")));
     SessionStore session;
-    AppContext context(&local, &session, nullptr);
+    const auto owned = LoadBuilder::build({&local, &session});
+    AppContext &context = *owned;
     context.stores()->systemInfo()->setBaseApiUrl("http://" + hostPort);
     context.stores()->systemInfo()->setBaseWsUrl("ws://" + hostPort);
     session.setToken(token);

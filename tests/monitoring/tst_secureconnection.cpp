@@ -6,6 +6,7 @@
 #include "boardcontroller.h"
 #include "extracas.h"
 #include "livechannel.h"
+#include "loadbuilder.h"
 #include "silentspeaker.h"
 #include "simprocess.h"
 #include "speaker.h"
@@ -183,7 +184,8 @@ void TestSecureConnection::signInAndLiveChannel()
     QTemporaryDir home;
     LocalStore local(home.filePath(QStringLiteral("local.json")));
     SessionStore session;
-    AppContext context(&local, &session, nullptr);
+    const auto owned = LoadBuilder::build({&local, &session});
+    AppContext &context = *owned;
     context.stores()->systemInfo()->setBaseApiUrl(sim->base());
     QSignalSpy toasts(context.notifier(), &Notifier::toastRequested);
 
@@ -247,7 +249,8 @@ void TestSecureConnection::boardSaysItOnce()
     QTemporaryDir home;
     LocalStore local(home.filePath(QStringLiteral("local.json")));
     SessionStore session;
-    AppContext context(&local, &session, nullptr);
+    const auto owned = LoadBuilder::build({&local, &session});
+    AppContext &context = *owned;
     context.stores()->systemInfo()->setBaseApiUrl(sim->base());
     context.stores()->systemInfo()->setBaseWsUrl(sim->wsBase());
     session.setToken(QStringLiteral("never-issued"));

@@ -4,6 +4,7 @@
 
 #include "appcontext.h"
 #include "keepalivenamesstore.h"
+#include "loadbuilder.h"
 #include "localstore.h"
 #include "navigationprogress.h"
 #include "notifier.h"
@@ -91,7 +92,7 @@ class TestTagsViewController : public QObject
     {
         session->setToken("tok");
         session->set("userInfo", cachedUser(roles));
-        context = std::make_unique<AppContext>(local.get(), session.get(), nullptr);
+        context = LoadBuilder::build({local.get(), session.get(), nullptr});
         context->stores()->systemInfo()->setBaseApiUrl("http://127.0.0.1:9");
         router()->navigate(location);
         QTRY_VERIFY(router()->initialLoadDone());

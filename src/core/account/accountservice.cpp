@@ -33,7 +33,11 @@ QVariantList textList(const QJsonValue &value)
 }
 } // namespace
 
-AccountService::AccountService(AppContext *context, QObject *parent) : QObject(parent), m_context(context) {}
+AccountService::AccountService(SessionStore *session, ServiceClient *client, StoreContainer *stores,
+                               QObject *parent)
+    : QObject(parent), m_session(session), m_client(client), m_stores(stores)
+{
+}
 
 AccountService *AccountService::create(QQmlEngine *, QJSEngine *engine)
 {
@@ -49,21 +53,21 @@ QFuture<Envelope> AccountService::login(const FieldList &form)
     }
     // A sign-in starts a new session: whatever an earlier, unfinished one left behind is neither
     // sent with this request nor kept should this one fail.
-    SessionStore *session = m_context->session();
+    SessionStore *session = m_session;
     session->remove(QString::fromLatin1(SessionStore::TokenKey));
     session->remove(QLatin1String(UserInfoKey));
     session->remove(QLatin1String(SignInNameKey));
     return ServiceFuture::then(
-        m_context->client()->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders), this,
+        m_client->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders), this,
         [this, name](const Envelope &envelope) {
             if (!isUsableToken(envelope.data)) {
                 // It would go out as a header on every request; one that is not plain header text
                 // would break or rewrite those requests.
                 qCWarning(lcAccount) << "sign-in reply carries no usable token";
-                m_context->client()->reportUnrecognizedReply();
+                m_client->reportUnrecognizedReply();
                 throw ServiceFailure::transport(ServiceClient::unrecognizedReplyText(), 200);
             }
-            SessionStore *session = m_context->session();
+            SessionStore *session = m_session;
             // A record cached for an earlier sign-in must not stand for the new one.
             session->remove(QLatin1String(UserInfoKey));
             session->setToken(envelope.data.toString());
@@ -88,8 +92,8 @@ bool AccountService::isUsableToken(const QJsonValue &data)
 
 QString AccountService::signInName() const
 {
-    const auto name = m_context->session()->get(QLatin1String(SignInNameKey));
-    return name && m_context->session()->token() ? name->toString() : QString();
+    const auto name = m_session->get(QLatin1String(SignInNameKey));
+    return name && m_session->token() ? name->toString() : QString();
 }
 
 FieldList AccountService::signInForm(const QString &baseUrl, const QString &username, const QString &password)
@@ -106,13 +110,13 @@ QFuture<Envelope> AccountService::confirmPassword(const QString &password)
         // Nothing was sent, so there is nothing for anybody to report.
         return QtFuture::makeExceptionalFuture<Envelope>(std::make_exception_ptr(ServiceFailure::canceled()));
     }
-    const FieldList form = signInForm(m_context->stores()->systemInfo()->baseApiUrl(), name, password);
+    const FieldList form = signInForm(m_stores->systemInfo()->baseApiUrl(), name, password);
     return ServiceFuture::then(
-        m_context->client()->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders), this,
+        m_client->post(QStringLiteral("/login"), MultipartBody{form}, MultipartHeaders), this,
         [this](const Envelope &envelope) {
             // Some services end the earlier session when the same user signs in again.
             if (isUsableToken(envelope.data))
-                m_context->session()->setToken(envelope.data.toString());
+                m_session->setToken(envelope.data.toString());
             qCInfo(lcAccount) << "password confirmed";
             return envelope;
         });
@@ -124,22 +128,22 @@ QFuture<Envelope> AccountService::logout()
     // code, no answer at all), nobody may stay signed in on this machine. The session ends here
     // and the interface reloads onto the login screen; the result still says whether the service
     // confirmed it.
-    auto endLocally = [context = QPointer<AppContext>(m_context)] {
-        if (!context)
-            return;
-        context->session()->clear();
+    auto endLocally = [self = QPointer<AccountService>(this), session = QPointer<SessionStore>(m_session)] {
+        if (session)
+            session->clear();
         // Queued: the caller's continuations run before the interface is torn down.
-        QMetaObject::invokeMethod(
-            context,
-            [context] {
-                if (context)
-                    emit context->reloadRequested();
-            },
-            Qt::QueuedConnection);
+        if (self) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (self)
+                        emit self->signedOut();
+                },
+                Qt::QueuedConnection);
+        }
     };
     // Whatever happens to the account service meanwhile, the session ends: no owner to watch.
-    return m_context->client()
-        ->get(QStringLiteral("/rest/system/user/logout"))
+    return m_client->get(QStringLiteral("/rest/system/user/logout"))
         .then([endLocally](QFuture<Envelope> settled) -> Envelope {
             endLocally();
             try {
@@ -155,14 +159,14 @@ QFuture<Envelope> AccountService::logout()
 
 QFuture<QVariantMap> AccountService::setUserInfo()
 {
-    const auto cached = m_context->session()->get(QLatin1String(UserInfoKey));
+    const auto cached = m_session->get(QLatin1String(UserInfoKey));
     if (cached && cached->isObject()) {
         const QVariantMap info = cached->toObject().toVariantMap();
-        m_context->stores()->userInfo()->setUserInfo(info);
+        m_stores->userInfo()->setUserInfo(info);
         return QtFuture::makeReadyFuture(info);
     }
     return ServiceFuture::then(getApiUserInfo(), this, [this](const QVariantMap &info) {
-        m_context->stores()->userInfo()->setUserInfo(info);
+        m_stores->userInfo()->setUserInfo(info);
         return info;
     });
 }
@@ -170,17 +174,16 @@ QFuture<QVariantMap> AccountService::setUserInfo()
 QFuture<QVariantMap> AccountService::getApiUserInfo()
 {
     return ServiceFuture::then(
-        m_context->client()->get(QStringLiteral("/rest/system/user/me")), this,
-        [this](const Envelope &envelope) {
+        m_client->get(QStringLiteral("/rest/system/user/me")), this, [this](const Envelope &envelope) {
             const QVariantMap info = userInfoFromReply(envelope.data, QDateTime::currentMSecsSinceEpoch());
-            m_context->session()->set(QLatin1String(UserInfoKey), QJsonObject::fromVariantMap(info));
+            m_session->set(QLatin1String(UserInfoKey), QJsonObject::fromVariantMap(info));
             return info;
         });
 }
 
 QFuture<Envelope> AccountService::updatePassword(const FieldList &form)
 {
-    return m_context->client()->put(QStringLiteral("/updatePwd"), MultipartBody{form}, MultipartHeaders);
+    return m_client->put(QStringLiteral("/updatePwd"), MultipartBody{form}, MultipartHeaders);
 }
 
 QVariantMap AccountService::userInfoFromReply(const QJsonValue &data, qint64 nowMs)

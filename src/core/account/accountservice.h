@@ -7,8 +7,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppContext;
 class QQmlEngine;
+class SessionStore;
+class StoreContainer;
 class QJSEngine;
 
 /**
@@ -26,7 +27,10 @@ class AccountService : public QObject
   public:
     static constexpr auto UserInfoKey = "userInfo";
 
-    explicit AccountService(AppContext *context, QObject *parent = nullptr);
+    /// Signs in and out through @p client, keeps the session in @p session and the user's record
+    /// in the stores of @p stores.
+    AccountService(SessionStore *session, ServiceClient *client, StoreContainer *stores,
+                   QObject *parent = nullptr);
     /// The account service of the interface load that owns @p engine.
     static AccountService *create(QQmlEngine *, QJSEngine *engine);
 
@@ -48,8 +52,9 @@ class AccountService : public QObject
     static constexpr auto SignInNameKey = "signInName";
 
     /// GET "/rest/system/user/logout"; once it has ended, however it ended, clears the session
-    /// store and asks for a reload. Delivers the envelope on success; when the service did not
-    /// confirm the sign-out the future fails with the value `false` (a thrown bool).
+    /// store and emits signedOut() (on a later turn of the event loop). Delivers the envelope on
+    /// success; when the service did not confirm the sign-out the future fails with the value
+    /// `false` (a thrown bool).
     QFuture<Envelope> logout();
     /// Fills the `userInfo` store from the session cache, else from exactly one request.
     QFuture<QVariantMap> setUserInfo();
@@ -65,6 +70,12 @@ class AccountService : public QObject
     /// The `userInfo` record built from the `data` of "/rest/system/user/me", loaded at @p nowMs.
     static QVariantMap userInfoFromReply(const QJsonValue &data, qint64 nowMs);
 
+  signals:
+    /// The session ended on the operator's request; the interface goes back to the login screen.
+    void signedOut();
+
   private:
-    AppContext *m_context;
+    SessionStore *m_session;
+    ServiceClient *m_client;
+    StoreContainer *m_stores;
 };

@@ -20,10 +20,10 @@ const QString DefaultGlobalTitle = QStringLiteral("后台管理系统");
 
 } // namespace
 
-Router::Router(AppContext *context, AccountService *account, LoadingScreen *loading, QObject *parent)
-    : QObject(parent), m_context(context), m_session(context->session()), m_stores(context->stores()),
-      m_account(account), m_loading(loading), m_progress(new NavigationProgress(this)),
-      m_staticRoutes(RouteTable::staticRoutes())
+Router::Router(SessionStore *session, StoreContainer *stores, AccountService *account, LoadingScreen *loading,
+               QObject *parent)
+    : QObject(parent), m_session(session), m_stores(stores), m_account(account), m_loading(loading),
+      m_progress(new NavigationProgress(this)), m_staticRoutes(RouteTable::staticRoutes())
 {
     rebuildMatchers();
     connect(m_progress, &NavigationProgress::changed, this, &Router::progressChanged);

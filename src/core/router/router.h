@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class AppContext;
 class AccountService;
 class LoadingScreen;
 class NavigationProgress;
@@ -67,7 +66,8 @@ class Router : public QObject
   public:
     static constexpr int MaxRedirects = 10;
 
-    Router(AppContext *context, AccountService *account, LoadingScreen *loading, QObject *parent = nullptr);
+    Router(SessionStore *session, StoreContainer *stores, AccountService *account, LoadingScreen *loading,
+           QObject *parent = nullptr);
     ~Router() override;
     /// The router of the interface load that owns @p engine.
     static Router *create(QQmlEngine *, QJSEngine *engine);
@@ -183,7 +183,6 @@ class Router : public QObject
     bool hasToken() const;
     void updateDocumentTitle();
 
-    AppContext *m_context;
     SessionStore *m_session;
     StoreContainer *m_stores;
     QPointer<AccountService> m_account;
