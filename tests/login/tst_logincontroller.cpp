@@ -3,6 +3,7 @@
 #include "credentialread.h"
 #include "credentialstore.h"
 #include "loadingscreen.h"
+#include "loadinputs.h"
 #include "localstore.h"
 #include "logincontroller.h"
 #include "notifier.h"
@@ -81,7 +82,7 @@ struct Run
         }
         local = std::make_unique<LocalStore>(localPath, credentials.get());
         context = std::make_unique<AppContext>(local.get(), &session, credentials.get());
-        controller = std::make_unique<LoginController>(context.get());
+        controller = std::make_unique<LoginController>(inputsFrom<LoginController>(context.get()));
         controller->setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
     }
     ~Run()
