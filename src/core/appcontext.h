@@ -23,6 +23,19 @@ class Palette;
 class FormatSingleton;
 class Assets;
 
+Q_MOC_INCLUDE("localstore.h")
+Q_MOC_INCLUDE("sessionstore.h")
+Q_MOC_INCLUDE("credentialstore.h")
+Q_MOC_INCLUDE("storecontainer.h")
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("serviceclient.h")
+Q_MOC_INCLUDE("workspacebus.h")
+Q_MOC_INCLUDE("loadingscreen.h")
+Q_MOC_INCLUDE("accountservice.h")
+Q_MOC_INCLUDE("router.h")
+Q_MOC_INCLUDE("speaker.h")
+Q_MOC_INCLUDE("desktopattention.h")
+
 /**
  * @brief Everything one interface load owns, with a typed accessor for each part. LoadBuilder
  * makes the parts and connects them; the context only holds them, and tears them down in the order
@@ -37,6 +50,21 @@ class AppContext : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
+    // The parts a view hands to its controller (`client: App.client`); fixed for the life of a load.
+    Q_PROPERTY(LocalStore *local READ local CONSTANT)
+    Q_PROPERTY(SessionStore *session READ session CONSTANT)
+    Q_PROPERTY(CredentialStore *credentials READ credentials CONSTANT)
+    Q_PROPERTY(StoreContainer *stores READ stores CONSTANT)
+    Q_PROPERTY(Notifier *notifier READ notifier CONSTANT)
+    Q_PROPERTY(ServiceClient *client READ client CONSTANT)
+    Q_PROPERTY(WorkspaceBus *bus READ bus CONSTANT)
+    Q_PROPERTY(LoadingScreen *loading READ loading CONSTANT)
+    Q_PROPERTY(AccountService *account READ account CONSTANT)
+    Q_PROPERTY(Router *router READ router CONSTANT)
+    Q_PROPERTY(Speaker *speaker READ speaker CONSTANT)
+    Q_PROPERTY(DesktopAttention *attention READ attention CONSTANT)
+    Q_PROPERTY(int staleAfterSeconds READ staleAfterSeconds CONSTANT)
+    Q_PROPERTY(int remindUnacknowledgedMinutes READ remindUnacknowledgedMinutes CONSTANT)
   public:
     /// The parts of one load, as LoadBuilder made them: the context takes over all but the storages.
     struct Parts

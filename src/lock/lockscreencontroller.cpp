@@ -1,7 +1,6 @@
 #include "lockscreencontroller.h"
 
 #include "accountservice.h"
-#include "appcontext.h"
 #include "formattime.h"
 #include "locktexts.h"
 #include "serviceclient.h"
@@ -16,10 +15,11 @@
 
 Q_LOGGING_CATEGORY(lcLock, "mattress.lock", QtInfoMsg)
 
-LockScreenController::LockScreenController(QObject *parent) : LockScreenController(nullptr, parent) {}
+LockScreenController::LockScreenController(QObject *parent) : LockScreenController(Inputs{}, parent) {}
 
-LockScreenController::LockScreenController(AppContext *context, QObject *parent)
-    : QObject(parent), m_context(context), m_clock([] { return QDateTime::currentDateTime(); })
+LockScreenController::LockScreenController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_stores(inputs.stores), m_account(inputs.account),
+      m_clock([] { return QDateTime::currentDateTime(); })
 {
     m_countdown.setInterval(TickMs);
     m_clockTimer.setInterval(TickMs);
@@ -43,13 +43,12 @@ void LockScreenController::setClock(std::function<QDateTime()> clock)
 
 ThemeConfigStore *LockScreenController::theme() const
 {
-    return m_context ? m_context->stores()->themeConfig() : nullptr;
+    return m_stores ? m_stores->themeConfig() : nullptr;
 }
 
 bool LockScreenController::asksUserName() const
 {
-    auto *account = m_context ? m_context->account() : nullptr;
-    return !account || account->signInName().isEmpty();
+    return !m_account || m_account->signInName().isEmpty();
 }
 
 void LockScreenController::start()
@@ -98,9 +97,9 @@ void LockScreenController::uncover()
 
 bool LockScreenController::unlock(const QString &userName, const QString &password)
 {
-    if (m_busy || !m_context)
+    if (m_busy || !m_stores)
         return false;
-    auto *account = m_context->account();
+    AccountService *account = m_account;
     if (!account)
         return false;
     const bool fullSignIn = asksUserName();
@@ -118,25 +117,22 @@ bool LockScreenController::unlock(const QString &userName, const QString &passwo
     QFuture<Envelope> check;
     if (fullSignIn) {
         // The same addresses the login screen would store, so the board's live channel finds its way.
-        SystemInfoStore *info = m_context->stores()->systemInfo();
+        SystemInfoStore *info = m_stores->systemInfo();
         info->setServer(info->baseApiUrl());
         check = account->login(AccountService::signInForm(info->baseApiUrl(), userName.trimmed(), password));
     } else {
         check = account->confirmPassword(password);
     }
-    // The view may go away while the check is under way (a reload, a sign-out elsewhere).
-    QPointer<AppContext> context(m_context);
     ServiceFuture::settle(
         check, this,
-        [this, context, fullSignIn] {
+        [this, fullSignIn] {
             setBusy(false);
-            // Disarming removes this view and may delete the controller with it: nothing of it is
-            // touched afterwards.
-            disarm();
             // A sign-in made here starts the session the way the login screen would: the interface
-            // is built again for the signed-in operator.
-            if (fullSignIn && context)
-                context->reload();
+            // is built again for the signed-in operator. Asked for before disarming, which removes
+            // this view and may delete the controller with it; the rebuild itself comes later.
+            if (fullSignIn)
+                emit reloadRequested();
+            disarm();
         },
         [this](const ServiceFailure &failure) {
             // Toasts are drawn under the lock, so the panel says it itself.
@@ -193,10 +189,28 @@ void LockScreenController::setErrorText(const QString &text)
     emit errorTextChanged();
 }
 
-void LockScreenController::setContext(AppContext *context)
+StoreContainer *LockScreenController::stores() const
 {
-    if (context == m_context)
+    return m_stores;
+}
+
+void LockScreenController::setStores(StoreContainer *stores)
+{
+    if (stores == m_stores)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_stores = stores;
+    emit inputsChanged();
+}
+
+AccountService *LockScreenController::account() const
+{
+    return m_account;
+}
+
+void LockScreenController::setAccount(AccountService *account)
+{
+    if (account == m_account)
+        return;
+    m_account = account;
+    emit inputsChanged();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -10,8 +8,13 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+class AccountService;
 class ServiceFailure;
+class StoreContainer;
 class ThemeConfigStore;
+
+Q_MOC_INCLUDE("accountservice.h")
+Q_MOC_INCLUDE("storecontainer.h")
 
 /**
  * @brief The lock screen's state: the countdown kept in the appearance record, the clock texts,
@@ -20,15 +23,18 @@ class ThemeConfigStore;
  * It exists only while the lock is armed. The countdown runs from the moment it exists, whatever
  * the operator does; when it has run out the record is saved, so a restart comes back locked.
  * Unlocking takes the password of the operator signed in on this run; after a restart nobody is
- * signed in, so the panel then asks for a user name too and unlocking is a full sign-in.
+ * signed in, so the panel then asks for a user name too and unlocking is a full sign-in, after
+ * which it asks for the interface to be rebuilt (reloadRequested).
  */
 class LockScreenController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Holds the appearance record with the countdown, and the server address a full sign-in uses.
+    Q_PROPERTY(StoreContainer *stores READ stores WRITE setStores NOTIFY inputsChanged REQUIRED)
+    /// Who is signed in on this run, and the checks of the typed password.
+    Q_PROPERTY(AccountService *account READ account WRITE setAccount NOTIFY inputsChanged REQUIRED)
     /// The picture with the clock is up (the countdown has run out).
     Q_PROPERTY(bool showLockScreen READ showLockScreen NOTIFY showLockScreenChanged)
     /// The unlock panel is up (the picture was pushed away).
@@ -41,13 +47,23 @@ class LockScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
     static constexpr int TickMs = 1000;
     static constexpr int DisarmedCountdown = 30;
 
+    /// The parts of the interface load the lock talks to.
+    struct Inputs
+    {
+        StoreContainer *stores = nullptr;
+        AccountService *account = nullptr;
+    };
+
     explicit LockScreenController(QObject *parent = nullptr);
-    explicit LockScreenController(AppContext *context, QObject *parent = nullptr);
+    explicit LockScreenController(const Inputs &inputs, QObject *parent = nullptr);
+
+    StoreContainer *stores() const;
+    void setStores(StoreContainer *stores);
+    AccountService *account() const;
+    void setAccount(AccountService *account);
 
     bool showLockScreen() const { return m_showLockScreen; }
     bool showPanel() const { return m_showPanel; }
@@ -82,7 +98,7 @@ class LockScreenController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void showLockScreenChanged();
     void showPanelChanged();
     void clockChanged();
@@ -93,6 +109,9 @@ class LockScreenController : public QObject, public QQmlParserStatus
     void unlocked();
     /// The service did not confirm; the panel stays.
     void refused();
+    /// A full sign-in was made here: the interface must be built again for the signed-in operator.
+    /// Said just before unlocked(), while this object is still sure to exist.
+    void reloadRequested();
 
   private:
     ThemeConfigStore *theme() const;
@@ -100,7 +119,8 @@ class LockScreenController : public QObject, public QQmlParserStatus
     void setBusy(bool value);
     void setErrorText(const QString &text);
 
-    QPointer<AppContext> m_context;
+    QPointer<StoreContainer> m_stores;
+    QPointer<AccountService> m_account;
     std::function<QDateTime()> m_clock;
     QTimer m_countdown;
     QTimer m_clockTimer;

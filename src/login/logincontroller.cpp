@@ -1,7 +1,6 @@
 #include "logincontroller.h"
 
 #include "accountservice.h"
-#include "appcontext.h"
 #include "formattime.h"
 #include "loadingscreen.h"
 #include "logintexts.h"
@@ -25,10 +24,12 @@ constexpr auto RedirectKey = "redirect";
 constexpr auto ParamsKey = "params";
 } // namespace
 
-LoginController::LoginController(QObject *parent) : LoginController(nullptr, parent) {}
+LoginController::LoginController(QObject *parent) : LoginController(Inputs{}, parent) {}
 
-LoginController::LoginController(AppContext *context, QObject *parent)
-    : QObject(parent), m_context(context), m_clock([] { return QDateTime::currentDateTime(); })
+LoginController::LoginController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_stores(inputs.stores), m_session(inputs.session), m_account(inputs.account),
+      m_router(inputs.router), m_notifier(inputs.notifier), m_loadingScreen(inputs.loadingScreen),
+      m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -99,11 +100,11 @@ void LoginController::setLoading(bool value)
 
 void LoginController::mount()
 {
-    if (!m_context)
+    if (!m_stores)
         return;
-    if (auto *loading = m_context->loading())
-        loading->done(0);
-    SystemInfoStore *info = m_context->stores()->systemInfo();
+    if (m_loadingScreen)
+        m_loadingScreen->done(0);
+    SystemInfoStore *info = m_stores->systemInfo();
     if (info->baseApiUrl().isEmpty())
         info->setBaseApiUrl(QStringLiteral(MATTRESS_DEFAULT_SERVER));
     setBaseUrl(info->baseApiUrl());
@@ -124,19 +125,19 @@ QString LoginController::fieldError(const QString &field, const QString &value) 
 
 bool LoginController::submit()
 {
-    if (!m_context || m_loading)
+    if (!m_stores || !m_notifier || m_loading)
         return false;
     if (!fieldError(QStringLiteral("username"), m_username).isEmpty() ||
         !fieldError(QStringLiteral("password"), m_password).isEmpty())
         return false;
     if (m_baseUrl.trimmed().isEmpty()) {
-        m_context->notifier()->error(LoginTexts::serverAddressMissing());
+        m_notifier->error(LoginTexts::serverAddressMissing());
         return false;
     }
 
     // Stored before the attempt, so they stay even when it fails and the request already goes to
     // the new address.
-    SystemInfoStore *info = m_context->stores()->systemInfo();
+    SystemInfoStore *info = m_stores->systemInfo();
     info->setServer(m_baseUrl);
     if (m_rememberMe) {
         info->setUsername(m_username);
@@ -147,7 +148,7 @@ bool LoginController::submit()
         info->setUsername(QString());
     }
 
-    auto *account = m_context->account();
+    AccountService *account = m_account;
     if (!account)
         return false;
     setLoading(true);
@@ -167,7 +168,7 @@ bool LoginController::submit()
 
 void LoginController::continueAfterSignIn()
 {
-    auto *router = m_context ? m_context->router() : nullptr;
+    Router *router = m_router;
     if (!router) {
         abandonSession();
         setLoading(false);
@@ -199,9 +200,9 @@ void LoginController::abandonSession()
 {
     // Signed in only half-way: the operator is still on this screen, and a token kept now would
     // ride along with the next attempt and every request after it.
-    if (!m_context)
+    SessionStore *session = m_session;
+    if (!session)
         return;
-    SessionStore *session = m_context->session();
     session->remove(QString::fromLatin1(SessionStore::TokenKey));
     session->remove(QString::fromLatin1(AccountService::UserInfoKey));
     session->remove(QString::fromLatin1(AccountService::SignInNameKey));
@@ -210,10 +211,9 @@ void LoginController::abandonSession()
 void LoginController::leaveForRequestedPage()
 {
     // Everything needed is taken before navigating: the navigation replaces this page.
-    AppContext *context = m_context;
-    Router *router = context->router();
-    LoadingScreen *loading = context->loading();
-    Notifier *notifier = context->notifier();
+    Router *router = m_router;
+    LoadingScreen *loading = m_loadingScreen;
+    Notifier *notifier = m_notifier;
     const QString greeting =
         FormatTime::greetingForHour(m_clock()) + LoginTexts::greetingSeparator() + LoginTexts::welcomeBack();
 
@@ -233,15 +233,86 @@ void LoginController::leaveForRequestedPage()
         }
         router->navigate(target);
     }
-    notifier->success(greeting);
+    if (notifier)
+        notifier->success(greeting);
     if (loading)
         loading->start();
 }
 
-void LoginController::setContext(AppContext *context)
+StoreContainer *LoginController::stores() const
 {
-    if (context == m_context)
+    return m_stores;
+}
+
+void LoginController::setStores(StoreContainer *stores)
+{
+    if (stores == m_stores)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_stores = stores;
+    emit inputsChanged();
+}
+
+SessionStore *LoginController::session() const
+{
+    return m_session;
+}
+
+void LoginController::setSession(SessionStore *session)
+{
+    if (session == m_session)
+        return;
+    m_session = session;
+    emit inputsChanged();
+}
+
+AccountService *LoginController::account() const
+{
+    return m_account;
+}
+
+void LoginController::setAccount(AccountService *account)
+{
+    if (account == m_account)
+        return;
+    m_account = account;
+    emit inputsChanged();
+}
+
+Router *LoginController::router() const
+{
+    return m_router;
+}
+
+void LoginController::setRouter(Router *router)
+{
+    if (router == m_router)
+        return;
+    m_router = router;
+    emit inputsChanged();
+}
+
+Notifier *LoginController::notifier() const
+{
+    return m_notifier;
+}
+
+void LoginController::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
+}
+
+LoadingScreen *LoginController::loadingScreen() const
+{
+    return m_loadingScreen;
+}
+
+void LoginController::setLoadingScreen(LoadingScreen *loadingScreen)
+{
+    if (loadingScreen == m_loadingScreen)
+        return;
+    m_loadingScreen = loadingScreen;
+    emit inputsChanged();
 }

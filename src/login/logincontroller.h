@@ -1,7 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -11,21 +9,43 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+class AccountService;
+class LoadingScreen;
+class Notifier;
+class Router;
+class SessionStore;
+class StoreContainer;
+
+Q_MOC_INCLUDE("accountservice.h")
+Q_MOC_INCLUDE("loadingscreen.h")
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("router.h")
+Q_MOC_INCLUDE("sessionstore.h")
+Q_MOC_INCLUDE("storecontainer.h")
+
 /**
  * @brief State and steps of the login screen: the form (server address, user name, password), the
  * remember-me box, the server-address dialog, and the sign-in that stores the connection settings,
  * signs in, runs the initial load and leads on to the requested page.
  *
- * Created by the login page in QML (it finds its interface load through the engine), or in C++ with
- * the load's AppContext.
+ * Created by the login page in QML with the parts of the load it uses, or in C++ with the same parts.
  */
 class LoginController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Where the connection settings and the remembered sign-in are kept.
+    Q_PROPERTY(StoreContainer *stores READ stores WRITE setStores NOTIFY inputsChanged REQUIRED)
+    /// Cleared of a half-made sign-in.
+    Q_PROPERTY(SessionStore *session READ session WRITE setSession NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(AccountService *account READ account WRITE setAccount NOTIFY inputsChanged REQUIRED)
+    /// Runs the initial load and leads on to the requested page.
+    Q_PROPERTY(Router *router READ router WRITE setRouter NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
+    /// Hidden when the page comes up, started again on the way out.
+    Q_PROPERTY(
+        LoadingScreen *loadingScreen READ loadingScreen WRITE setLoadingScreen NOTIFY inputsChanged REQUIRED)
     /// The server address being edited (also the field of the server-address dialog).
     Q_PROPERTY(QString baseUrl READ baseUrl WRITE setBaseUrl NOTIFY baseUrlChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
@@ -38,10 +58,19 @@ class LoginController : public QObject, public QQmlParserStatus
     /// The server-address dialog is open.
     Q_PROPERTY(bool dialogVisible READ dialogVisible WRITE setDialogVisible NOTIFY dialogVisibleChanged)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the login screen talks to.
+    struct Inputs
+    {
+        StoreContainer *stores = nullptr;
+        SessionStore *session = nullptr;
+        AccountService *account = nullptr;
+        Router *router = nullptr;
+        Notifier *notifier = nullptr;
+        LoadingScreen *loadingScreen = nullptr;
+    };
+
     explicit LoginController(QObject *parent = nullptr);
-    explicit LoginController(AppContext *context, QObject *parent = nullptr);
+    explicit LoginController(const Inputs &inputs, QObject *parent = nullptr);
     ~LoginController() override;
 
     QString baseUrl() const { return m_baseUrl; }
@@ -57,6 +86,19 @@ class LoginController : public QObject, public QQmlParserStatus
     bool loading() const { return m_loading; }
     bool dialogVisible() const { return m_dialogVisible; }
     void setDialogVisible(bool value);
+
+    StoreContainer *stores() const;
+    void setStores(StoreContainer *stores);
+    SessionStore *session() const;
+    void setSession(SessionStore *session);
+    AccountService *account() const;
+    void setAccount(AccountService *account);
+    Router *router() const;
+    void setRouter(Router *router);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
+    LoadingScreen *loadingScreen() const;
+    void setLoadingScreen(LoadingScreen *loadingScreen);
 
     /// Hides the loading screen, makes sure an address is stored and fills the form from the stored
     /// settings. Runs by itself when the page is created.
@@ -76,7 +118,7 @@ class LoginController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void baseUrlChanged();
     void usernameChanged();
     void passwordChanged();
@@ -96,7 +138,12 @@ class LoginController : public QObject, public QQmlParserStatus
     void abandonSession();
     void leaveForRequestedPage();
 
-    QPointer<AppContext> m_context;
+    QPointer<StoreContainer> m_stores;
+    QPointer<SessionStore> m_session;
+    QPointer<AccountService> m_account;
+    QPointer<Router> m_router;
+    QPointer<Notifier> m_notifier;
+    QPointer<LoadingScreen> m_loadingScreen;
     QString m_baseUrl;
     QString m_username;
     QString m_password;

@@ -17,7 +17,6 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <accountservice.h>
-#include <appcontext.h>
 #include <desktopattention.h>
 #include <loadingscreen.h>
 #include <notifier.h>
@@ -32,9 +31,14 @@ Q_LOGGING_CATEGORY(lcBoard, "mattress.board")
 
 using namespace MonitoringTexts;
 
-BoardController::BoardController(QObject *parent)
-    : QObject(parent), m_cards(new ResidentCardModel(this)), m_pager(new PagerModel(this)),
-      m_alarms(new AlarmFeedModel(this)), m_alarmPager(new PagerModel(this)),
+BoardController::BoardController(QObject *parent) : BoardController(Inputs{}, parent) {}
+
+BoardController::BoardController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_client(inputs.client), m_stores(inputs.stores), m_session(inputs.session),
+      m_account(inputs.account), m_notifier(inputs.notifier), m_loadingScreen(inputs.loadingScreen),
+      m_speaker(inputs.speaker), m_attention(inputs.attention), m_staleAfterSeconds(inputs.staleAfterSeconds),
+      m_remindUnacknowledgedMinutes(inputs.remindUnacknowledgedMinutes), m_cards(new ResidentCardModel(this)),
+      m_pager(new PagerModel(this)), m_alarms(new AlarmFeedModel(this)), m_alarmPager(new PagerModel(this)),
       m_notifications(new AlarmNotificationModel(this)), m_channel(new LiveChannel(this)),
       m_unacked(new UnacknowledgedAlarms(this)), m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -86,13 +90,136 @@ BoardController::BoardController(QObject *parent)
     connect(m_notifications, &AlarmNotificationModel::activated, this, [this](const QString &sentence) {
         showAlarmModalFor(sentence, m_notifications->lastActivatedAlarms());
     });
+    // Built from its parts in C++, it is wired now; a view sets them one by one and wires it once
+    // it is complete.
+    wire();
+}
+
+ServiceClient *BoardController::client() const
+{
+    return m_client;
+}
+
+void BoardController::setClient(ServiceClient *client)
+{
+    if (client == m_client)
+        return;
+    m_client = client;
+    emit inputsChanged();
+}
+
+StoreContainer *BoardController::stores() const
+{
+    return m_stores;
+}
+
+void BoardController::setStores(StoreContainer *stores)
+{
+    if (stores == m_stores)
+        return;
+    m_stores = stores;
+    emit inputsChanged();
+}
+
+SessionStore *BoardController::session() const
+{
+    return m_session;
+}
+
+void BoardController::setSession(SessionStore *session)
+{
+    if (session == m_session)
+        return;
+    m_session = session;
+    emit inputsChanged();
+}
+
+AccountService *BoardController::account() const
+{
+    return m_account;
+}
+
+void BoardController::setAccount(AccountService *account)
+{
+    if (account == m_account)
+        return;
+    m_account = account;
+    emit inputsChanged();
+}
+
+Notifier *BoardController::notifier() const
+{
+    return m_notifier;
+}
+
+void BoardController::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
+}
+
+LoadingScreen *BoardController::loadingScreen() const
+{
+    return m_loadingScreen;
+}
+
+void BoardController::setLoadingScreen(LoadingScreen *loadingScreen)
+{
+    if (loadingScreen == m_loadingScreen)
+        return;
+    m_loadingScreen = loadingScreen;
+    emit inputsChanged();
+}
+
+Speaker *BoardController::speaker() const
+{
+    return m_speaker;
+}
+
+void BoardController::setSpeaker(Speaker *speaker)
+{
+    if (speaker == m_speaker)
+        return;
+    m_speaker = speaker;
+    emit inputsChanged();
+}
+
+DesktopAttention *BoardController::attention() const
+{
+    return m_attention;
+}
+
+void BoardController::setAttention(DesktopAttention *attention)
+{
+    if (attention == m_attention)
+        return;
+    m_attention = attention;
+    emit inputsChanged();
+}
+
+void BoardController::setStaleAfterSeconds(int seconds)
+{
+    if (seconds == m_staleAfterSeconds)
+        return;
+    m_staleAfterSeconds = seconds;
+    emit inputsChanged();
+}
+
+void BoardController::setRemindUnacknowledgedMinutes(int minutes)
+{
+    if (minutes == m_remindUnacknowledgedMinutes)
+        return;
+    m_remindUnacknowledgedMinutes = minutes;
+    emit inputsChanged();
 }
 
 BoardController::~BoardController()
 {
     m_channel->close();
     // The list ends with the board (the session): nothing keeps asking for attention for it.
-    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+    if (DesktopAttention *attention = m_attention)
         attention->setPending(false);
 }
 
@@ -122,7 +249,7 @@ void BoardController::onUnacknowledgedChanged()
     }
     if (!waiting)
         m_lastReminder = {};
-    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+    if (DesktopAttention *attention = m_attention)
         attention->setPending(waiting);
 }
 
@@ -141,73 +268,68 @@ void BoardController::remindIfDue()
     emit reminded(oldest->sentence);
 }
 
-void BoardController::attach(AppContext *context, Speaker *speaker)
+bool BoardController::wire()
 {
-    if (m_context || !context)
-        return;
-    m_context = context;
-    m_api = std::make_unique<CustomerApi>(context->client());
-    m_cards->setStaleAfterSeconds(context->staleAfterSeconds());
-    if (!speaker)
-        speaker = context->speaker();
+    if (m_wired)
+        return true;
+    if (!m_client || !m_stores || !m_session || !m_notifier)
+        return false;
+    m_wired = true;
+    ServiceClient *client = m_client;
+    m_api = std::make_unique<CustomerApi>(client);
+    m_cards->setStaleAfterSeconds(m_staleAfterSeconds);
+    Speaker *speaker = m_speaker;
     if (!speaker)
         speaker = new TextToSpeechSpeaker(this); // a load without the host's engine (tests) speaks itself
     m_speech = new SpeechQueue(speaker, this);
     m_announcer = new AlarmAnnouncer(m_speech, m_notifications, this);
-    if (DesktopAttention *attention = context->attention())
+    if (DesktopAttention *attention = m_attention)
         connect(attention, &DesktopAttention::activated, this, &BoardController::showAlarmModal);
     // The settings drawer's reminder, when on, wins over the command line's.
-    ThemeConfigStore *record = context->stores()->themeConfig();
-    auto applyReminder = [this, record, context = QPointer<AppContext>(context)] {
+    ThemeConfigStore *record = m_stores->themeConfig();
+    auto applyReminder = [this, record] {
         const int saved = record->field(QStringLiteral("remindUnacknowledged")).toInt();
-        setRemindMinutes(saved > 0 ? saved : (context ? context->remindUnacknowledgedMinutes() : 0));
+        setRemindMinutes(saved > 0 ? saved : m_remindUnacknowledgedMinutes);
     };
     connect(record, &ThemeConfigStore::themeConfigChanged, this, applyReminder);
     applyReminder();
     connect(m_announcer, &AlarmAnnouncer::feedReloadRequested, this, &BoardController::getAlarmData);
     // A live channel refused as unauthorised means the session is gone: the same flow as a 401 reply.
-    connect(m_channel, &LiveChannel::sessionRefused, context->client(),
-            [client = context->client()] { client->sessionRefused(); });
+    connect(m_channel, &LiveChannel::sessionRefused, client, [client] { client->sessionRefused(); });
     // The session ended here while the channel was down (a reply said it had expired): the board
     // must not stay up with its channel silently closed, so the operator is signed out the same way.
     // A sign-out of the operator's own has its own way to the login screen.
     connect(m_channel, &LiveChannel::signedOut, this, [this] {
-        if (!m_logoutBusy && m_context)
-            m_context->client()->sessionRefused();
+        if (!m_logoutBusy && m_client)
+            m_client->sessionRefused();
     });
     // A refused certificate is said once, not at every retry; a different verdict is said again.
     connect(m_channel, &LiveChannel::secureFailed, this, [this](const QString &text) {
-        if (text != m_secureFailureShown && m_context) {
+        if (text != m_secureFailureShown && m_notifier) {
             m_secureFailureShown = text;
-            m_context->notifier()->error(text);
+            m_notifier->error(text);
         }
     });
-    SessionStore *session = context->session();
-    m_channel->setTokenSource([session = QPointer<SessionStore>(session)]() -> std::optional<QString> {
+    m_channel->setTokenSource([session = m_session]() -> std::optional<QString> {
         return session ? session->token() : std::nullopt;
     });
     if (!m_logoutAction) {
-        m_logoutAction = [context = QPointer<AppContext>(context)]() -> QFuture<void> {
-            if (!context)
+        m_logoutAction = [account = m_account]() -> QFuture<void> {
+            if (!account)
                 return QtFuture::makeExceptionalFuture<void>(
                     std::make_exception_ptr(ServiceFailure::canceled()));
-            return context->account()->logout().then([](const Envelope &) {});
+            return account->logout().then([](const Envelope &) {});
         };
     }
-    connect(context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
+    connect(m_stores->userInfo(), &UserInfoStore::userInfoChanged, this,
             &BoardController::accountTextChanged);
     emit accountTextChanged();
-    emit contextChanged();
-}
-
-void BoardController::setContext(AppContext *context)
-{
-    attach(context);
+    return true;
 }
 
 void BoardController::componentComplete()
 {
-    if (!m_context) {
+    if (!wire()) {
         qCWarning(lcBoard) << "board created outside an interface load";
         return;
     }
@@ -216,16 +338,15 @@ void BoardController::componentComplete()
 
 void BoardController::start()
 {
-    if (m_started || !m_context)
+    if (m_started || !m_wired)
         return;
     m_started = true;
     getTableData();
     getAlarmData();
-    const QString username =
-        m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString();
-    m_channel->open(LiveChannel::address(m_context->stores()->systemInfo()->baseWsUrl(), username));
-    if (auto *loading = m_context->loading())
-        loading->done(0);
+    const QString username = m_stores->userInfo()->userInfo().value(QStringLiteral("username")).toString();
+    m_channel->open(LiveChannel::address(m_stores->systemInfo()->baseWsUrl(), username));
+    if (m_loadingScreen)
+        m_loadingScreen->done(0);
 }
 
 void BoardController::setSearchName(const QString &name)
@@ -247,8 +368,8 @@ void BoardController::setAlarmPanelVisible(bool visible)
 QString BoardController::accountText() const
 {
     QString name;
-    if (m_context)
-        name = m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString();
+    if (m_stores)
+        name = m_stores->userInfo()->userInfo().value(QStringLiteral("username")).toString();
     return AccountPrefix + (name.isEmpty() ? NoAccountName : name);
 }
 
@@ -367,16 +488,15 @@ void BoardController::getAlarmData()
 
 void BoardController::confirmDelete(int row)
 {
-    if (!m_context || row < 0 || row >= m_cards->count())
+    if (!m_notifier || row < 0 || row >= m_cards->count())
         return;
     const Customer customer = m_cards->customer(row);
     const QJsonValue id = customer.id();
-    m_context->notifier()->confirm(PromptTitle, DeleteQuestionStart + customer.name() + DeleteQuestionEnd,
-                                   Confirm, Cancel,
-                                   [self = QPointer<BoardController>(this), id](bool accepted) {
-                                       if (accepted && self)
-                                           self->deleteResident(id);
-                                   });
+    m_notifier->confirm(PromptTitle, DeleteQuestionStart + customer.name() + DeleteQuestionEnd, Confirm,
+                        Cancel, [self = QPointer<BoardController>(this), id](bool accepted) {
+                            if (accepted && self)
+                                self->deleteResident(id);
+                        });
 }
 
 void BoardController::deleteResident(const QJsonValue &id)
@@ -385,8 +505,8 @@ void BoardController::deleteResident(const QJsonValue &id)
         return;
     ServiceFuture::settle(m_api->deleteById(id), this, [this] {
         getTableData();
-        if (m_context)
-            m_context->notifier()->success(Deleted);
+        if (m_notifier)
+            m_notifier->success(Deleted);
     });
 }
 
@@ -409,7 +529,7 @@ void BoardController::announce(const QJsonObject &customer, const QString &messa
     const QString sentence = AlarmAnnouncer::sentence(customer, message);
     const int id = m_unacked->add(sentence);
     m_announcer->announceAlarm(customer, message, {id});
-    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+    if (DesktopAttention *attention = m_attention)
         attention->alarm(message, sentence);
 }
 
@@ -498,7 +618,7 @@ void BoardController::announceMissed(const QList<QJsonObject> &records)
     }
     const QString summary = MissedSummary.arg(records.size());
     m_announcer->announceSummary(MissedTitle, summary, lines.join(QLatin1Char('\n')), ids);
-    if (DesktopAttention *attention = m_context ? m_context->attention() : nullptr)
+    if (DesktopAttention *attention = m_attention)
         attention->alarm(MissedTitle, summary);
 }
 

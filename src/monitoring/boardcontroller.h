@@ -1,7 +1,6 @@
 #pragma once
 
 #include "alarmtext.h"
-#include "appcontext.h"
 #include "customerapi.h"
 #include "livechannel.h"
 #include "missedalarms.h"
@@ -16,6 +15,13 @@
 #include <functional>
 #include <memory>
 
+class AccountService;
+class DesktopAttention;
+class LoadingScreen;
+class Notifier;
+class ServiceClient;
+class SessionStore;
+class StoreContainer;
 class ResidentCardModel;
 class AlarmFeedModel;
 class AlarmNotificationModel;
@@ -25,6 +31,14 @@ class PagerModel;
 class Speaker;
 class SpeechQueue;
 
+Q_MOC_INCLUDE("accountservice.h")
+Q_MOC_INCLUDE("desktopattention.h")
+Q_MOC_INCLUDE("loadingscreen.h")
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("serviceclient.h")
+Q_MOC_INCLUDE("sessionstore.h")
+Q_MOC_INCLUDE("speaker.h")
+Q_MOC_INCLUDE("storecontainer.h")
 Q_MOC_INCLUDE("residentcardmodel.h")
 Q_MOC_INCLUDE("alarmfeedmodel.h")
 Q_MOC_INCLUDE("alarmnotificationmodel.h")
@@ -35,15 +49,36 @@ Q_MOC_INCLUDE("unacknowledgedalarms.h")
  * @brief Everything one monitoring board owns: the page of cards with its pager and query, the alarm
  * feed with its own pager, the live status channel, the announcements and the alarm modal's state.
  *
- * Created by BoardPage.qml; it finds its interface load through the engine and starts once the page
- * is complete. Tests build it with attach() and start() instead. Destroying it closes the channel.
+ * Created by BoardPage.qml with the parts of the load it talks to; it is wired to them and starts
+ * once the page is complete. In C++ the constructor that takes the parts wires it, and start()
+ * starts it. The parts are read once, when it is wired. Destroying it closes the channel.
  */
 class BoardController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Lists, deletes and acknowledges residents and alarms; told when the live channel is refused.
+    Q_PROPERTY(ServiceClient *client READ client WRITE setClient NOTIFY inputsChanged REQUIRED)
+    /// The operator's name, the live channel's address and the reminder setting.
+    Q_PROPERTY(StoreContainer *stores READ stores WRITE setStores NOTIFY inputsChanged REQUIRED)
+    /// The token the live channel signs in with.
+    Q_PROPERTY(SessionStore *session READ session WRITE setSession NOTIFY inputsChanged REQUIRED)
+    /// Signs the operator out.
+    Q_PROPERTY(AccountService *account READ account WRITE setAccount NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
+    /// Hidden once the board has started.
+    Q_PROPERTY(
+        LoadingScreen *loadingScreen READ loadingScreen WRITE setLoadingScreen NOTIFY inputsChanged REQUIRED)
+    /// The process's speech output; null makes the board speak through an engine of its own.
+    Q_PROPERTY(Speaker *speaker READ speaker WRITE setSpeaker NOTIFY inputsChanged REQUIRED)
+    /// Reaches the operator outside the window while alarms wait; may be null.
+    Q_PROPERTY(DesktopAttention *attention READ attention WRITE setAttention NOTIFY inputsChanged REQUIRED)
+    /// A card whose figures are older than this shows their age; 0 = never.
+    Q_PROPERTY(
+        int staleAfterSeconds READ staleAfterSeconds WRITE setStaleAfterSeconds NOTIFY inputsChanged REQUIRED)
+    /// The reminder of unacknowledged alarms when the settings set none, in minutes; 0 = none.
+    Q_PROPERTY(int remindUnacknowledgedMinutes READ remindUnacknowledgedMinutes WRITE
+                   setRemindUnacknowledgedMinutes NOTIFY inputsChanged REQUIRED)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(ResidentCardModel *cards READ cards CONSTANT)
     Q_PROPERTY(PagerModel *pager READ pager CONSTANT)
@@ -71,8 +106,6 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString alarmModalReadText READ alarmModalReadText NOTIFY alarmModalChanged)
     Q_PROPERTY(bool logoutBusy READ logoutBusy NOTIFY logoutBusyChanged)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
     static constexpr int AlarmPageSize = 20;
     /// After a reconnection the feed's newest alarms are read in pages of this size, at most
     /// CatchUpPages of them, to find what was missed.
@@ -81,11 +114,47 @@ class BoardController : public QObject, public QQmlParserStatus
     /// Missed alarms up to this many are announced one by one; more are announced as one summary.
     static constexpr int MissedOneByOne = 5;
 
+    /// The parts of the interface load the board talks to.
+    struct Inputs
+    {
+        ServiceClient *client = nullptr;
+        StoreContainer *stores = nullptr;
+        SessionStore *session = nullptr;
+        AccountService *account = nullptr;
+        Notifier *notifier = nullptr;
+        LoadingScreen *loadingScreen = nullptr;
+        /// Kept by the caller; null: the board makes its own.
+        Speaker *speaker = nullptr;
+        DesktopAttention *attention = nullptr;
+        int staleAfterSeconds = 60;
+        int remindUnacknowledgedMinutes = 0;
+    };
+
     explicit BoardController(QObject *parent = nullptr);
+    /// Wired to @p inputs at once; start() starts it.
+    explicit BoardController(const Inputs &inputs, QObject *parent = nullptr);
     ~BoardController() override;
 
-    /// Wires the board to its interface load; @p speaker (kept by the caller) replaces the platform's.
-    void attach(AppContext *context, Speaker *speaker = nullptr);
+    ServiceClient *client() const;
+    void setClient(ServiceClient *client);
+    StoreContainer *stores() const;
+    void setStores(StoreContainer *stores);
+    SessionStore *session() const;
+    void setSession(SessionStore *session);
+    AccountService *account() const;
+    void setAccount(AccountService *account);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
+    LoadingScreen *loadingScreen() const;
+    void setLoadingScreen(LoadingScreen *loadingScreen);
+    Speaker *speaker() const;
+    void setSpeaker(Speaker *speaker);
+    DesktopAttention *attention() const;
+    void setAttention(DesktopAttention *attention);
+    int staleAfterSeconds() const { return m_staleAfterSeconds; }
+    void setStaleAfterSeconds(int seconds);
+    int remindUnacknowledgedMinutes() const { return m_remindUnacknowledgedMinutes; }
+    void setRemindUnacknowledgedMinutes(int minutes);
     /// The live channel's retry and ping timing (tests shorten it); before start().
     void setChannelTiming(const LiveChannel::Timing &timing) { m_channel->setTiming(timing); }
     /// Called once the board is first drawn: list, feed, channel, loading screen, in that order.
@@ -155,7 +224,7 @@ class BoardController : public QObject, public QQmlParserStatus
     Q_INVOKABLE void logout();
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void searchNameChanged();
     void totalChanged();
     void loadingChanged();
@@ -182,7 +251,20 @@ class BoardController : public QObject, public QQmlParserStatus
     void onUnacknowledgedChanged();
     void showAlarmModalFor(const QString &sentence, const QList<int> &alarms);
 
-    QPointer<AppContext> m_context;
+    /// Connects the board to its inputs, once; false when a part it cannot work without is missing.
+    bool wire();
+
+    QPointer<ServiceClient> m_client;
+    QPointer<StoreContainer> m_stores;
+    QPointer<SessionStore> m_session;
+    QPointer<AccountService> m_account;
+    QPointer<Notifier> m_notifier;
+    QPointer<LoadingScreen> m_loadingScreen;
+    QPointer<Speaker> m_speaker;
+    QPointer<DesktopAttention> m_attention;
+    int m_staleAfterSeconds = 60;
+    int m_remindUnacknowledgedMinutes = 0;
+    bool m_wired = false;
     std::unique_ptr<CustomerApi> m_api;
     ResidentCardModel *m_cards;
     PagerModel *m_pager;

@@ -1,7 +1,6 @@
 #include "passwordcontroller.h"
 
 #include "accountservice.h"
-#include "appcontext.h"
 #include "commonfunction.h"
 #include "loadingscreen.h"
 #include "notifier.h"
@@ -20,10 +19,11 @@ const QString NewField = QStringLiteral("newPassword");
 const QString ConfirmField = QStringLiteral("confirmPassword");
 } // namespace
 
-PasswordController::PasswordController(QObject *parent) : PasswordController(nullptr, parent) {}
+PasswordController::PasswordController(QObject *parent) : PasswordController(Inputs{}, parent) {}
 
-PasswordController::PasswordController(AppContext *context, QObject *parent)
-    : QObject(parent), m_context(context)
+PasswordController::PasswordController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_account(inputs.account), m_router(inputs.router), m_notifier(inputs.notifier),
+      m_loadingScreen(inputs.loadingScreen)
 {
 }
 
@@ -31,9 +31,9 @@ void PasswordController::classBegin() {}
 
 void PasswordController::componentComplete()
 {
-    // The context is one of the page's bindings, so it is only there once they are all set.
-    if (auto *router = m_context ? m_context->router() : nullptr) {
-        const QVariantMap query = router->query();
+    // The router is one of the page's bindings, so it is only there once they are all set.
+    if (m_router) {
+        const QVariantMap query = m_router->query();
         if (query.contains(QStringLiteral("uid")))
             m_uid = query.value(QStringLiteral("uid"));
     }
@@ -42,10 +42,8 @@ void PasswordController::componentComplete()
 
 void PasswordController::mount()
 {
-    if (!m_context)
-        return;
-    if (auto *loading = m_context->loading())
-        loading->done(0);
+    if (m_loadingScreen)
+        m_loadingScreen->done(0);
 }
 
 void PasswordController::setNewPassword(const QString &value)
@@ -121,15 +119,15 @@ bool PasswordController::asksToSignInAgain(const ServiceFailure &failure)
 
 void PasswordController::goToLogin()
 {
-    if (auto *router = m_context ? m_context->router() : nullptr)
-        router->navigate(QStringLiteral("/login"));
+    if (m_router)
+        m_router->navigate(QStringLiteral("/login"));
 }
 
 bool PasswordController::submit()
 {
-    if (m_loading || !validate() || !m_context)
+    if (m_loading || !validate() || !m_notifier)
         return false;
-    auto *account = m_context->account();
+    AccountService *account = m_account;
     if (!account)
         return false;
 
@@ -137,7 +135,7 @@ bool PasswordController::submit()
     const std::optional<QString> encrypted = CommonFunction::rsaEncode(m_newPassword);
     if (!encrypted) {
         // Sending the password in clear is not an option; the operator must choose a shorter one.
-        m_context->notifier()->error(PasswordTexts::TooLong);
+        m_notifier->error(PasswordTexts::TooLong);
         setLoading(false);
         return false;
     }
@@ -151,8 +149,8 @@ bool PasswordController::submit()
         account->updatePassword(form), this,
         [this] {
             setLoading(false);
-            if (m_context)
-                m_context->notifier()->success(PasswordTexts::Changed);
+            if (m_notifier)
+                m_notifier->success(PasswordTexts::Changed);
             goToLogin();
             emit changed();
         },
@@ -165,10 +163,54 @@ bool PasswordController::submit()
     return true;
 }
 
-void PasswordController::setContext(AppContext *context)
+AccountService *PasswordController::account() const
 {
-    if (context == m_context)
+    return m_account;
+}
+
+void PasswordController::setAccount(AccountService *account)
+{
+    if (account == m_account)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_account = account;
+    emit inputsChanged();
+}
+
+Router *PasswordController::router() const
+{
+    return m_router;
+}
+
+void PasswordController::setRouter(Router *router)
+{
+    if (router == m_router)
+        return;
+    m_router = router;
+    emit inputsChanged();
+}
+
+Notifier *PasswordController::notifier() const
+{
+    return m_notifier;
+}
+
+void PasswordController::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
+}
+
+LoadingScreen *PasswordController::loadingScreen() const
+{
+    return m_loadingScreen;
+}
+
+void PasswordController::setLoadingScreen(LoadingScreen *loadingScreen)
+{
+    if (loadingScreen == m_loadingScreen)
+        return;
+    m_loadingScreen = loadingScreen;
+    emit inputsChanged();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -9,22 +7,37 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class AccountService;
+class LoadingScreen;
+class Notifier;
+class Router;
 class ServiceFailure;
+
+Q_MOC_INCLUDE("accountservice.h")
+Q_MOC_INCLUDE("loadingscreen.h")
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("router.h")
 
 /**
  * @brief The change-password screen: the two fields and their rules, and the submission that
  * encrypts the new password and sends it with the route's `uid`.
  *
  * Created by the page in QML (the route's `uid` is read from the router then), or in C++ with the
- * load's AppContext and setUid().
+ * same parts of the load and setUid().
  */
 class PasswordController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Sends the change.
+    Q_PROPERTY(AccountService *account READ account WRITE setAccount NOTIFY inputsChanged REQUIRED)
+    /// Gives the route's `uid`, and leads to the login screen afterwards.
+    Q_PROPERTY(Router *router READ router WRITE setRouter NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
+    /// Hidden when the page comes up.
+    Q_PROPERTY(
+        LoadingScreen *loadingScreen READ loadingScreen WRITE setLoadingScreen NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY formChanged)
     Q_PROPERTY(QString confirmPassword READ confirmPassword WRITE setConfirmPassword NOTIFY formChanged)
     Q_PROPERTY(QString newPasswordError READ newPasswordError NOTIFY errorsChanged)
@@ -32,10 +45,26 @@ class PasswordController : public QObject, public QQmlParserStatus
     /// The request is in flight; the button shows it is busy.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the screen talks to.
+    struct Inputs
+    {
+        AccountService *account = nullptr;
+        Router *router = nullptr;
+        Notifier *notifier = nullptr;
+        LoadingScreen *loadingScreen = nullptr;
+    };
+
     explicit PasswordController(QObject *parent = nullptr);
-    explicit PasswordController(AppContext *context, QObject *parent = nullptr);
+    explicit PasswordController(const Inputs &inputs, QObject *parent = nullptr);
+
+    AccountService *account() const;
+    void setAccount(AccountService *account);
+    Router *router() const;
+    void setRouter(Router *router);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
+    LoadingScreen *loadingScreen() const;
+    void setLoadingScreen(LoadingScreen *loadingScreen);
 
     /// The user whose password changes; an invalid value leaves the `uid` part out.
     void setUid(const QVariant &uid) { m_uid = uid; }
@@ -64,7 +93,7 @@ class PasswordController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void formChanged();
     void errorsChanged();
     void loadingChanged();
@@ -79,7 +108,10 @@ class PasswordController : public QObject, public QQmlParserStatus
     void setLoading(bool value);
     void goToLogin();
 
-    QPointer<AppContext> m_context;
+    QPointer<AccountService> m_account;
+    QPointer<Router> m_router;
+    QPointer<Notifier> m_notifier;
+    QPointer<LoadingScreen> m_loadingScreen;
     QVariant m_uid;
     QString m_newPassword;
     QString m_confirmPassword;

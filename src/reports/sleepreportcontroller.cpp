@@ -1,6 +1,5 @@
 #include "sleepreportcontroller.h"
 
-#include "appcontext.h"
 #include "customer.h"
 #include "customerapi.h"
 #include "notifier.h"
@@ -15,7 +14,12 @@
 
 Q_LOGGING_CATEGORY(lcSleepReport, "mattress.reports")
 
-SleepReportController::SleepReportController(QObject *parent) : QObject(parent) {}
+SleepReportController::SleepReportController(QObject *parent) : SleepReportController(Inputs{}, parent) {}
+
+SleepReportController::SleepReportController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_client(inputs.client), m_notifier(inputs.notifier)
+{
+}
 
 void SleepReportController::classBegin() {}
 
@@ -37,16 +41,16 @@ void SleepReportController::setCurrentId(const QVariant &id)
 
 void SleepReportController::openDialog(const QVariantMap &resident)
 {
-    if (!m_context)
+    if (!m_client)
         return;
     const QString deviceCode = resident.value(QStringLiteral("deviceCode")).toString();
     // Each opening's reply fills the dialog when it comes; with two openings in flight the last
     // reply to arrive is what stays.
     ServiceFuture::settle(
-        CustomerApi(m_context->client()).getSleep05Data(deviceCode), this,
+        CustomerApi(m_client).getSleep05Data(deviceCode), this,
         [this](const Envelope &envelope) {
-            if (!applySessions(envelope.data.toArray()) && m_context)
-                m_context->notifier()->warning(ReportTexts::NoSleepData);
+            if (!applySessions(envelope.data.toArray()) && m_notifier)
+                m_notifier->warning(ReportTexts::NoSleepData);
         },
         [] { qCInfo(lcSleepReport) << "sleep sessions could not be fetched"; });
 }
@@ -173,10 +177,28 @@ QVariantList SleepReportController::stageLabels(double radius, double arm, doubl
     return out;
 }
 
-void SleepReportController::setContext(AppContext *context)
+ServiceClient *SleepReportController::client() const
 {
-    if (context == m_context)
+    return m_client;
+}
+
+void SleepReportController::setClient(ServiceClient *client)
+{
+    if (client == m_client)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_client = client;
+    emit inputsChanged();
+}
+
+Notifier *SleepReportController::notifier() const
+{
+    return m_notifier;
+}
+
+void SleepReportController::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
 }

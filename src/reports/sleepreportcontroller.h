@@ -1,7 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -10,6 +8,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+class Notifier;
+class ServiceClient;
+
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("serviceclient.h")
 
 /**
  * @brief The sleep quality report of one resident: the sessions fetched at each opening, the picker of
@@ -22,8 +26,9 @@ class SleepReportController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Fetches the resident's sleep sessions.
+    Q_PROPERTY(ServiceClient *client READ client WRITE setClient NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(bool isShowDialog READ isShowDialog WRITE setShowDialog NOTIFY isShowDialogChanged)
     /// Picker entries {label: startTime, value: id}, in the service's order.
     Q_PROPERTY(QVariantList options READ options NOTIFY optionsChanged)
@@ -40,9 +45,20 @@ class SleepReportController : public QObject, public QQmlParserStatus
     /// Every stage of the session is 0: the ring would be empty, so the report says so instead.
     Q_PROPERTY(bool stagesEmpty READ stagesEmpty NOTIFY rendered)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the report talks to.
+    struct Inputs
+    {
+        ServiceClient *client = nullptr;
+        Notifier *notifier = nullptr;
+    };
+
     explicit SleepReportController(QObject *parent = nullptr);
+    explicit SleepReportController(const Inputs &inputs, QObject *parent = nullptr);
+
+    ServiceClient *client() const;
+    void setClient(ServiceClient *client);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
 
     /// Fetches the sessions of @p resident's device; opens on a non-empty list, warns otherwise.
     Q_INVOKABLE void openDialog(const QVariantMap &resident);
@@ -77,7 +93,7 @@ class SleepReportController : public QObject, public QQmlParserStatus
     static QVariantList stageSlicesFor(const QJsonObject &session);
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void isShowDialogChanged();
     void optionsChanged();
     void currentIdChanged();
@@ -86,7 +102,8 @@ class SleepReportController : public QObject, public QQmlParserStatus
   private:
     void show(const QJsonObject &session);
 
-    QPointer<AppContext> m_context;
+    QPointer<ServiceClient> m_client;
+    QPointer<Notifier> m_notifier;
     QJsonArray m_dataList;
     QVariantList m_options;
     QVariant m_currentId;

@@ -1,6 +1,5 @@
 #include "vitaltrendcontroller.h"
 
-#include "appcontext.h"
 #include "customer.h"
 #include "customerapi.h"
 #include "notifier.h"
@@ -28,8 +27,11 @@ QVariantList numbers(const QJsonValue &list)
 }
 } // namespace
 
-VitalTrendController::VitalTrendController(QObject *parent)
-    : QObject(parent), m_clock([] { return QDateTime::currentDateTime(); })
+VitalTrendController::VitalTrendController(QObject *parent) : VitalTrendController(Inputs{}, parent) {}
+
+VitalTrendController::VitalTrendController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_client(inputs.client), m_notifier(inputs.notifier),
+      m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -164,29 +166,29 @@ void VitalTrendController::openDialog(const QVariantMap &resident)
 
 bool VitalTrendController::queryVitals()
 {
-    if (!m_context || m_begin.isEmpty() || m_end.isEmpty())
+    if (!m_client || !m_notifier || m_begin.isEmpty() || m_end.isEmpty())
         return false;
     // An impossible period is refused here, before anything is sent.
     const QDateTime from = QDateTime::fromString(m_begin, DateTimeFormat);
     const QDateTime to = QDateTime::fromString(m_end, DateTimeFormat);
     if (from.isValid() && to.isValid() && to < from) {
-        m_context->notifier()->warning(ReportTexts::EndBeforeBegin);
+        m_notifier->warning(ReportTexts::EndBeforeBegin);
         return false;
     }
     const quint64 opening = m_opening;
     ServiceFuture::settle(
-        CustomerApi(m_context->client()).getSleep04Data(m_deviceCode, m_begin, m_end), this,
+        CustomerApi(m_client).getSleep04Data(m_deviceCode, m_begin, m_end), this,
         [this, opening](const Envelope &envelope) {
             if (opening != m_opening)
                 return;
             const bool hadData = applySeries(envelope.data.toObject());
-            if (!hadData && m_context)
-                m_context->notifier()->warning(ReportTexts::NoVitalData);
+            if (!hadData && m_notifier)
+                m_notifier->warning(ReportTexts::NoVitalData);
             emit replyApplied(hadData);
         },
         [this, opening](const ServiceFailure &failure) {
             qCInfo(lcSleepReport) << "vital signs could not be fetched";
-            if (opening != m_opening || !m_context)
+            if (opening != m_opening || !m_notifier)
                 return;
             // A failed transport the service client has told, and the chart keeps what it showed.
             // A refusal of the period itself is told here in the service's words, and the chart no
@@ -194,7 +196,7 @@ bool VitalTrendController::queryVitals()
             if (failure.kind() == ServiceFailure::EnvelopeFailure && !failure.envelope().codeIs(10000) &&
                 !failure.envelope().codeIs(401)) {
                 const QString message = failure.envelope().message;
-                m_context->notifier()->error(message.isEmpty() ? ReportTexts::QueryRefused : message);
+                m_notifier->error(message.isEmpty() ? ReportTexts::QueryRefused : message);
                 clearChart();
             }
         });
@@ -233,10 +235,28 @@ QString VitalTrendController::tooltipText(int index) const
     return text;
 }
 
-void VitalTrendController::setContext(AppContext *context)
+ServiceClient *VitalTrendController::client() const
 {
-    if (context == m_context)
+    return m_client;
+}
+
+void VitalTrendController::setClient(ServiceClient *client)
+{
+    if (client == m_client)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_client = client;
+    emit inputsChanged();
+}
+
+Notifier *VitalTrendController::notifier() const
+{
+    return m_notifier;
+}
+
+void VitalTrendController::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +12,12 @@
 
 class QJsonObject;
 
+class Notifier;
+class ServiceClient;
+
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("serviceclient.h")
+
 /**
  * @brief The vital-sign trend of one resident: the period, the query, and the bar chart's data.
  *
@@ -25,8 +29,9 @@ class VitalTrendController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Fetches the resident's vital signs.
+    Q_PROPERTY(ServiceClient *client READ client WRITE setClient NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(bool isShowDialog READ isShowDialog WRITE setShowDialog NOTIFY isShowDialogChanged)
     Q_PROPERTY(QString deviceCode READ deviceCode NOTIFY deviceCodeChanged)
     /// Period ends "YYYY-MM-DD HH:mm:ss", local time; empty once the picker is cleared.
@@ -44,9 +49,21 @@ class VitalTrendController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString breathName READ breathName CONSTANT)
     Q_PROPERTY(QStringList colors READ colors CONSTANT)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the trend talks to.
+    struct Inputs
+    {
+        ServiceClient *client = nullptr;
+        Notifier *notifier = nullptr;
+    };
+
     explicit VitalTrendController(QObject *parent = nullptr);
+    explicit VitalTrendController(const Inputs &inputs, QObject *parent = nullptr);
+
+    ServiceClient *client() const;
+    void setClient(ServiceClient *client);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
+
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     /// From midnight at the start of the day before yesterday to @p now, as "YYYY-MM-DD HH:mm:ss".
@@ -90,7 +107,7 @@ class VitalTrendController : public QObject, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void isShowDialogChanged();
     void deviceCodeChanged();
     void periodChanged();
@@ -101,7 +118,8 @@ class VitalTrendController : public QObject, public QQmlParserStatus
   private:
     void clearChart();
 
-    QPointer<AppContext> m_context;
+    QPointer<ServiceClient> m_client;
+    QPointer<Notifier> m_notifier;
     std::function<QDateTime()> m_clock;
     QString m_deviceCode;
     QString m_begin;

@@ -1,6 +1,5 @@
 #include "layoutsettings.h"
 
-#include "appcontext.h"
 #include "colormix.h"
 #include "commonfunction.h"
 #include "credentialstore.h"
@@ -79,9 +78,13 @@ bool isGradientSwitch(const QString &field)
 
 } // namespace
 
-LayoutSettings::LayoutSettings(QObject *parent) : LayoutSettings(nullptr, parent) {}
+LayoutSettings::LayoutSettings(QObject *parent) : LayoutSettings(Inputs{}, parent) {}
 
-LayoutSettings::LayoutSettings(AppContext *context, QObject *parent) : QObject(parent), m_context(context) {}
+LayoutSettings::LayoutSettings(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_stores(inputs.stores), m_local(inputs.local), m_credentials(inputs.credentials),
+      m_notifier(inputs.notifier)
+{
+}
 
 void LayoutSettings::classBegin() {}
 
@@ -89,7 +92,13 @@ void LayoutSettings::componentComplete() {}
 
 ThemeConfigStore *LayoutSettings::theme() const
 {
-    return m_context ? m_context->stores()->themeConfig() : nullptr;
+    return m_stores ? m_stores->themeConfig() : nullptr;
+}
+
+void LayoutSettings::warn(const QString &text) const
+{
+    if (m_notifier)
+        m_notifier->warning(text);
 }
 
 QStringList LayoutSettings::barFields()
@@ -139,11 +148,11 @@ bool LayoutSettings::applyPrimary()
     if (!record)
         return false;
     if (record->primary().isEmpty()) {
-        m_context->notifier()->warning(EmptyPrimaryText);
+        warn(EmptyPrimaryText);
         return false;
     }
     if (!ColorMix::lightenHex(record->primary(), 0.1))
-        m_context->notifier()->warning(BadHexText);
+        warn(BadHexText);
     saveBoth();
     return true;
 }
@@ -154,7 +163,7 @@ void LayoutSettings::checkGradients()
     for (const auto &gradient : gradients()) {
         if (record->field(gradient.first).toBool() &&
             !ColorMix::lightenHex(record->field(gradient.second).toString(), 0.6)) {
-            m_context->notifier()->warning(BadHexText);
+            warn(BadHexText);
             return;
         }
     }
@@ -179,14 +188,14 @@ bool LayoutSettings::change(const QString &field, const QVariant &value)
         return false; // an emptied text keeps the last one and saves nothing
     if (field == QLatin1String("primary") && value.toString().isEmpty()) {
         // The picker's clear action: the colours stay as they are.
-        m_context->notifier()->warning(EmptyPrimaryText);
+        warn(EmptyPrimaryText);
         return false;
     }
     // A colour that is no colour is refused with its warning and never saved: kept, it would leave
     // the derived shades empty and come back at every start.
     if ((field == QLatin1String("primary") && !ColorMix::lightenHex(value.toString(), 0.1)) ||
         (isBarField(field) && !isColourText(value.toString()))) {
-        m_context->notifier()->warning(BadHexText);
+        warn(BadHexText);
         return false;
     }
     if (!record->setField(field, value))
@@ -237,7 +246,8 @@ void LayoutSettings::switchLayout(const QString &layout)
                             QStringLiteral("transverse"), QStringLiteral("columns")};
     if (!known.contains(layout))
         return;
-    m_context->local()->set(QLatin1String(OldLayoutKey), layout);
+    if (m_local)
+        m_local->set(QLatin1String(OldLayoutKey), layout);
     if (record->layout() == layout)
         return;
     QVariantMap next = record->themeConfig();
@@ -284,34 +294,33 @@ void LayoutSettings::close()
 
 void LayoutSettings::copyConfig()
 {
-    if (!m_context)
+    if (!m_stores || !m_local)
         return;
-    QVariantMap saved = ThemeConfigStore::savedRecord(m_context->local()).value_or(theme()->themeConfig());
+    QVariantMap saved = ThemeConfigStore::savedRecord(m_local).value_or(theme()->themeConfig());
     saved.insert(QStringLiteral("isDrawer"), false);
     // On failure the copy helper has shown "复制失败!" and the drawer stays open.
-    ServiceFuture::settle(
-        CommonFunction::copyText(ThemeConfigStore::recordText(saved), m_context->notifier()), this,
-        [this] { close(); });
+    ServiceFuture::settle(CommonFunction::copyText(ThemeConfigStore::recordText(saved), m_notifier), this,
+                          [this] { close(); });
 }
 
 void LayoutSettings::resetDefaults()
 {
-    if (!m_context)
+    if (!m_local)
         return;
     qCInfo(lcSettings) << "settings reset to the defaults";
-    m_context->local()->clear();
-    if (CredentialStore *credentials = m_context->credentials())
-        credentials->clear();
-    m_context->local()->set(QLatin1String(VersionKey), QString::fromLatin1(Version));
-    m_context->reload();
+    m_local->clear();
+    if (m_credentials)
+        m_credentials->clear();
+    m_local->set(QLatin1String(VersionKey), QString::fromLatin1(Version));
+    emit reloadRequested();
 }
 
 void LayoutSettings::startUp()
 {
     ThemeConfigStore *record = theme();
-    if (!record)
+    LocalStore *local = m_local;
+    if (!record || !local)
         return;
-    LocalStore *local = m_context->local();
     if (!local->get(QLatin1String(FrequencyKey))) {
         applyBarColours();
         local->set(QLatin1String(FrequencyKey), 1);
@@ -319,10 +328,54 @@ void LayoutSettings::startUp()
     applyPrimary();
 }
 
-void LayoutSettings::setContext(AppContext *context)
+StoreContainer *LayoutSettings::stores() const
 {
-    if (context == m_context)
+    return m_stores;
+}
+
+void LayoutSettings::setStores(StoreContainer *stores)
+{
+    if (stores == m_stores)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_stores = stores;
+    emit inputsChanged();
+}
+
+LocalStore *LayoutSettings::local() const
+{
+    return m_local;
+}
+
+void LayoutSettings::setLocal(LocalStore *local)
+{
+    if (local == m_local)
+        return;
+    m_local = local;
+    emit inputsChanged();
+}
+
+CredentialStore *LayoutSettings::credentials() const
+{
+    return m_credentials;
+}
+
+void LayoutSettings::setCredentials(CredentialStore *credentials)
+{
+    if (credentials == m_credentials)
+        return;
+    m_credentials = credentials;
+    emit inputsChanged();
+}
+
+Notifier *LayoutSettings::notifier() const
+{
+    return m_notifier;
+}
+
+void LayoutSettings::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
 }

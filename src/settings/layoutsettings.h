@@ -1,7 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -10,31 +8,63 @@
 #include <QtQml/qqmlregistration.h>
 
 class ThemeConfigStore;
+class CredentialStore;
+class LocalStore;
+class Notifier;
+class StoreContainer;
+
+Q_MOC_INCLUDE("credentialstore.h")
+Q_MOC_INCLUDE("localstore.h")
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("storecontainer.h")
 
 /**
  * @brief The editor of the appearance record: what each setting does beyond changing its field
  * (the colours derived from the primary colour, the layout switch, the filters, the copy and the
  * reset), and the style text saved next to the record.
  *
- * Every change is saved at once, so the next start looks the same.
+ * Every change is saved at once, so the next start looks the same. The reset asks for the interface
+ * to be rebuilt (reloadRequested).
  */
 class LayoutSettings : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Holds the appearance record being edited.
+    Q_PROPERTY(StoreContainer *stores READ stores WRITE setStores NOTIFY inputsChanged REQUIRED)
+    /// Where the record is saved; the reset empties it.
+    Q_PROPERTY(LocalStore *local READ local WRITE setLocal NOTIFY inputsChanged REQUIRED)
+    /// Forgets the remembered password on a reset; may be null.
+    Q_PROPERTY(
+        CredentialStore *credentials READ credentials WRITE setCredentials NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the drawer talks to.
+    struct Inputs
+    {
+        StoreContainer *stores = nullptr;
+        LocalStore *local = nullptr;
+        CredentialStore *credentials = nullptr;
+        Notifier *notifier = nullptr;
+    };
+
     static constexpr auto FrequencyKey = "frequency";
     static constexpr auto OldLayoutKey = "oldLayout";
     static constexpr auto VersionKey = "version";
     static constexpr auto Version = "0.0.1";
 
     explicit LayoutSettings(QObject *parent = nullptr);
-    explicit LayoutSettings(AppContext *context, QObject *parent = nullptr);
+    explicit LayoutSettings(const Inputs &inputs, QObject *parent = nullptr);
+
+    StoreContainer *stores() const;
+    void setStores(StoreContainer *stores);
+    LocalStore *local() const;
+    void setLocal(LocalStore *local);
+    CredentialStore *credentials() const;
+    void setCredentials(CredentialStore *credentials);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
 
     /// The style variables derived from the record, as saved under "themeConfigStyle"; empty when the
     /// primary colour is empty.
@@ -68,9 +98,11 @@ class LayoutSettings : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     /// The saved style text changed.
     void styleSaved();
+    /// The local settings were reset: the interface must be built again from them.
+    void reloadRequested();
     /// A workspace event this drawer announces ("openOrCloseSortable", "openShareTagsView",
     /// "getBreadcrumbIndexSetFilterRoutes").
     void published(const QString &event);
@@ -80,6 +112,10 @@ class LayoutSettings : public QObject, public QQmlParserStatus
     void saveBoth();
     /// Checks the bar colour of a switched-on gradient; a colour that is not "#rrggbb" is reported.
     void checkGradients();
+    void warn(const QString &text) const;
 
-    QPointer<AppContext> m_context;
+    QPointer<StoreContainer> m_stores;
+    QPointer<LocalStore> m_local;
+    QPointer<CredentialStore> m_credentials;
+    QPointer<Notifier> m_notifier;
 };

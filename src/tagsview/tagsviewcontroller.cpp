@@ -1,6 +1,5 @@
 #include "tagsviewcontroller.h"
 
-#include "appcontext.h"
 #include "keepalivenamesstore.h"
 #include "notifier.h"
 #include "router.h"
@@ -19,8 +18,9 @@
 
 TagsViewController::TagsViewController(QObject *parent) : QObject(parent), m_model(new TagsModel(this)) {}
 
-TagsViewController::TagsViewController(AppContext *context, QObject *parent)
-    : QObject(parent), m_context(context), m_model(new TagsModel(this))
+TagsViewController::TagsViewController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_router(inputs.router), m_stores(inputs.stores), m_session(inputs.session),
+      m_bus(inputs.bus), m_notifier(inputs.notifier), m_model(new TagsModel(this))
 {
 }
 
@@ -41,13 +41,12 @@ void TagsViewController::componentComplete()
 
 void TagsViewController::start()
 {
-    if (m_started || !m_context)
+    if (m_started || !m_stores || !m_session)
         return;
     m_started = true;
-    m_router = m_context->router();
-    StoreContainer *stores = m_context->stores();
+    StoreContainer *stores = m_stores;
     connect(stores->tagsViewRoutes(), &TagsViewRoutesStore::tagsViewRoutesChanged, this, [this] {
-        if (m_context->stores()->tagsViewRoutes()->tagsViewRoutes().size() != m_candidates.size())
+        if (m_stores->tagsViewRoutes()->tagsViewRoutes().size() != m_candidates.size())
             build();
     });
     connect(stores->themeConfig(), &ThemeConfigStore::themeConfigChanged, this, [this] {
@@ -85,14 +84,9 @@ void TagsViewController::start()
     build();
 }
 
-WorkspaceBus *TagsViewController::bus() const
-{
-    return m_context ? m_context->bus() : nullptr;
-}
-
 QVariant TagsViewController::setting(const char *field) const
 {
-    return m_context ? m_context->stores()->themeConfig()->field(QString::fromLatin1(field)) : QVariant();
+    return m_stores ? m_stores->themeConfig()->field(QString::fromLatin1(field)) : QVariant();
 }
 
 bool TagsViewController::shared() const
@@ -144,7 +138,7 @@ void TagsViewController::updateActive()
 
 std::optional<QVariantList> TagsViewController::savedList() const
 {
-    const auto saved = m_context->session()->get(QString::fromLatin1(ListKey));
+    const auto saved = m_session->get(QString::fromLatin1(ListKey));
     if (!saved || !saved->isArray())
         return std::nullopt;
     return saved->toArray().toVariantList();
@@ -152,7 +146,7 @@ std::optional<QVariantList> TagsViewController::savedList() const
 
 void TagsViewController::save()
 {
-    m_context->session()->set(QString::fromLatin1(ListKey), QJsonArray::fromVariantList(m_tags));
+    m_session->set(QString::fromLatin1(ListKey), QJsonArray::fromVariantList(m_tags));
 }
 
 void TagsViewController::setTags(const QVariantList &tags, bool saveList)
@@ -169,7 +163,7 @@ void TagsViewController::setTags(const QVariantList &tags, bool saveList)
 
 void TagsViewController::cacheOnce(const QVariantMap &tag)
 {
-    KeepAliveNamesStore *keep = m_context->stores()->keepAliveNames();
+    KeepAliveNamesStore *keep = m_stores->keepAliveNames();
     if (!keep->cachedViews().contains(tag.value(QStringLiteral("name")).toString()))
         keep->addCachedView(tag);
 }
@@ -189,11 +183,11 @@ void TagsViewController::reveal()
 
 void TagsViewController::build()
 {
-    if (!m_context)
+    if (!m_stores)
         return;
     if (m_router && inFrame(m_router->currentRoute()))
         setRoute(m_router->currentRoute());
-    m_candidates = m_context->stores()->tagsViewRoutes()->tagsViewRoutes();
+    m_candidates = m_stores->tagsViewRoutes()->tagsViewRoutes();
     const auto saved = savedList();
     if (saved && setting("isCacheTagsView").toBool()) {
         // The saved list as it is; the next navigation adds the current page when it is missing.
@@ -201,7 +195,7 @@ void TagsViewController::build()
     } else {
         const QVariantList affix = TagsRules::affixTags(m_candidates);
         for (const QVariant &t : affix)
-            m_context->stores()->keepAliveNames()->addCachedView(t.toMap());
+            m_stores->keepAliveNames()->addCachedView(t.toMap());
         setTags(affix, false);
         recordCurrent();
     }
@@ -210,7 +204,7 @@ void TagsViewController::build()
 
 void TagsViewController::recordCurrent()
 {
-    if (!m_context || !m_router)
+    if (!m_stores || !m_router)
         return;
     const QVariantMap route = m_router->currentRoute();
     if (!inFrame(route))
@@ -234,7 +228,7 @@ void TagsViewController::open(int index)
 
 void TagsViewController::refresh()
 {
-    if (!m_context || !m_router)
+    if (!m_stores || !m_router)
         return;
     const QString fullPath = QUrl::fromPercentEncoding(m_router->fullPath().toUtf8());
     QVariantMap tag;
@@ -251,7 +245,7 @@ void TagsViewController::refresh()
     // current page: it is re-created all the same.
     if (tag.isEmpty())
         tag = m_router->currentRoute();
-    KeepAliveNamesStore *keep = m_context->stores()->keepAliveNames();
+    KeepAliveNamesStore *keep = m_stores->keepAliveNames();
     keep->delCachedView(tag);
     if (WorkspaceBus *b = bus())
         b->publish(QStringLiteral("onTagsViewRefreshRouterView"), fullPath);
@@ -260,14 +254,14 @@ void TagsViewController::refresh()
 
 void TagsViewController::close(const QVariantMap &tag)
 {
-    if (!m_context)
+    if (!m_stores)
         return;
     const bool isShared = shared();
     const QString key = tag.value(QLatin1String(isShared ? "path" : "url")).toString();
     const TagsRules::Closed closed = TagsRules::closeTag(m_tags, key, isShared, m_routeActive, m_routePath);
     if (closed.removed.isEmpty())
         return;
-    m_context->stores()->keepAliveNames()->delCachedView(closed.removed);
+    m_stores->keepAliveNames()->delCachedView(closed.removed);
     setTags(closed.tags);
     if (!closed.navigateTo.isEmpty()) {
         const QVariantMap target = TagsRules::navigationTarget(closed.navigateTo);
@@ -277,7 +271,7 @@ void TagsViewController::close(const QVariantMap &tag)
 
 void TagsViewController::closeOthers(const QVariantMap &tag)
 {
-    if (!m_context)
+    if (!m_stores)
         return;
     navigate(TagsRules::navigationTarget(tag));
     const auto saved = savedList();
@@ -285,7 +279,7 @@ void TagsViewController::closeOthers(const QVariantMap &tag)
         return;
     const QVariantList affix = TagsRules::affixTags(*saved);
     // Every affix page stays cached; the page of the chosen tag is added when it gets its tag.
-    KeepAliveNamesStore *keep = m_context->stores()->keepAliveNames();
+    KeepAliveNamesStore *keep = m_stores->keepAliveNames();
     keep->delAllCachedViews();
     for (const QVariant &t : affix)
         cacheOnce(t.toMap());
@@ -296,12 +290,12 @@ void TagsViewController::closeOthers(const QVariantMap &tag)
 
 void TagsViewController::closeAll()
 {
-    if (!m_context)
+    if (!m_stores)
         return;
     const auto saved = savedList();
     if (!saved)
         return;
-    m_context->stores()->keepAliveNames()->delAllCachedViews();
+    m_stores->keepAliveNames()->delAllCachedViews();
     const QVariantList affix = TagsRules::affixTags(*saved);
     setTags(affix);
     if (!affix.isEmpty())
@@ -310,19 +304,20 @@ void TagsViewController::closeAll()
 
 void TagsViewController::fullscreen(const QVariantMap &tag)
 {
-    if (!m_context)
+    if (!m_stores)
         return;
     navigate(TagsRules::navigationTarget(tag, true));
-    m_context->stores()->tagsViewRoutes()->setCurrenFullscreen(true);
+    m_stores->tagsViewRoutes()->setCurrenFullscreen(true);
 }
 
 void TagsViewController::contextAction(const QVariantMap &record, bool fromBus)
 {
-    if (!m_context)
+    if (!m_stores)
         return;
     const int index = TagsRules::findForAction(m_tags, record, fromBus);
     if (index < 0) {
-        m_context->notifier()->warning(TagsTexts::NoSuchTag);
+        if (m_notifier)
+            m_notifier->warning(TagsTexts::NoSuchTag);
         return;
     }
     const QVariantMap tag = m_tags.at(index).toMap();
@@ -398,10 +393,67 @@ void TagsViewController::dropped()
     setTags(TagsRules::reordered(m_tags, urls));
 }
 
-void TagsViewController::setContext(AppContext *context)
+Router *TagsViewController::router() const
 {
-    if (context == m_context)
+    return m_router;
+}
+
+void TagsViewController::setRouter(Router *router)
+{
+    if (router == m_router)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_router = router;
+    emit inputsChanged();
+}
+
+StoreContainer *TagsViewController::stores() const
+{
+    return m_stores;
+}
+
+void TagsViewController::setStores(StoreContainer *stores)
+{
+    if (stores == m_stores)
+        return;
+    m_stores = stores;
+    emit inputsChanged();
+}
+
+SessionStore *TagsViewController::session() const
+{
+    return m_session;
+}
+
+void TagsViewController::setSession(SessionStore *session)
+{
+    if (session == m_session)
+        return;
+    m_session = session;
+    emit inputsChanged();
+}
+
+WorkspaceBus *TagsViewController::bus() const
+{
+    return m_bus;
+}
+
+void TagsViewController::setBus(WorkspaceBus *bus)
+{
+    if (bus == m_bus)
+        return;
+    m_bus = bus;
+    emit inputsChanged();
+}
+
+Notifier *TagsViewController::notifier() const
+{
+    return m_notifier;
+}
+
+void TagsViewController::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
 #include "tagsmodel.h"
 
 #include <QObject>
@@ -10,8 +9,17 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+class Notifier;
 class Router;
+class SessionStore;
+class StoreContainer;
 class WorkspaceBus;
+
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("router.h")
+Q_MOC_INCLUDE("sessionstore.h")
+Q_MOC_INCLUDE("storecontainer.h")
+Q_MOC_INCLUDE("workspacebus.h")
 
 /**
  * @brief The tags bar's state and actions: builds the list of tags, records every navigation within
@@ -19,15 +27,23 @@ class WorkspaceBus;
  * keeps the list in the session store ("tagsViewList") so a reload of the interface can bring it
  * back, and decides which pages stay cached (`cachedViews`).
  *
- * Made by the bar's view; it subscribes to its bus events while it lives.
+ * Made by the bar's view; it starts once the view is complete and subscribes to its bus events while
+ * it lives.
  */
 class TagsViewController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Whose navigations within the frame become tags.
+    Q_PROPERTY(Router *router READ router WRITE setRouter NOTIFY inputsChanged REQUIRED)
+    /// The candidate routes, the cached pages and the bar's settings.
+    Q_PROPERTY(StoreContainer *stores READ stores WRITE setStores NOTIFY inputsChanged REQUIRED)
+    /// Keeps the list across reloads of the interface.
+    Q_PROPERTY(SessionStore *session READ session WRITE setSession NOTIFY inputsChanged REQUIRED)
+    /// Carries the frame's requests to the bar.
+    Q_PROPERTY(WorkspaceBus *bus READ bus WRITE setBus NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(TagsModel *model READ model CONSTANT)
     Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
     /// Key of the current route.
@@ -40,13 +56,32 @@ class TagsViewController : public QObject, public QQmlParserStatus
     /// Tags can be dragged (the setting is on and this is not a handheld device).
     Q_PROPERTY(bool sortable READ sortable NOTIFY sortableChanged)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the bar talks to.
+    struct Inputs
+    {
+        Router *router = nullptr;
+        StoreContainer *stores = nullptr;
+        SessionStore *session = nullptr;
+        WorkspaceBus *bus = nullptr;
+        Notifier *notifier = nullptr;
+    };
+
     static constexpr auto ListKey = "tagsViewList";
 
     explicit TagsViewController(QObject *parent = nullptr);
-    explicit TagsViewController(AppContext *context, QObject *parent = nullptr);
+    explicit TagsViewController(const Inputs &inputs, QObject *parent = nullptr);
     ~TagsViewController() override;
+
+    Router *router() const;
+    void setRouter(Router *router);
+    StoreContainer *stores() const;
+    void setStores(StoreContainer *stores);
+    SessionStore *session() const;
+    void setSession(SessionStore *session);
+    WorkspaceBus *bus() const;
+    void setBus(WorkspaceBus *bus);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
 
     TagsModel *model() const { return m_model; }
     QVariantList tags() const { return m_tags; }
@@ -89,7 +124,7 @@ class TagsViewController : public QObject, public QQmlParserStatus
     void componentComplete() override;
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void tagsChanged();
     void routeChanged();
     void tagsRefsIndexChanged();
@@ -111,10 +146,12 @@ class TagsViewController : public QObject, public QQmlParserStatus
     std::optional<QVariantList> savedList() const;
     bool inFrame(const QVariantMap &route) const;
     QVariant setting(const char *field) const;
-    WorkspaceBus *bus() const;
 
-    QPointer<AppContext> m_context;
     QPointer<Router> m_router;
+    QPointer<StoreContainer> m_stores;
+    QPointer<SessionStore> m_session;
+    QPointer<WorkspaceBus> m_bus;
+    QPointer<Notifier> m_notifier;
     TagsModel *m_model;
     QVariantList m_tags;
     QVariantList m_candidates;

@@ -1,6 +1,5 @@
 #include "menusearch.h"
 
-#include "appcontext.h"
 #include "notifier.h"
 #include "router.h"
 #include "storecontainer.h"
@@ -14,9 +13,11 @@
 
 Q_LOGGING_CATEGORY(lcMenuSearch, "mattress.menusearch", QtInfoMsg)
 
-MenuSearch::MenuSearch(QObject *parent) : MenuSearch(nullptr, parent) {}
+MenuSearch::MenuSearch(QObject *parent) : MenuSearch(Inputs{}, parent) {}
 
-MenuSearch::MenuSearch(AppContext *context, QObject *parent) : QAbstractListModel(parent), m_context(context)
+MenuSearch::MenuSearch(const Inputs &inputs, QObject *parent)
+    : QAbstractListModel(parent), m_stores(inputs.stores), m_router(inputs.router),
+      m_notifier(inputs.notifier)
 {
 }
 
@@ -55,8 +56,8 @@ void MenuSearch::setQuery(const QString &query)
 
 void MenuSearch::openSearch()
 {
-    if (m_candidates.isEmpty() && m_context) {
-        if (auto *store = m_context->stores()->tagsViewRoutes())
+    if (m_candidates.isEmpty() && m_stores) {
+        if (auto *store = m_stores->tagsViewRoutes())
             m_candidates = candidatesFrom(store->tagsViewRoutes());
     }
     if (!m_query.isEmpty()) {
@@ -80,7 +81,7 @@ void MenuSearch::refilter()
 
 bool MenuSearch::choose(int row)
 {
-    if (row < 0 || row >= m_shown.size() || !m_context)
+    if (row < 0 || row >= m_shown.size() || !m_router)
         return false;
     const QVariantMap route = m_candidates.at(m_shown.at(row)).toMap();
     const QVariantMap meta = route.value(QStringLiteral("meta")).toMap();
@@ -90,15 +91,14 @@ bool MenuSearch::choose(int row)
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
             // Only web addresses leave the program; anything else could start a local program.
-            m_context->notifier()->warning(UserAreaTexts::linkUnopenable());
+            if (m_notifier)
+                m_notifier->warning(UserAreaTexts::linkUnopenable());
             return false;
         }
         QDesktopServices::openUrl(url);
         return true;
     }
-    auto *router = m_context->router();
-    if (!router)
-        return false;
+    Router *router = m_router;
     const QString redirect = route.value(QStringLiteral("redirect")).toString();
     router->navigate(redirect.isEmpty() ? route.value(QStringLiteral("path")).toString() : redirect);
     return true;
@@ -132,10 +132,41 @@ QHash<int, QByteArray> MenuSearch::roleNames() const
     return {{PathRole, "path"}, {TitleRole, "title"}, {IconRole, "icon"}};
 }
 
-void MenuSearch::setContext(AppContext *context)
+StoreContainer *MenuSearch::stores() const
 {
-    if (context == m_context)
+    return m_stores;
+}
+
+void MenuSearch::setStores(StoreContainer *stores)
+{
+    if (stores == m_stores)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_stores = stores;
+    emit inputsChanged();
+}
+
+Router *MenuSearch::router() const
+{
+    return m_router;
+}
+
+void MenuSearch::setRouter(Router *router)
+{
+    if (router == m_router)
+        return;
+    m_router = router;
+    emit inputsChanged();
+}
+
+Notifier *MenuSearch::notifier() const
+{
+    return m_notifier;
+}
+
+void MenuSearch::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
 }

@@ -1,12 +1,18 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+class Notifier;
+class Router;
+class StoreContainer;
+
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("router.h")
+Q_MOC_INCLUDE("storecontainer.h")
 
 /**
  * @brief The menu search: the visible routes as candidates (taken once, at the first opening) and
@@ -17,13 +23,22 @@ class MenuSearch : public QAbstractListModel, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Gives the routes to search through.
+    Q_PROPERTY(StoreContainer *stores READ stores WRITE setStores NOTIFY inputsChanged REQUIRED)
+    /// Leads to the chosen page.
+    Q_PROPERTY(Router *router READ router WRITE setRouter NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the search talks to.
+    struct Inputs
+    {
+        StoreContainer *stores = nullptr;
+        Router *router = nullptr;
+        Notifier *notifier = nullptr;
+    };
+
     enum Role
     {
         PathRole = Qt::UserRole + 1,
@@ -32,7 +47,14 @@ class MenuSearch : public QAbstractListModel, public QQmlParserStatus
     };
 
     explicit MenuSearch(QObject *parent = nullptr);
-    explicit MenuSearch(AppContext *context, QObject *parent = nullptr);
+    explicit MenuSearch(const Inputs &inputs, QObject *parent = nullptr);
+
+    StoreContainer *stores() const;
+    void setStores(StoreContainer *stores);
+    Router *router() const;
+    void setRouter(Router *router);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
 
     /// The candidates from a flat route list: every route whose meta.hidden is not true, in order.
     static QVariantList candidatesFrom(const QVariantList &routes);
@@ -57,14 +79,16 @@ class MenuSearch : public QAbstractListModel, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void queryChanged();
     void countChanged();
 
   private:
     void refilter();
 
-    QPointer<AppContext> m_context;
+    QPointer<StoreContainer> m_stores;
+    QPointer<Router> m_router;
+    QPointer<Notifier> m_notifier;
     QString m_query;
     QVariantList m_candidates;
     QList<int> m_shown;

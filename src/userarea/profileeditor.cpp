@@ -1,7 +1,6 @@
 #include "profileeditor.h"
 
 #include "accountservice.h"
-#include "appcontext.h"
 #include "notifier.h"
 #include "serviceclient.h"
 #include "servicefuture.h"
@@ -30,10 +29,11 @@ QJsonObject emptyForm()
 
 } // namespace
 
-ProfileEditor::ProfileEditor(QObject *parent) : ProfileEditor(nullptr, parent) {}
+ProfileEditor::ProfileEditor(QObject *parent) : ProfileEditor(Inputs{}, parent) {}
 
-ProfileEditor::ProfileEditor(AppContext *context, QObject *parent)
-    : QObject(parent), m_context(context), m_form(emptyForm())
+ProfileEditor::ProfileEditor(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_session(inputs.session), m_client(inputs.client), m_notifier(inputs.notifier),
+      m_form(emptyForm())
 {
 }
 
@@ -41,16 +41,16 @@ void ProfileEditor::classBegin() {}
 
 void ProfileEditor::openForSignedInUser()
 {
-    if (!m_context)
+    if (!m_session)
         return;
-    const auto info = m_context->session()->get(QLatin1String(AccountService::UserInfoKey));
+    const auto info = m_session->get(QLatin1String(AccountService::UserInfoKey));
     const QJsonValue id = info ? info->toObject().value(QStringLiteral("userId")) : QJsonValue();
     open(id.toVariant());
 }
 
 void ProfileEditor::open(const QVariant &id)
 {
-    if (!m_context || m_busy)
+    if (!m_client || m_busy)
         return;
     const QString key = id.toString();
     if (key.isEmpty()) {
@@ -59,7 +59,7 @@ void ProfileEditor::open(const QVariant &id)
     }
     setBusy(true);
     ServiceFuture::settle(
-        UserApi(m_context->client()).getById(key), this,
+        UserApi(m_client).getById(key), this,
         [this](const Envelope &envelope) {
             setBusy(false);
             m_saved = false;
@@ -125,15 +125,15 @@ bool ProfileEditor::validate()
 
 bool ProfileEditor::save()
 {
-    if (!m_context || m_busy || m_saved || !validate())
+    if (!m_client || !m_notifier || m_busy || m_saved || !validate())
         return false;
     setBusy(true);
     // The saved record is announced even when the dialog has gone meanwhile: the toast belongs to
     // the load, not to the editor.
     QPointer<ProfileEditor> self(this);
-    Notifier *notifier = m_context->notifier();
+    Notifier *notifier = m_notifier;
     ServiceFuture::settle(
-        UserApi(m_context->client()).save(m_form, QStringLiteral("PUT")), notifier,
+        UserApi(m_client).save(m_form, QStringLiteral("PUT")), notifier,
         [self, notifier] {
             notifier->success(UserAreaTexts::saved());
             if (!self)
@@ -158,10 +158,41 @@ void ProfileEditor::setBusy(bool value)
     emit busyChanged();
 }
 
-void ProfileEditor::setContext(AppContext *context)
+SessionStore *ProfileEditor::session() const
 {
-    if (context == m_context)
+    return m_session;
+}
+
+void ProfileEditor::setSession(SessionStore *session)
+{
+    if (session == m_session)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_session = session;
+    emit inputsChanged();
+}
+
+ServiceClient *ProfileEditor::client() const
+{
+    return m_client;
+}
+
+void ProfileEditor::setClient(ServiceClient *client)
+{
+    if (client == m_client)
+        return;
+    m_client = client;
+    emit inputsChanged();
+}
+
+Notifier *ProfileEditor::notifier() const
+{
+    return m_notifier;
+}
+
+void ProfileEditor::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
 }

@@ -1,13 +1,19 @@
 #pragma once
 
-#include "appcontext.h"
-
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+class Notifier;
+class ServiceClient;
+class SessionStore;
+
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("serviceclient.h")
+Q_MOC_INCLUDE("sessionstore.h")
 
 /**
  * @brief The "修改信息" dialog's form: the whole account record as the service returned it, edited
@@ -18,8 +24,11 @@ class ProfileEditor : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Names the signed-in operator whose record is edited.
+    Q_PROPERTY(SessionStore *session READ session WRITE setSession NOTIFY inputsChanged REQUIRED)
+    /// Fetches and saves the record.
+    Q_PROPERTY(ServiceClient *client READ client WRITE setClient NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(QVariantMap form READ form NOTIFY formChanged)
     Q_PROPERTY(QString usernameError READ usernameError NOTIFY usernameErrorChanged)
     /// A phone number takes digits, "+", "-" and spaces; an e-mail address is name@host.domain.
@@ -27,12 +36,25 @@ class ProfileEditor : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString emailError READ emailError NOTIFY usernameErrorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the editor talks to.
+    struct Inputs
+    {
+        SessionStore *session = nullptr;
+        ServiceClient *client = nullptr;
+        Notifier *notifier = nullptr;
+    };
+
     static constexpr int RemarkLimit = 150;
 
     explicit ProfileEditor(QObject *parent = nullptr);
-    explicit ProfileEditor(AppContext *context, QObject *parent = nullptr);
+    explicit ProfileEditor(const Inputs &inputs, QObject *parent = nullptr);
+
+    SessionStore *session() const;
+    void setSession(SessionStore *session);
+    ServiceClient *client() const;
+    void setClient(ServiceClient *client);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
 
     QVariantMap form() const { return m_form.toVariantMap(); }
     QString usernameError() const { return m_usernameError; }
@@ -58,7 +80,7 @@ class ProfileEditor : public QObject, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void formChanged();
     void usernameErrorChanged();
     void busyChanged();
@@ -70,7 +92,9 @@ class ProfileEditor : public QObject, public QQmlParserStatus
   private:
     void setBusy(bool value);
 
-    QPointer<AppContext> m_context;
+    QPointer<SessionStore> m_session;
+    QPointer<ServiceClient> m_client;
+    QPointer<Notifier> m_notifier;
     QJsonObject m_form;
     QString m_usernameError;
     QString m_phoneError;

@@ -1,7 +1,6 @@
 #include "userareacontroller.h"
 
 #include "accountservice.h"
-#include "appcontext.h"
 #include "servicefuture.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
@@ -9,25 +8,26 @@
 
 #include <QQmlEngine>
 
-UserAreaController::UserAreaController(QObject *parent) : UserAreaController(nullptr, parent) {}
+UserAreaController::UserAreaController(QObject *parent) : UserAreaController(Inputs{}, parent) {}
 
-UserAreaController::UserAreaController(AppContext *context, QObject *parent) : QObject(parent)
+UserAreaController::UserAreaController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_local(inputs.local), m_account(inputs.account)
 {
-    setContext(context);
+    setStores(inputs.stores);
 }
 
 void UserAreaController::classBegin() {}
 
 void UserAreaController::componentComplete()
 {
-    if (!m_context)
+    if (!m_local)
         return;
     readSavedSize();
 }
 
 void UserAreaController::readSavedSize()
 {
-    if (const auto saved = ThemeConfigStore::savedRecord(m_context->local())) {
+    if (const auto saved = ThemeConfigStore::savedRecord(m_local)) {
         const QString size = saved->value(QStringLiteral("globalComponentSize")).toString();
         if (!size.isEmpty() && size != m_disabledSize) {
             m_disabledSize = size;
@@ -39,28 +39,27 @@ void UserAreaController::readSavedSize()
 QString UserAreaController::displayName() const
 {
     const QString name =
-        m_context ? m_context->stores()->userInfo()->userInfo().value(QStringLiteral("username")).toString()
-                  : QString();
+        m_stores ? m_stores->userInfo()->userInfo().value(QStringLiteral("username")).toString() : QString();
     return name.isEmpty() ? QStringLiteral("...") : name;
 }
 
 void UserAreaController::chooseSize(const QString &size)
 {
-    if (!m_context)
+    if (!m_stores || !m_local)
         return;
-    ThemeConfigStore *record = m_context->stores()->themeConfig();
+    ThemeConfigStore *record = m_stores->themeConfig();
     if (!record->setField(QStringLiteral("globalComponentSize"), size))
         return;
     record->save();
     readSavedSize();
-    m_context->reload();
+    emit reloadRequested();
 }
 
 void UserAreaController::logout()
 {
-    if (m_logoutBusy || !m_context)
+    if (m_logoutBusy)
         return;
-    auto *account = m_context->account();
+    AccountService *account = m_account;
     if (!account)
         return;
     m_logoutBusy = true;
@@ -74,18 +73,49 @@ void UserAreaController::logout()
     ServiceFuture::settle(account->logout(), this, done, done);
 }
 
-void UserAreaController::setContext(AppContext *context)
+LocalStore *UserAreaController::local() const
 {
-    if (context == m_context)
+    return m_local;
+}
+
+void UserAreaController::setLocal(LocalStore *local)
+{
+    if (local == m_local)
         return;
-    if (m_context)
-        disconnect(m_context->stores()->userInfo(), nullptr, this, nullptr);
-    m_context = context;
-    // The name may have been read before the context was set (bindings run in no fixed order): it
+    m_local = local;
+    emit inputsChanged();
+}
+
+StoreContainer *UserAreaController::stores() const
+{
+    return m_stores;
+}
+
+void UserAreaController::setStores(StoreContainer *stores)
+{
+    if (stores == m_stores)
+        return;
+    if (m_stores)
+        disconnect(m_stores->userInfo(), nullptr, this, nullptr);
+    m_stores = stores;
+    // The name may have been read before the stores were set (bindings run in no fixed order): it
     // is told again, and whenever the signed-in user's record changes.
-    if (m_context)
-        connect(m_context->stores()->userInfo(), &UserInfoStore::userInfoChanged, this,
+    if (m_stores)
+        connect(m_stores->userInfo(), &UserInfoStore::userInfoChanged, this,
                 &UserAreaController::displayNameChanged);
-    emit contextChanged();
     emit displayNameChanged();
+    emit inputsChanged();
+}
+
+AccountService *UserAreaController::account() const
+{
+    return m_account;
+}
+
+void UserAreaController::setAccount(AccountService *account)
+{
+    if (account == m_account)
+        return;
+    m_account = account;
+    emit inputsChanged();
 }

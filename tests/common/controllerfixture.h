@@ -19,6 +19,10 @@ class ControllerFixture
     AppContext *context() const { return load.context(); }
     Notifier *notifier() const { return load.notifier(); }
     ServiceClient *client() const { return load.client(); }
+    template <typename Controller> typename Controller::Inputs inputsFor() const
+    {
+        return load.inputsFor<Controller>();
+    }
 
     // First member: it outlives the load, whose requests may still be in flight to it.
     ServicePeer peer;

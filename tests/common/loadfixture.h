@@ -5,6 +5,8 @@
 // of its own, pointed at a test's service. The session is the load's own unless a test hands one in
 // that outlives the load, as the process's does across reloads.
 
+#include "loadinputs.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -40,6 +42,11 @@ class LoadFixture
     AccountService *account() const;
     LoadingScreen *loading() const;
     ThemeConfigStore *theme() const;
+    /// The parts of this load that @p Controller's Inputs name.
+    template <typename Controller> typename Controller::Inputs inputsFor() const
+    {
+        return inputsFrom<Controller>(context());
+    }
     /// The appearance record as saved in the local store, empty when none was saved.
     QJsonObject savedAppearance() const;
 

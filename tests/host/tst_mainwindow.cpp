@@ -356,6 +356,47 @@ class TestMainWindow : public QObject
             QVERIFY2(showsText(panel, text), qPrintable(text));
     }
 
+    // Unlocking after a restart is a full sign-in: the lock goes and the interface is built again
+    // for the operator who signed in.
+    void unlockAfterARestartRebuildsTheInterface()
+    {
+        ServicePeer peer;
+        peer.handler = [](const PeerRequest &r) -> PeerReply {
+            if (r.path == QLatin1String("/login"))
+                return PeerReply(ServicePeer::ok(QStringLiteral("fresh-token")));
+            if (r.path == QLatin1String("/rest/system/user/me"))
+                return PeerReply(
+                    ServicePeer::ok(QJsonObject{{"userId", 1},
+                                                {"username", "nurse"},
+                                                {"roles", QJsonArray{"ROLE_ADMIN", "ROLE_CUSTOMER"}},
+                                                {"permissions", QJsonArray{}}}));
+            return PeerReply(ServicePeer::ok(QJsonObject{{"records", QJsonArray{}}, {"total", 0}}));
+        };
+        InterfaceFixture ui;
+        ui.setServer(peer.base());
+        ui.local()->rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
+                           QStringLiteral(R"({"isLockScreen":true,"lockScreenTime":1})"));
+        QVERIFY(ui.load());
+        QObject *lock = nullptr;
+        QTRY_VERIFY((lock = ui.root()->findChild<QObject *>(QStringLiteral("lockController"))));
+        QTRY_VERIFY(lock->property("showLockScreen").toBool());
+        QVERIFY(lock->property("asksUserName").toBool());
+
+        QSignalSpy reloaded(ui.host(), &Host::reloaded);
+        QPointer<AppContext> before = ui.context();
+        bool sent = false;
+        QVERIFY(QMetaObject::invokeMethod(lock, "unlock", Q_RETURN_ARG(bool, sent),
+                                          Q_ARG(QString, QStringLiteral("nurse")),
+                                          Q_ARG(QString, QStringLiteral("secret"))));
+        QVERIFY(sent);
+        QTRY_COMPARE(reloaded.size(), 1);
+        QTRY_VERIFY(before.isNull());
+        QCOMPARE(ui.session()->token().value_or(QString()), QStringLiteral("fresh-token"));
+        QCOMPARE(
+            ThemeConfigStore::savedRecord(ui.local()).value_or(QVariantMap()).value("isLockScreen").toBool(),
+            false);
+    }
+
     // The drawer opens from the saved record, arms the lock with its switch (which brings the lock
     // screen's countdown), and closes with Escape, saving the record with the drawer closed.
     void settingsDrawerArmsTheLock()

@@ -99,7 +99,7 @@ void TestLockScreenController::countdownHidesThenLocks()
     ServicePeer peer;
     Load load(peer.base());
     load.arm(armedWith);
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
 
     // The root hides the page when the count reaches 1; the lock itself shows one tick later.
     for (int tick = 1; tick < armedWith; ++tick) {
@@ -129,7 +129,7 @@ void TestLockScreenController::disarmedRecordNeverLocks()
     ServicePeer peer;
     Load load(peer.base());
     load.theme()->setLockScreenTime(1);
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
     for (int tick = 0; tick < 3; ++tick)
         lock.countdownTick();
     QVERIFY(!lock.showLockScreen());
@@ -141,7 +141,7 @@ void TestLockScreenController::clockTexts()
 {
     ServicePeer peer;
     Load load(peer.base());
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
     lock.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(9, 5, 7)); });
     QCOMPARE(lock.timeText(), QStringLiteral("09:05"));
     QCOMPARE(lock.secondsText(), QStringLiteral("07"));
@@ -153,7 +153,7 @@ void TestLockScreenController::uncoverOnlyOnceLocked()
     ServicePeer peer;
     Load load(peer.base());
     load.arm(1);
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
     lock.uncover();
     QVERIFY(!lock.showPanel());
     lock.countdownTick();
@@ -178,7 +178,7 @@ void TestLockScreenController::unlockWithTheSignedInOperatorsPassword()
     Load load(peer.base());
     load.signIn(QStringLiteral("nurse"), QStringLiteral("old-token"));
     load.arm(1);
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
     lock.countdownTick();
     lock.uncover();
     QVERIFY(!lock.asksUserName());
@@ -219,7 +219,7 @@ void TestLockScreenController::emptyFieldsSendNothing()
     answerSignIns(peer);
     Load load(peer.base());
     load.arm(1);
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
     QVERIFY(lock.asksUserName());
     QVERIFY(!lock.unlock(QString(), QStringLiteral("secret")));
     QCOMPARE(lock.errorText(), QStringLiteral("请输入用户名"));
@@ -237,14 +237,14 @@ void TestLockScreenController::afterARestartUnlockingSignsIn()
     answerSignIns(peer);
     Load load(peer.base());
     load.arm(1);
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
     lock.countdownTick();
     lock.uncover();
     QVERIFY(lock.asksUserName());
 
     QSignalSpy unlocked(&lock, &LockScreenController::unlocked);
     QSignalSpy refused(&lock, &LockScreenController::refused);
-    QSignalSpy reload(load.context(), &AppContext::reloadRequested);
+    QSignalSpy reload(&lock, &LockScreenController::reloadRequested);
     QVERIFY(lock.unlock(QStringLiteral("nurse"), QStringLiteral("wrong")));
     QTRY_COMPARE(refused.size(), 1);
     QVERIFY(!load.session()->token().has_value() || load.session()->token()->isEmpty());
@@ -268,7 +268,7 @@ void TestLockScreenController::secondPressWhileCheckingIsIgnored()
     Load load(peer.base());
     load.signIn(QStringLiteral("nurse"), QStringLiteral("old-token"));
     load.arm(1);
-    LockScreenController lock(load.context());
+    LockScreenController lock(load.inputsFor<LockScreenController>());
     QVERIFY(lock.unlock(QString(), QStringLiteral("secret")));
     QVERIFY(lock.busy());
     QVERIFY(!lock.unlock(QString(), QStringLiteral("secret")));

@@ -4,6 +4,7 @@
 #include "credentialstore.h"
 #include "loadbuilder.h"
 #include "loadingscreen.h"
+#include "loadinputs.h"
 #include "localstore.h"
 #include "logincontroller.h"
 #include "notifier.h"
@@ -82,7 +83,7 @@ struct Run
         }
         local = std::make_unique<LocalStore>(localPath, credentials.get());
         context = LoadBuilder::build({local.get(), &session, credentials.get()});
-        controller = std::make_unique<LoginController>(context.get());
+        controller = std::make_unique<LoginController>(inputsFrom<LoginController>(context.get()));
         controller->setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
     }
     ~Run()

@@ -53,7 +53,12 @@ void TestBoardBoxes::initTestCase()
                             R"(
     property alias board: board
     property alias logoutBox: logoutBox
-    BoardController { id: board; context: App }
+    BoardController {
+        id: board
+        client: App.client; stores: App.stores; session: App.session; account: App.account
+        notifier: App.notifier; loadingScreen: App.loading; speaker: App.speaker; attention: App.attention
+        staleAfterSeconds: App.staleAfterSeconds; remindUnacknowledgedMinutes: App.remindUnacknowledgedMinutes
+    }
     LogoutConfirmBox { id: logoutBox; controller: board }
     AlertHost {})",
                             "import Mattress.Core\nimport Mattress.Monitoring"));

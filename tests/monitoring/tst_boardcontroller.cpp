@@ -6,6 +6,7 @@
 #include "boardcontroller.h"
 #include "liveserver.h"
 #include "loadbuilder.h"
+#include "loadinputs.h"
 #include "pagermodel.h"
 #include "residentcardmodel.h"
 #include "servicepeer.h"
@@ -66,12 +67,13 @@ struct Board
         context->stores()->userInfo()->setUserInfo(user);
         session.setToken("token-1");
         peer.handler = [this](const PeerRequest &r) { return answer(r); };
-        board = std::make_unique<BoardController>();
+        BoardController::Inputs inputs = inputsFrom<BoardController>(context.get());
+        inputs.speaker = &speaker;
+        board = std::make_unique<BoardController>(inputs);
         LiveChannel::Timing timing;
         timing.firstRetryMs = 50;
         timing.jitter = 0;
         board->setChannelTiming(timing);
-        board->attach(context.get(), &speaker);
     }
 
     QJsonObject answer(const PeerRequest &r) const

@@ -2,6 +2,7 @@
 #include "boardcontroller.h"
 #include "livechannel.h"
 #include "loadbuilder.h"
+#include "loadinputs.h"
 #include "servicepeer.h"
 #include "silentspeaker.h"
 #include "simprocess.h"
@@ -451,9 +452,10 @@ void TestLiveChannel::refusedSessionSignsTheBoardOut()
     QSignalSpy alerts(context.notifier(), &Notifier::alertRequested);
     QSignalSpy reloads(&context, &AppContext::reloadRequested);
 
-    BoardController board;
+    BoardController::Inputs inputs = inputsFrom<BoardController>(&context);
+    inputs.speaker = &speaker;
+    BoardController board(inputs);
     board.setChannelTiming(fastTiming());
-    board.attach(&context, &speaker);
     board.start();
     QTRY_COMPARE(alerts.size(), 1);
     QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("提示"));
@@ -528,9 +530,10 @@ void TestLiveChannel::serviceRestartSignsTheBoardOut()
     context.stores()->systemInfo()->setBaseWsUrl("ws://" + hostPort);
     session.setToken(token);
     QSignalSpy alerts(context.notifier(), &Notifier::alertRequested);
-    BoardController board;
+    BoardController::Inputs inputs = inputsFrom<BoardController>(&context);
+    inputs.speaker = &speaker;
+    BoardController board(inputs);
     board.setChannelTiming(fastTiming());
-    board.attach(&context, &speaker);
     board.start();
     QTRY_VERIFY_WITH_TIMEOUT(board.connectionOk(), 10000);
 

@@ -7,6 +7,7 @@
 #include "extracas.h"
 #include "livechannel.h"
 #include "loadbuilder.h"
+#include "loadinputs.h"
 #include "silentspeaker.h"
 #include "simprocess.h"
 #include "speaker.h"
@@ -257,12 +258,13 @@ void TestSecureConnection::boardSaysItOnce()
     QSignalSpy toasts(context.notifier(), &Notifier::toastRequested);
     SilentSpeaker speaker;
     QString line; // outlives the board, whose end still reports a change
-    BoardController board;
+    BoardController::Inputs inputs = inputsFrom<BoardController>(&context);
+    inputs.speaker = &speaker;
+    BoardController board(inputs);
     board.setChannelTiming(fastTiming());
     QSignalSpy secureFailed(board.channel(), &LiveChannel::secureFailed);
     // What a view bound to the connection line shows: read when the board says it changed.
     connect(&board, &BoardController::connectionChanged, this, [&] { line = board.connectionText(); });
-    board.attach(&context, &speaker);
     board.start();
 
     QTRY_VERIFY_WITH_TIMEOUT(secureFailed.size() >= 1, WaitMs);

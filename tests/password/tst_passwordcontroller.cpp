@@ -28,7 +28,8 @@ namespace {
 struct Load : LoadFixture
 {
     using LoadFixture::LoadFixture;
-    std::unique_ptr<PasswordController> screen = std::make_unique<PasswordController>(context());
+    std::unique_ptr<PasswordController> screen =
+        std::make_unique<PasswordController>(inputsFor<PasswordController>());
 };
 
 /// A mattress-sim process on a free loopback port, without automatic pushes.

@@ -19,13 +19,11 @@ struct Load : ControllerFixture
 {
     Load()
     {
-        report.setContext(context());
-        trend.setContext(context());
         trend.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(14, 5, 9)); });
     }
 
-    SleepReportController report;
-    VitalTrendController trend;
+    SleepReportController report{{.client = client(), .notifier = notifier()}};
+    VitalTrendController trend{{.client = client(), .notifier = notifier()}};
 };
 
 QJsonObject session(int id, const char *start, int score, int total)

@@ -33,7 +33,7 @@ struct Load : LoadFixture
         return value ? value->toString() : QString();
     }
 
-    std::unique_ptr<LayoutSettings> settings = std::make_unique<LayoutSettings>(context());
+    std::unique_ptr<LayoutSettings> settings = std::make_unique<LayoutSettings>(inputsFor<LayoutSettings>());
 };
 
 QString variable(const QString &style, const QString &name)
@@ -313,7 +313,7 @@ void TestLayoutSettings::resetForgetsEverythingAndReloads()
     Load load;
     load.local()->set(QStringLiteral("useSystemInfoStore"), QStringLiteral("{\"baseApiUrl\":\"http://x\"}"));
     QVERIFY(load.settings->change(QStringLiteral("isFooter"), true));
-    QSignalSpy reload(load.context(), &AppContext::reloadRequested);
+    QSignalSpy reload(load.settings.get(), &LayoutSettings::reloadRequested);
     load.settings->resetDefaults();
     QCOMPARE(reload.size(), 1);
     QVERIFY(!load.local()->get(QStringLiteral("useSystemInfoStore")));

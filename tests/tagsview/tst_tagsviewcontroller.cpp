@@ -5,6 +5,7 @@
 #include "appcontext.h"
 #include "keepalivenamesstore.h"
 #include "loadbuilder.h"
+#include "loadinputs.h"
 #include "localstore.h"
 #include "navigationprogress.h"
 #include "notifier.h"
@@ -99,7 +100,7 @@ class TestTagsViewController : public QObject
         QTRY_COMPARE(router()->path(), QString(location).section('?', 0, 0));
         for (auto it = settings.cbegin(); it != settings.cend(); ++it)
             stores()->themeConfig()->setField(it.key(), it.value());
-        bar = std::make_unique<TagsViewController>(context.get());
+        bar = std::make_unique<TagsViewController>(inputsFrom<TagsViewController>(context.get()));
         bar->componentComplete();
     }
     /// Navigates like the operator and lets the bar record it: a navigation, reached or abandoned,
@@ -348,12 +349,12 @@ class TestTagsViewController : public QObject
         QVERIFY(!bar->moveTag(0, 3));
 
         stores()->themeConfig()->setField("isCacheTagsView", true);
-        TagsViewController again(context.get());
+        TagsViewController again(inputsFrom<TagsViewController>(context.get()));
         again.componentComplete();
         QCOMPARE(urlsOf(again.tags()), (QStringList{"/system/device", "/home", "/device"}));
         // Without the cache the bar starts from the affix tags.
         stores()->themeConfig()->setField("isCacheTagsView", false);
-        TagsViewController fresh(context.get());
+        TagsViewController fresh(inputsFrom<TagsViewController>(context.get()));
         fresh.componentComplete();
         QCOMPARE(urlsOf(fresh.tags()), (QStringList{"/home", "/device", "/system/device"}));
 

@@ -103,7 +103,7 @@ void TestUserArea::searchMatches()
          route(QStringLiteral("/system/device"), QStringLiteral("设备管理")),
          route(QStringLiteral("/secret"), QStringLiteral("隐藏页"), true),
          route(QStringLiteral("/bus/customer"), QStringLiteral("客户管理"))});
-    MenuSearch search(load.context());
+    MenuSearch search(load.inputsFor<MenuSearch>());
     // Every change the search makes to its rows keeps the model's contract, or the test stops here.
     QAbstractItemModelTester tester(&search, QAbstractItemModelTester::FailureReportingMode::Fatal);
     search.openSearch();
@@ -120,7 +120,7 @@ void TestUserArea::searchCandidatesTakenOnce()
     LoadFixture load(peer.base());
     auto *store = load.context()->stores()->tagsViewRoutes();
     store->setTagsViewRoutes({route(QStringLiteral("/home"), QStringLiteral("首页"))});
-    MenuSearch search(load.context());
+    MenuSearch search(load.inputsFor<MenuSearch>());
     // Every change the search makes to its rows keeps the model's contract, or the test stops here.
     QAbstractItemModelTester tester(&search, QAbstractItemModelTester::FailureReportingMode::Fatal);
     search.openSearch();
@@ -139,7 +139,7 @@ void TestUserArea::profileRoundTripKeepsEveryField()
     serveAccount(peer);
     LoadFixture load(peer.base());
     load.session()->set(QStringLiteral("userInfo"), QJsonObject{{"userId", 7}});
-    ProfileEditor editor(load.context());
+    ProfileEditor editor(load.inputsFor<ProfileEditor>());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
     QSignalSpy toasts(load.context()->notifier(), &Notifier::toastRequested);
@@ -168,7 +168,7 @@ void TestUserArea::profileNeedsAUserName()
     nameless.insert(QStringLiteral("username"), QString());
     peer.answerJson(ServicePeer::ok(nameless));
     LoadFixture load(peer.base());
-    ProfileEditor editor(load.context());
+    ProfileEditor editor(load.inputsFor<ProfileEditor>());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_COMPARE(loaded.size(), 1);
@@ -183,7 +183,7 @@ void TestUserArea::failedLoadKeepsTheEditorClosed()
     ServicePeer peer;
     peer.answerJson({{QStringLiteral("message"), QStringLiteral("不存在")}}, 500);
     LoadFixture load(peer.base());
-    ProfileEditor editor(load.context());
+    ProfileEditor editor(load.inputsFor<ProfileEditor>());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_VERIFY(!editor.busy());
@@ -200,7 +200,7 @@ void TestUserArea::failedSaveKeepsTheInput()
             return PeerReply({{QStringLiteral("message"), QStringLiteral("保存失败")}}, 500);
     };
     LoadFixture load(peer.base());
-    ProfileEditor editor(load.context());
+    ProfileEditor editor(load.inputsFor<ProfileEditor>());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
     editor.open(7);
@@ -257,7 +257,7 @@ void TestUserArea::phoneAndEmailHaveTheirForm()
     ServicePeer peer;
     serveAccount(peer);
     LoadFixture load(peer.base());
-    ProfileEditor editor(load.context());
+    ProfileEditor editor(load.inputsFor<ProfileEditor>());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     editor.open(7);
     QTRY_COMPARE(loaded.size(), 1);
@@ -279,7 +279,7 @@ void TestUserArea::doublePressSavesOnce()
     ServicePeer peer;
     serveAccount(peer);
     LoadFixture load(peer.base());
-    ProfileEditor editor(load.context());
+    ProfileEditor editor(load.inputsFor<ProfileEditor>());
     QSignalSpy loaded(&editor, &ProfileEditor::loaded);
     QSignalSpy saved(&editor, &ProfileEditor::saved);
     editor.open(7);
@@ -311,10 +311,10 @@ void TestUserArea::sizeChoiceIsSavedAndReloads()
     LoadFixture load(peer.base());
     load.local()->rawSet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"),
                          QStringLiteral(R"({"globalComponentSize":"small"})"));
-    UserAreaController area(load.context());
+    UserAreaController area(load.inputsFor<UserAreaController>());
     area.componentComplete();
     QCOMPARE(area.disabledSize(), QStringLiteral("small"));
-    QSignalSpy reload(load.context(), &AppContext::reloadRequested);
+    QSignalSpy reload(&area, &UserAreaController::reloadRequested);
     area.chooseSize(QStringLiteral("large"));
     QCOMPARE(reload.size(), 1);
     QCOMPARE(area.disabledSize(), QStringLiteral("large"));
@@ -327,19 +327,19 @@ void TestUserArea::displayNameFallsBack()
 {
     ServicePeer peer;
     LoadFixture load(peer.base());
-    UserAreaController area(load.context());
+    UserAreaController area(load.inputsFor<UserAreaController>());
     area.componentComplete();
     QCOMPARE(area.displayName(), QStringLiteral("..."));
     load.context()->stores()->userInfo()->setUserInfo(
         {{QStringLiteral("username"), QStringLiteral("值班员")}});
     QCOMPARE(area.displayName(), QStringLiteral("值班员"));
 
-    // A view reads the name before its context is set (bindings run in no fixed order): it is told
-    // when the context comes, and when the user's record changes.
+    // A view reads the name before its stores are set (bindings run in no fixed order): it is told
+    // when the stores come, and when the user's record changes.
     UserAreaController late;
     QSignalSpy changed(&late, &UserAreaController::displayNameChanged);
     QCOMPARE(late.displayName(), QStringLiteral("..."));
-    late.setContext(load.context());
+    late.setStores(load.stores());
     QCOMPARE(changed.size(), 1);
     QCOMPARE(late.displayName(), QStringLiteral("值班员"));
     load.context()->stores()->userInfo()->setUserInfo({{QStringLiteral("username"), QStringLiteral("夜班")}});

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -39,6 +40,8 @@ using RequestBody = std::variant<std::monostate, QJsonValue, TextBody, Multipart
 class ServiceClient : public QObject
 {
     Q_OBJECT
+    // Handed by the views to the controllers that use it, never created by them.
+    QML_ANONYMOUS
   public:
     static constexpr int DefaultTimeoutMs = 60000;
     /// Replies larger than this are dropped unread: no answer of the service comes near it, and a

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 namespace QKeychain {
 class Job;
@@ -21,6 +22,8 @@ class Job;
 class CredentialStore : public QObject
 {
     Q_OBJECT
+    // Handed by the views to the controllers that use it, never created by them.
+    QML_ANONYMOUS
   public:
     explicit CredentialStore(const QString &service = QStringLiteral(MATTRESS_APP_IDENTIFIER),
                              QObject *parent = nullptr);

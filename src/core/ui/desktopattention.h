@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWindow>
+#include <QtQml/qqmlregistration.h>
 
 /**
  * @brief Reaches the operator outside the main window when an alarm comes while the window is not
@@ -22,6 +23,8 @@
 class DesktopAttention : public QObject
 {
     Q_OBJECT
+    // Handed by the views to the controllers that use it, never created by them.
+    QML_ANONYMOUS
   public:
     /// Longest title and sentence handed to the desktop; longer service texts are cut with "…".
     static constexpr int MaxTitle = 200;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 /**
  * @brief Something that can say one sentence at a time. The queue waits for finished() before it
@@ -10,6 +11,8 @@
 class Speaker : public QObject
 {
     Q_OBJECT
+    // Handed by the views to the controllers that use it, never created by them.
+    QML_ANONYMOUS
   public:
     using QObject::QObject;
 

@@ -30,7 +30,9 @@ Item {
     LockScreenController {
         id: controller
         objectName: "lockController"
-        context: App
+        stores: App.stores
+        account: App.account
+        onReloadRequested: App.reload()
         onShowPanelChanged: if (showPanel) panelFocus.start()
         onRefused: passwordField.text = ""
     }

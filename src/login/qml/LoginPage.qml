@@ -29,7 +29,12 @@ Item {
     LoginController {
         id: controller
         objectName: "loginController"
-        context: App
+        stores: App.stores
+        session: App.session
+        account: App.account
+        router: App.router
+        notifier: App.notifier
+        loadingScreen: App.loading
     }
 
     // What is typed first goes into the form: the user name, or the password when the name is

@@ -1,6 +1,5 @@
 #include "editorcontroller.h"
 
-#include "appcontext.h"
 #include "birthdayage.h"
 #include "customer.h"
 #include "editorfield.h"
@@ -38,8 +37,11 @@ QStringList formKeys()
 
 } // namespace
 
-EditorController::EditorController(QObject *parent)
-    : QObject(parent), m_clock([] { return QDateTime::currentDateTime(); }), m_record(defaultRecord())
+EditorController::EditorController(QObject *parent) : EditorController(Inputs{}, parent) {}
+
+EditorController::EditorController(const Inputs &inputs, QObject *parent)
+    : QObject(parent), m_client(inputs.client), m_notifier(inputs.notifier),
+      m_clock([] { return QDateTime::currentDateTime(); }), m_record(defaultRecord())
 {
 }
 
@@ -200,11 +202,11 @@ void EditorController::openDialog(int type, const QVariantMap &record)
     replaceRecord(QJsonObject());
     setState(false, false, false);
     setShowDialog(true);
-    if (!m_context)
+    if (!m_client)
         return;
     const QJsonValue id = QJsonValue::fromVariant(record.value(QStringLiteral("id")));
     ServiceFuture::settle(
-        CustomerApi(m_context->client()).getById(id), this,
+        CustomerApi(m_client).getById(id), this,
         [this, opening](const Envelope &envelope) {
             if (opening != m_opening)
                 return;
@@ -235,8 +237,8 @@ void EditorController::applyBirthday(const QJsonValue &birthday)
     const std::optional<int> age = BirthdayAge::ageOn(BirthdayAge::parse(text), now().date());
     if (!age) {
         const bool future = BirthdayAge::parse(text).isValid();
-        if (future && m_context)
-            m_context->notifier()->error(EditorTexts::FutureBirthday);
+        if (future && m_notifier)
+            m_notifier->error(EditorTexts::FutureBirthday);
         m_record.insert(QStringLiteral("birthday"), QString());
         m_record.insert(QStringLiteral("age"), QString());
         return;
@@ -365,7 +367,7 @@ bool EditorController::onSubmit()
         return false;
     if (!validate())
         return false;
-    if (!m_context)
+    if (!m_client)
         return false;
     const bool insert = m_type != OperateType::UPDATE;
     QJsonObject body = m_record;
@@ -374,8 +376,7 @@ bool EditorController::onSubmit()
     const quint64 opening = m_opening;
     setState(true, false, true);
     ServiceFuture::settle(
-        CustomerApi(m_context->client()).save(body, insert ? HttpMethodEnum::POST : HttpMethodEnum::PUT),
-        this,
+        CustomerApi(m_client).save(body, insert ? HttpMethodEnum::POST : HttpMethodEnum::PUT), this,
         [this, opening] {
             // The dialog is still on screen while it fades out; a press meanwhile must not
             // insert the resident again. Only a save of this same opening closes the form.
@@ -383,18 +384,18 @@ bool EditorController::onSubmit()
             emit refresh();
             if (opening == m_opening)
                 setShowDialog(false);
-            if (m_context)
-                m_context->notifier()->success(EditorTexts::Saved);
+            if (m_notifier)
+                m_notifier->success(EditorTexts::Saved);
         },
         [this](const ServiceFailure &failure) {
             // The service client has shown what a failed transport or an ended session calls for;
             // a refusal of the record itself (a failure code of this call) is told here, with the
             // service's own words. The dialog and the values stay.
             setState(m_ready, m_loadFailed, false, m_saved);
-            if (m_context && failure.kind() == ServiceFailure::EnvelopeFailure &&
+            if (m_notifier && failure.kind() == ServiceFailure::EnvelopeFailure &&
                 !failure.envelope().codeIs(10000) && !failure.envelope().codeIs(401)) {
                 const QString message = failure.envelope().message;
-                m_context->notifier()->error(message.isEmpty() ? EditorTexts::SaveRefused : message);
+                m_notifier->error(message.isEmpty() ? EditorTexts::SaveRefused : message);
             }
             emit saveFailed();
         });
@@ -464,10 +465,28 @@ QVariantList EditorController::sexOptions() const
             QVariantMap{{QStringLiteral("label"), EditorTexts::Female}, {QStringLiteral("value"), 1}}};
 }
 
-void EditorController::setContext(AppContext *context)
+ServiceClient *EditorController::client() const
 {
-    if (context == m_context)
+    return m_client;
+}
+
+void EditorController::setClient(ServiceClient *client)
+{
+    if (client == m_client)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_client = client;
+    emit inputsChanged();
+}
+
+Notifier *EditorController::notifier() const
+{
+    return m_notifier;
+}
+
+void EditorController::setNotifier(Notifier *notifier)
+{
+    if (notifier == m_notifier)
+        return;
+    m_notifier = notifier;
+    emit inputsChanged();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "appcontext.h"
 #include "customerapi.h"
 
 #include <QDateTime>
@@ -14,6 +13,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
+
+class Notifier;
+class ServiceClient;
+
+Q_MOC_INCLUDE("notifier.h")
+Q_MOC_INCLUDE("serviceclient.h")
 
 /**
  * @brief The resident editor: the record on the form, its required rules, the birthday-to-age rule,
@@ -29,8 +34,9 @@ class EditorController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    /// The interface load this works for; its page sets it (`context: App`).
-    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged REQUIRED)
+    /// Fetches the record to edit and saves it.
+    Q_PROPERTY(ServiceClient *client READ client WRITE setClient NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(Notifier *notifier READ notifier WRITE setNotifier NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(bool isShowDialog READ isShowDialog WRITE setShowDialog NOTIFY isShowDialogChanged)
     /// OperateType: INSERT or UPDATE.
     Q_PROPERTY(int type READ type NOTIFY typeChanged)
@@ -58,10 +64,21 @@ class EditorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList statusOptions READ statusOptions CONSTANT)
     Q_PROPERTY(QVariantList sexOptions READ sexOptions CONSTANT)
   public:
-    AppContext *context() const { return m_context; }
-    void setContext(AppContext *context);
+    /// The parts of the interface load the editor talks to.
+    struct Inputs
+    {
+        ServiceClient *client = nullptr;
+        Notifier *notifier = nullptr;
+    };
+
     explicit EditorController(QObject *parent = nullptr);
+    explicit EditorController(const Inputs &inputs, QObject *parent = nullptr);
     ~EditorController() override;
+
+    ServiceClient *client() const;
+    void setClient(ServiceClient *client);
+    Notifier *notifier() const;
+    void setNotifier(Notifier *notifier);
 
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -112,7 +129,7 @@ class EditorController : public QObject, public QQmlParserStatus
     void componentComplete() override {}
 
   signals:
-    void contextChanged();
+    void inputsChanged();
     void isShowDialogChanged();
     void typeChanged();
     void formChanged();
@@ -135,7 +152,8 @@ class EditorController : public QObject, public QQmlParserStatus
     bool showMessage(const QString &key);
     QDateTime now() const { return m_clock(); }
 
-    QPointer<AppContext> m_context;
+    QPointer<ServiceClient> m_client;
+    QPointer<Notifier> m_notifier;
     std::function<QDateTime()> m_clock;
     QJsonObject m_record;
     QVariantMap m_errors;

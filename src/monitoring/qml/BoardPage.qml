@@ -15,7 +15,16 @@ Item {
     BoardController {
         id: controller
         objectName: "boardController"
-        context: App
+        client: App.client
+        stores: App.stores
+        session: App.session
+        account: App.account
+        notifier: App.notifier
+        loadingScreen: App.loading
+        speaker: App.speaker
+        attention: App.attention
+        staleAfterSeconds: App.staleAfterSeconds
+        remindUnacknowledgedMinutes: App.remindUnacknowledgedMinutes
     }
 
     ColumnLayout {

@@ -11,7 +11,10 @@ Item {
     PasswordController {
         id: screen
         objectName: "passwordController"
-        context: App
+        account: App.account
+        router: App.router
+        notifier: App.notifier
+        loadingScreen: App.loading
     }
 
     Rectangle {

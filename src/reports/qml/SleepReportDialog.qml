@@ -24,7 +24,8 @@ KitDialog {
 
     SleepReportController {
         id: report
-        context: App
+        client: App.client
+        notifier: App.notifier
         onIsShowDialogChanged: report.isShowDialog ? dialog.open() : dialog.close()
         onRendered: { scoreRing.rebuild(); stageRing.rebuild(); stageChart.relayout(); }
     }

@@ -21,7 +21,8 @@ KitDialog {
 
     VitalTrendController {
         id: trend
-        context: App
+        client: App.client
+        notifier: App.notifier
         onIsShowDialogChanged: trend.isShowDialog ? dialog.open() : dialog.close()
         onChartChanged: bars.rebuild()
     }

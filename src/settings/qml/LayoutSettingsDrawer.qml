@@ -34,7 +34,11 @@ Item {
     LayoutSettings {
         id: settings
         objectName: "layoutSettings"
-        context: App
+        stores: App.stores
+        local: App.local
+        credentials: App.credentials
+        notifier: App.notifier
+        onReloadRequested: App.reload()
     }
     // "布局配置" in the user area asks for the drawer.
     BusSubscription {

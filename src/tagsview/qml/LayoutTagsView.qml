@@ -26,7 +26,11 @@ Rectangle {
 
     TagsViewController {
         id: controller
-        context: Core.App
+        router: Core.App.router
+        stores: Core.App.stores
+        session: Core.App.session
+        bus: Core.App.bus
+        notifier: Core.App.notifier
         // After the row has been laid out for the new list.
         onRevealRequested: (index) => Qt.callLater(bar.reveal, index)
     }

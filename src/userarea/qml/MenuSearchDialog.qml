@@ -34,7 +34,9 @@ T.Popup {
     MenuSearch {
         id: search
         objectName: "menuSearchModel"
-        context: App
+        stores: App.stores
+        router: App.router
+        notifier: App.notifier
     }
 
     contentItem: Item {

@@ -21,7 +21,9 @@ KitDialog {
     ProfileEditor {
         id: editor
         objectName: "profileEditorController"
-        context: App
+        session: App.session
+        client: App.client
+        notifier: App.notifier
         onLoaded: dialog.open()
         onSaved: dialog.close()
     }

@@ -23,7 +23,10 @@ Item {
     UserAreaController {
         id: controller
         objectName: "userAreaController"
-        context: App
+        local: App.local
+        stores: App.stores
+        account: App.account
+        onReloadRequested: App.reload()
     }
 
     Row {

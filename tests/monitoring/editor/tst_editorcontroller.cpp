@@ -24,11 +24,10 @@ struct Load : ControllerFixture
 {
     Load()
     {
-        editor.setContext(context());
         editor.setClock([] { return QDateTime(QDate(2025, 3, 16), QTime(14, 5, 9)); });
     }
 
-    EditorController editor;
+    EditorController editor{{.client = client(), .notifier = notifier()}};
 };
 
 QJsonObject bodyOf(const PeerRequest &request)

@@ -33,7 +33,8 @@ KitDialog {
 
     EditorController {
         id: editor
-        context: App
+        client: App.client
+        notifier: App.notifier
         onRefresh: dialog.refresh()
         onIsShowDialogChanged: editor.isShowDialog ? dialog.open() : dialog.close()
     }
