@@ -417,6 +417,60 @@ class TestWorkspaceRules : public QObject
         QCOMPARE(int(FrameRules::linkKind(link)), kind);
     }
 
+    void hostsPage_data()
+    {
+        QTest::addColumn<QStringList>("matched");
+        QTest::addColumn<bool>("hosted");
+        QTest::newRow("page of the frame") << QStringList{"/", "/home"} << true;
+        QTest::newRow("deep page of the frame") << QStringList{"/", "/system", "/system/device"} << true;
+        QTest::newRow("the frame alone") << QStringList{"/"} << false;
+        QTest::newRow("page of its own") << QStringList{"/login"} << false;
+        QTest::newRow("nested page outside the frame") << QStringList{"/error", "/error/404"} << false;
+        QTest::newRow("nothing matched") << QStringList{} << false;
+    }
+    void hostsPage()
+    {
+        QFETCH(QStringList, matched);
+        QFETCH(bool, hosted);
+        QCOMPARE(FrameRules::hostsPage(matched), hosted);
+    }
+
+    void pageKey_data()
+    {
+        QTest::addColumn<QString>("fullPath");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << "/home"
+                               << "/home";
+        QTest::newRow("encoded query") << "/home?name=%E5%BC%A0%20%E4%B8%89"
+                                       << "/home?name=张 三";
+        QTest::newRow("encoded reserved characters") << "/a?x=%2F%3F%26%25"
+                                                     << "/a?x=/?&%";
+        QTest::newRow("lower-case hex") << "/a?x=%e5%bc%a0"
+                                        << "/a?x=张";
+        QTest::newRow("plus stays") << "/a?x=1+2"
+                                    << "/a?x=1+2";
+        QTest::newRow("already decoded") << "/a?x=张"
+                                         << "/a?x=张";
+        QTest::newRow("bad escape") << "/a?x=%zz%41"
+                                    << "/a?x=%zz%41";
+        QTest::newRow("cut escape") << "/a?x=%4"
+                                    << "/a?x=%4";
+        QTest::newRow("percent at the end") << "/a?x=%"
+                                            << "/a?x=%";
+        QTest::newRow("incomplete character") << "/a?x=%E5%BC"
+                                              << "/a?x=%E5%BC";
+        QTest::newRow("not UTF-8") << "/a?x=%FF"
+                                   << "/a?x=%FF";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void pageKey()
+    {
+        QFETCH(QString, fullPath);
+        QFETCH(QString, key);
+        QCOMPARE(FrameRules::pageKey(fullPath), key);
+    }
+
     void permissions_data()
     {
         QTest::addColumn<QString>("check");
