@@ -417,6 +417,68 @@ class TestWorkspaceRules : public QObject
         QCOMPARE(int(FrameRules::linkKind(link)), kind);
     }
 
+    // The column strip marks the row of the current path's first segment.
+    void columnRow_data()
+    {
+        QTest::addColumn<QVariantList>("entries");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("row");
+        const QVariantList admin =
+            MenuRules::topLevelOnly(MenuRules::visibleTree(routesListFor({"ROLE_ADMIN"})));
+        const QVariantList mixed = MenuRules::topLevelOnly(MenuRules::visibleTree(mixedTree()));
+        QTest::newRow("first row") << admin << "/home" << 0;
+        QTest::newRow("section itself") << admin << "/device" << 1;
+        QTest::newRow("deep page of a section") << mixed << "/sys/menu/list" << 1;
+        QTest::newRow("doubled slashes") << mixed << "//sys//user" << 1;
+        QTest::newRow("no such section") << admin << "/system/device" << -1;
+        QTest::newRow("hidden section") << mixed << "/secret/a" << -1;
+        QTest::newRow("root") << admin << "/" << -1;
+        QTest::newRow("empty path") << admin << "" << -1;
+        QTest::newRow("no rows") << QVariantList{} << "/home" << -1;
+        // Only the first segment counts: "/homes" is not "/home".
+        QTest::newRow("longer first segment") << admin << "/homes" << -1;
+    }
+    void columnRow()
+    {
+        QFETCH(QVariantList, entries);
+        QFETCH(QString, path);
+        QFETCH(int, row);
+        QCOMPARE(MenuRules::columnRow(path, entries), row);
+    }
+
+    // A click on a menu entry opens its outside link or navigates to its redirect or its path.
+    void menuClick_data()
+    {
+        QTest::addColumn<QVariantMap>("entry");
+        QTest::addColumn<bool>("opensLink");
+        QTest::addColumn<QString>("target");
+        const auto withMeta = [](QVariantMap e, const QVariantMap &extra) {
+            QVariantMap meta = e.value("meta").toMap();
+            meta.insert(extra);
+            e.insert("meta", meta);
+            return e;
+        };
+        const QVariantMap plain = entry("/home", "首页");
+        QTest::newRow("page") << plain << false << "/home";
+        QTest::newRow("section with a redirect")
+            << entry("/sys", "系统", false, {entry("/sys/user", "用户")}, "/sys/user") << false
+            << "/sys/user";
+        QTest::newRow("outside link")
+            << withMeta(plain, {{"link", "https://example.com/"}}) << true << "/home";
+        QTest::newRow("link shown in the frame")
+            << withMeta(plain, {{"link", "https://example.com/"}, {"isIframe", true}}) << false << "/home";
+        QTest::newRow("empty link") << withMeta(plain, {{"link", ""}}) << false << "/home";
+        QTest::newRow("empty redirect") << QVariantMap{{"path", "/x"}, {"redirect", ""}} << false << "/x";
+    }
+    void menuClick()
+    {
+        QFETCH(QVariantMap, entry);
+        QFETCH(bool, opensLink);
+        QFETCH(QString, target);
+        QCOMPARE(MenuRules::opensLink(entry), opensLink);
+        QCOMPARE(MenuRules::clickTarget(entry), target);
+    }
+
     void hostsPage_data()
     {
         QTest::addColumn<QStringList>("matched");

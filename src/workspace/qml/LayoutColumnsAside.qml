@@ -38,14 +38,6 @@ Rectangle {
     function groupOf(path) { return WorkspaceRules.menuGroup(path, visibleTop()) }
     function publishGroup(path) { Core.WorkspaceBus.publish("setSendColumnsChildren", groupOf(path)) }
     function markActive(i) { activeRow = i }
-    function rowForPath(path) {
-        const first = "/" + (path.split("/").filter((s) => s.length > 0)[0] || "");
-        for (let i = 0; i < entries.length; ++i) {
-            if (entries[i].path === first)
-                return i;
-        }
-        return -1;
-    }
 
     Component.onCompleted: {
         const group = groupOf(Core.Router.path);
@@ -58,7 +50,7 @@ Rectangle {
         target: Core.Router
         function onNavigated() {
             const path = Core.Router.path;
-            Qt.callLater(() => strip.markActive(strip.rowForPath(path)));
+            Qt.callLater(() => strip.markActive(WorkspaceRules.columnRow(path, strip.entries)));
             strip.publishGroup(path);
         }
     }
@@ -152,12 +144,12 @@ Rectangle {
                     strip.hoverStore.setColumnsNavHover(true);
                 }
                 onClicked: {
-                    if (meta.link && String(meta.link).length > 0 && !meta.isIframe) {
+                    if (WorkspaceRules.opensLink(modelData)) {
                         WorkspaceRules.handleOpenLink(modelData);
                         return;
                     }
                     strip.markActive(index);
-                    Core.Router.navigate(modelData.redirect ? modelData.redirect : modelData.path);
+                    Core.Router.navigate(WorkspaceRules.clickTarget(modelData));
                 }
                 readonly property color ink: isHover ? Core.Palette.primary
                                            : Core.Palette.columnsMenuBarColor
