@@ -160,7 +160,7 @@ void PageHostController::refresh(const QString &fullPath)
 
 void PageHostController::restoreCachedViews()
 {
-    if (!m_theme || !m_keepAlive || m_theme->field(QStringLiteral("isCacheTagsView")) != QVariant(true))
+    if (!m_theme || !m_keepAlive || !m_theme->isCacheTagsView())
         return;
     const QStringList names = FrameRules::keepAliveNamesOfTags(
         m_session ? m_session->value(QStringLiteral("tagsViewList")) : QVariant());

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class CredentialStore;
@@ -17,6 +18,8 @@ class CredentialStore;
 class LocalStore : public QObject
 {
     Q_OBJECT
+    // Reached from the views through the store container, never created by them.
+    QML_ANONYMOUS
   public:
     static constexpr auto Prefix = "mattress.";
 

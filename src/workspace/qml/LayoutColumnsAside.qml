@@ -11,12 +11,11 @@ Rectangle {
     id: strip
     objectName: "layoutColumnsAside"
 
-    readonly property var theme: Core.Stores.themeConfig
-    readonly property var record: theme.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property var hoverStore: Core.Stores.routesList
     readonly property var entries: WorkspaceRules.topLevelOnly(WorkspaceRules.visibleTree(Core.Stores.routesList.routesList))
-    readonly property bool round: record.columnsAsideStyle !== "columns-card"
-    readonly property string arrangementStyle: String(record.columnsAsideLayout)
+    readonly property bool round: theme.columnsAsideStyle !== "columns-card"
+    readonly property string arrangementStyle: theme.columnsAsideLayout
 
     property int activeRow: -1
     property int hoverRow: -1
@@ -28,10 +27,8 @@ Rectangle {
     color: Core.Palette.columnsMenuBar
 
     KitBarGradient {
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
-        on: Core.Stores.themeConfig.themeConfig.isColumnsMenuBarColorGradual === true // qmllint disable type
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
-        colour: Core.Stores.themeConfig.themeConfig.columnsMenuBar // qmllint disable type
+        on: strip.theme.isColumnsMenuBarColorGradual
+        colour: strip.theme.columnsMenuBar
     }
 
     function visibleTop() { return WorkspaceRules.visibleTree(Core.Stores.routesList.routesList) }
@@ -134,7 +131,7 @@ Rectangle {
                     text: rowButton.fullTitle
                 }
                 onHoveredChanged: {
-                    if (!hovered || strip.record.isColumnsMenuHoverPreload !== true)
+                    if (!hovered || !strip.theme.isColumnsMenuHoverPreload)
                         return;
                     strip.hoverRow = index;
                     strip.rememberedRow = index;
