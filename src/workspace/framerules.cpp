@@ -1,7 +1,9 @@
 #include "framerules.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 #include <QVariantMap>
+#include <cctype>
 
 namespace FrameRules {
 
@@ -80,6 +82,31 @@ int contentOffset(bool tagFullScreen, bool isTagsview, const QString &layout)
     if (tagFullScreen)
         return 0;
     return isTagsview && layout != QLatin1String("classic") ? 105 : 80;
+}
+
+bool hostsPage(const QStringList &matchedPaths)
+{
+    return matchedPaths.size() > 1 && matchedPaths.first() == QLatin1String("/");
+}
+
+QString pageKey(const QString &fullPath)
+{
+    const QByteArray text = fullPath.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != '%') {
+            bytes += text.at(i);
+            continue;
+        }
+        if (i + 2 >= text.size() || !isxdigit(uchar(text.at(i + 1))) || !isxdigit(uchar(text.at(i + 2))))
+            return fullPath;
+        bytes += char(QByteArray::fromHex(text.mid(i + 1, 2)).at(0));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    return decoder.hasError() ? fullPath : decoded;
 }
 
 QStringList cacheListInForce(bool isTagsview, const QStringList &cachedViews,

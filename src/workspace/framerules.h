@@ -47,6 +47,13 @@ bool classicSplit(const QString &layout, bool isClassicSplitMenu);
 /// bar outside "classic", else 80.
 int contentOffset(bool tagFullScreen, bool isTagsview, const QString &layout);
 
+/// Whether a route whose matches have the paths @p matchedPaths is a page of the frame: the frame's
+/// own route "/" first, a page below it.
+bool hostsPage(const QStringList &matchedPaths);
+/// The page host's key for a full path: percent-escapes decoded, so a path and its encoded spelling
+/// are one page; a path with a malformed escape is its own key.
+QString pageKey(const QString &fullPath);
+
 /// The names of the page instances kept: the tags bar's when it is shown, else the keep-alive names.
 QStringList cacheListInForce(bool isTagsview, const QStringList &cachedViews,
                              const QStringList &keepAliveNameList);

@@ -68,6 +68,29 @@ QVariantMap menuGroup(const QString &path, const QVariantList &visibleTop)
     return {{Children, QVariantList{}}};
 }
 
+int columnRow(const QString &path, const QVariantList &entries)
+{
+    const QString wanted = QLatin1Char('/') + segmentsOf(path).value(0);
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        if (entries.at(row).toMap().value(Path).toString() == wanted)
+            return int(row);
+    }
+    return -1;
+}
+
+bool opensLink(const QVariantMap &entry)
+{
+    const QVariantMap meta = metaOf(entry);
+    const QVariant link = meta.value(QStringLiteral("link"));
+    return !link.isNull() && !link.toString().isEmpty() && !meta.value(QStringLiteral("isIframe")).toBool();
+}
+
+QString clickTarget(const QVariantMap &entry)
+{
+    const QString redirect = entry.value(QStringLiteral("redirect")).toString();
+    return redirect.isEmpty() ? entry.value(Path).toString() : redirect;
+}
+
 QString activeEntry(const QVariantMap &route, bool firstSegmentOnly)
 {
     const QString path = route.value(Path).toString();

@@ -29,6 +29,17 @@ QVariantMap menuGroup(const QString &path, const QVariantList &visibleTop);
  */
 QString activeEntry(const QVariantMap &route, bool firstSegmentOnly = false);
 
+/// The row of the column strip that stands for @p path: the position among the strip's @p entries of
+/// the one whose path is "/" and the path's first segment; -1 when there is none.
+int columnRow(const QString &path, const QVariantList &entries);
+
+/// Whether a click on the menu @p entry opens its `meta.link` (handleOpenLink) instead of showing a
+/// page: it has a link and the link is not shown inside the frame (`meta.isIframe`).
+bool opensLink(const QVariantMap &entry);
+
+/// Where a click on the menu @p entry navigates: its `redirect` when it has one, else its `path`.
+QString clickTarget(const QVariantMap &entry);
+
 /// Whether the menu @p entry is the entry at @p path or holds it among its children at any depth:
 /// a submenu is marked while one of its pages is on show.
 bool entryHolds(const QVariantMap &entry, const QString &path);

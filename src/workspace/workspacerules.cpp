@@ -132,6 +132,21 @@ QString WorkspaceRules::activeEntry(const QVariantMap &route, bool firstSegmentO
     return MenuRules::activeEntry(route, firstSegmentOnly);
 }
 
+int WorkspaceRules::columnRow(const QString &path, const QVariantList &entries)
+{
+    return MenuRules::columnRow(path, entries);
+}
+
+bool WorkspaceRules::opensLink(const QVariantMap &entry)
+{
+    return MenuRules::opensLink(entry);
+}
+
+QString WorkspaceRules::clickTarget(const QVariantMap &entry)
+{
+    return MenuRules::clickTarget(entry);
+}
+
 bool WorkspaceRules::entryHolds(const QVariantMap &entry, const QString &path)
 {
     return MenuRules::entryHolds(entry, path);

@@ -53,6 +53,9 @@ class WorkspaceRules : public QObject
     Q_INVOKABLE static QVariantList topLevelOnly(const QVariantList &visible);
     Q_INVOKABLE static QVariantMap menuGroup(const QString &path, const QVariantList &visibleTop);
     Q_INVOKABLE static QString activeEntry(const QVariantMap &route, bool firstSegmentOnly = false);
+    Q_INVOKABLE static int columnRow(const QString &path, const QVariantList &entries);
+    Q_INVOKABLE static bool opensLink(const QVariantMap &entry);
+    Q_INVOKABLE static QString clickTarget(const QVariantMap &entry);
     Q_INVOKABLE static bool entryHolds(const QVariantMap &entry, const QString &path);
     Q_INVOKABLE static QVariantList breadcrumbs(const QVariantList &routesList, const QVariantMap &route);
     Q_INVOKABLE static QString columnTitle(const QString &title, const QString &columnsAsideLayout);

@@ -5,6 +5,7 @@
 #include "palette.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
+#include "themeconfigfields.h"
 #include "themeconfigstore.h"
 
 #include <QGuiApplication>
@@ -62,6 +63,8 @@ class TestThemeConfig : public QObject
     void setThemeConfigTakesDefaultsForUnusableValues_data();
     void setThemeConfigTakesDefaultsForUnusableValues();
     void setFieldChangesMemoryOnly();
+    void typedPropertiesFollowTheRecord_data();
+    void typedPropertiesFollowTheRecord();
     void restoreFromLocal();
     void unreadableSavedRecordCountsAsNone_data();
     void unreadableSavedRecordCountsAsNone();
@@ -307,6 +310,52 @@ void TestThemeConfig::setFieldChangesMemoryOnly()
     store.save();
     QVERIFY(
         m_local->get(QStringLiteral("themeConfig"))->toObject().value(QStringLiteral("isCollapse")).toBool());
+}
+
+// Every field is a typed property of its own name that reads and writes that field of the record.
+void TestThemeConfig::typedPropertiesFollowTheRecord_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("other"); // a value the field may hold other than its default
+    for (const ThemeConfigField &f : themeConfigFields()) {
+        QVariant other;
+        switch (f.type) {
+        case QMetaType::Bool:
+            other = !f.defaultValue.toBool();
+            break;
+        case QMetaType::Int:
+            other = f.defaultValue.toInt() + 1;
+            break;
+        default:
+            if (f.allowed.isEmpty())
+                other = QStringLiteral("#123456");
+            else // the first allowed value that is not the default
+                other = f.allowed.at(f.allowed.indexOf(f.defaultValue.toString()) == 0 ? 1 : 0);
+        }
+        QTest::addRow("%s", qPrintable(f.name)) << f.name << other;
+    }
+}
+
+void TestThemeConfig::typedPropertiesFollowTheRecord()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, other);
+    ThemeConfigStore store;
+    const QMetaObject *meta = store.metaObject();
+    const int index = meta->indexOfProperty(field.toLatin1().constData());
+    QVERIFY2(index >= 0, "no property");
+    const QMetaProperty property = meta->property(index);
+    QCOMPARE(property.metaType().id(), other.typeId());
+    QVERIFY(property.hasNotifySignal());
+    QCOMPARE(property.notifySignal(), QMetaMethod::fromSignal(&ThemeConfigStore::themeConfigChanged));
+
+    const QVariant defaultValue = store.field(field);
+    QVERIFY(defaultValue != other);
+    QCOMPARE(property.read(&store), defaultValue);
+    QVERIFY(store.setField(field, other));
+    QCOMPARE(property.read(&store), other);
+    QVERIFY(property.write(&store, defaultValue));
+    QCOMPARE(store.field(field), defaultValue);
 }
 
 void TestThemeConfig::restoreFromLocal()

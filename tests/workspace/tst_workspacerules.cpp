@@ -417,6 +417,122 @@ class TestWorkspaceRules : public QObject
         QCOMPARE(int(FrameRules::linkKind(link)), kind);
     }
 
+    // The column strip marks the row of the current path's first segment.
+    void columnRow_data()
+    {
+        QTest::addColumn<QVariantList>("entries");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("row");
+        const QVariantList admin =
+            MenuRules::topLevelOnly(MenuRules::visibleTree(routesListFor({"ROLE_ADMIN"})));
+        const QVariantList mixed = MenuRules::topLevelOnly(MenuRules::visibleTree(mixedTree()));
+        QTest::newRow("first row") << admin << "/home" << 0;
+        QTest::newRow("section itself") << admin << "/device" << 1;
+        QTest::newRow("deep page of a section") << mixed << "/sys/menu/list" << 1;
+        QTest::newRow("doubled slashes") << mixed << "//sys//user" << 1;
+        QTest::newRow("no such section") << admin << "/system/device" << -1;
+        QTest::newRow("hidden section") << mixed << "/secret/a" << -1;
+        QTest::newRow("root") << admin << "/" << -1;
+        QTest::newRow("empty path") << admin << "" << -1;
+        QTest::newRow("no rows") << QVariantList{} << "/home" << -1;
+        // Only the first segment counts: "/homes" is not "/home".
+        QTest::newRow("longer first segment") << admin << "/homes" << -1;
+    }
+    void columnRow()
+    {
+        QFETCH(QVariantList, entries);
+        QFETCH(QString, path);
+        QFETCH(int, row);
+        QCOMPARE(MenuRules::columnRow(path, entries), row);
+    }
+
+    // A click on a menu entry opens its outside link or navigates to its redirect or its path.
+    void menuClick_data()
+    {
+        QTest::addColumn<QVariantMap>("entry");
+        QTest::addColumn<bool>("opensLink");
+        QTest::addColumn<QString>("target");
+        const auto withMeta = [](QVariantMap e, const QVariantMap &extra) {
+            QVariantMap meta = e.value("meta").toMap();
+            meta.insert(extra);
+            e.insert("meta", meta);
+            return e;
+        };
+        const QVariantMap plain = entry("/home", "首页");
+        QTest::newRow("page") << plain << false << "/home";
+        QTest::newRow("section with a redirect")
+            << entry("/sys", "系统", false, {entry("/sys/user", "用户")}, "/sys/user") << false
+            << "/sys/user";
+        QTest::newRow("outside link")
+            << withMeta(plain, {{"link", "https://example.com/"}}) << true << "/home";
+        QTest::newRow("link shown in the frame")
+            << withMeta(plain, {{"link", "https://example.com/"}, {"isIframe", true}}) << false << "/home";
+        QTest::newRow("empty link") << withMeta(plain, {{"link", ""}}) << false << "/home";
+        QTest::newRow("empty redirect") << QVariantMap{{"path", "/x"}, {"redirect", ""}} << false << "/x";
+    }
+    void menuClick()
+    {
+        QFETCH(QVariantMap, entry);
+        QFETCH(bool, opensLink);
+        QFETCH(QString, target);
+        QCOMPARE(MenuRules::opensLink(entry), opensLink);
+        QCOMPARE(MenuRules::clickTarget(entry), target);
+    }
+
+    void hostsPage_data()
+    {
+        QTest::addColumn<QStringList>("matched");
+        QTest::addColumn<bool>("hosted");
+        QTest::newRow("page of the frame") << QStringList{"/", "/home"} << true;
+        QTest::newRow("deep page of the frame") << QStringList{"/", "/system", "/system/device"} << true;
+        QTest::newRow("the frame alone") << QStringList{"/"} << false;
+        QTest::newRow("page of its own") << QStringList{"/login"} << false;
+        QTest::newRow("nested page outside the frame") << QStringList{"/error", "/error/404"} << false;
+        QTest::newRow("nothing matched") << QStringList{} << false;
+    }
+    void hostsPage()
+    {
+        QFETCH(QStringList, matched);
+        QFETCH(bool, hosted);
+        QCOMPARE(FrameRules::hostsPage(matched), hosted);
+    }
+
+    void pageKey_data()
+    {
+        QTest::addColumn<QString>("fullPath");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << "/home"
+                               << "/home";
+        QTest::newRow("encoded query") << "/home?name=%E5%BC%A0%20%E4%B8%89"
+                                       << "/home?name=张 三";
+        QTest::newRow("encoded reserved characters") << "/a?x=%2F%3F%26%25"
+                                                     << "/a?x=/?&%";
+        QTest::newRow("lower-case hex") << "/a?x=%e5%bc%a0"
+                                        << "/a?x=张";
+        QTest::newRow("plus stays") << "/a?x=1+2"
+                                    << "/a?x=1+2";
+        QTest::newRow("already decoded") << "/a?x=张"
+                                         << "/a?x=张";
+        QTest::newRow("bad escape") << "/a?x=%zz%41"
+                                    << "/a?x=%zz%41";
+        QTest::newRow("cut escape") << "/a?x=%4"
+                                    << "/a?x=%4";
+        QTest::newRow("percent at the end") << "/a?x=%"
+                                            << "/a?x=%";
+        QTest::newRow("incomplete character") << "/a?x=%E5%BC"
+                                              << "/a?x=%E5%BC";
+        QTest::newRow("not UTF-8") << "/a?x=%FF"
+                                   << "/a?x=%FF";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void pageKey()
+    {
+        QFETCH(QString, fullPath);
+        QFETCH(QString, key);
+        QCOMPARE(FrameRules::pageKey(fullPath), key);
+    }
+
     void permissions_data()
     {
         QTest::addColumn<QString>("check");

@@ -18,7 +18,8 @@ class CredentialStore;
 class LocalStore : public QObject
 {
     Q_OBJECT
-    // Handed by the views to the controllers that use it, never created by them.
+    // Reached from the views (through the store container, or handed to a controller), never
+    // created by them.
     QML_ANONYMOUS
   public:
     static constexpr auto Prefix = "mattress.";

@@ -10,8 +10,12 @@
 #include <optional>
 
 /**
- * @brief The appearance record `themeConfig`: 45 fields with defaults, replaced whole by
+ * @brief The appearance record `themeConfig`: its fields with defaults, replaced whole by
  * setThemeConfig, saved whole (in field order) under the local key "themeConfig" by save().
+ *
+ * Each field is also a typed property of the same name (misspellings such as `isIsDark` and
+ * `isWartermark` included, as the saved record has them), which is what the views read; the map
+ * stays for the settings drawer, which edits fields by name, and for whole-record copies.
  *
  * Changing a field only changes the record in memory; writers call save() when the change should
  * outlive the run, so in-memory changes (the lock countdown, a layout forced by a narrow window)
@@ -42,6 +46,52 @@ class ThemeConfigStore : public QObject
     Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY themeConfigChanged)
     Q_PROPERTY(QString globalTitle READ globalTitle WRITE setGlobalTitle NOTIFY themeConfigChanged)
     Q_PROPERTY(QString globalComponentSize READ globalComponentSize WRITE setGlobalComponentSize NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(QString logoBar READ logoBar WRITE setLogoBar NOTIFY themeConfigChanged)
+    Q_PROPERTY(QString topBar READ topBar WRITE setTopBar NOTIFY themeConfigChanged)
+    Q_PROPERTY(QString topBarColor READ topBarColor WRITE setTopBarColor NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isTopBarColorGradual READ isTopBarColorGradual WRITE setIsTopBarColorGradual NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(QString menuBar READ menuBar WRITE setMenuBar NOTIFY themeConfigChanged)
+    Q_PROPERTY(QString menuBarColor READ menuBarColor WRITE setMenuBarColor NOTIFY themeConfigChanged)
+    Q_PROPERTY(QString menuBarActiveColor READ menuBarActiveColor WRITE setMenuBarActiveColor NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(bool isMenuBarColorGradual READ isMenuBarColorGradual WRITE setIsMenuBarColorGradual NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(QString columnsMenuBar READ columnsMenuBar WRITE setColumnsMenuBar NOTIFY themeConfigChanged)
+    Q_PROPERTY(QString columnsMenuBarColor READ columnsMenuBarColor WRITE setColumnsMenuBarColor NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(bool isColumnsMenuBarColorGradual READ isColumnsMenuBarColorGradual WRITE
+                   setIsColumnsMenuBarColorGradual NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isColumnsMenuHoverPreload READ isColumnsMenuHoverPreload WRITE
+                   setIsColumnsMenuHoverPreload NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isUniqueOpened READ isUniqueOpened WRITE setIsUniqueOpened NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isFixedHeader READ isFixedHeader WRITE setIsFixedHeader NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isFixedHeaderChange READ isFixedHeaderChange WRITE setIsFixedHeaderChange NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(
+        bool isClassicSplitMenu READ isClassicSplitMenu WRITE setIsClassicSplitMenu NOTIFY themeConfigChanged)
+    Q_PROPERTY(
+        bool isShowLogoChange READ isShowLogoChange WRITE setIsShowLogoChange NOTIFY themeConfigChanged)
+    Q_PROPERTY(
+        bool isBreadcrumbIcon READ isBreadcrumbIcon WRITE setIsBreadcrumbIcon NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isTagsviewIcon READ isTagsviewIcon WRITE setIsTagsviewIcon NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isCacheTagsView READ isCacheTagsView WRITE setIsCacheTagsView NOTIFY themeConfigChanged)
+    Q_PROPERTY(
+        bool isSortableTagsView READ isSortableTagsView WRITE setIsSortableTagsView NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isShareTagsView READ isShareTagsView WRITE setIsShareTagsView NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isGrayscale READ isGrayscale WRITE setIsGrayscale NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isInvert READ isInvert WRITE setIsInvert NOTIFY themeConfigChanged)
+    Q_PROPERTY(bool isWartermark READ isWartermark WRITE setIsWartermark NOTIFY themeConfigChanged)
+    Q_PROPERTY(QString wartermarkText READ wartermarkText WRITE setWartermarkText NOTIFY themeConfigChanged)
+    Q_PROPERTY(
+        QString columnsAsideStyle READ columnsAsideStyle WRITE setColumnsAsideStyle NOTIFY themeConfigChanged)
+    Q_PROPERTY(QString columnsAsideLayout READ columnsAsideLayout WRITE setColumnsAsideLayout NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(QString globalViceTitleMsg READ globalViceTitleMsg WRITE setGlobalViceTitleMsg NOTIFY
+                   themeConfigChanged)
+    Q_PROPERTY(QString globalI18n READ globalI18n WRITE setGlobalI18n NOTIFY themeConfigChanged)
+    Q_PROPERTY(int remindUnacknowledged READ remindUnacknowledged WRITE setRemindUnacknowledged NOTIFY
                    themeConfigChanged)
   public:
     static constexpr auto StoreId = "themeConfig";
@@ -132,6 +182,89 @@ class ThemeConfigStore : public QObject
     {
         setField(QStringLiteral("globalComponentSize"), value);
     }
+    QString logoBar() const { return text(QStringLiteral("logoBar")); }
+    void setLogoBar(const QString &value) { setField(QStringLiteral("logoBar"), value); }
+    QString topBar() const { return text(QStringLiteral("topBar")); }
+    void setTopBar(const QString &value) { setField(QStringLiteral("topBar"), value); }
+    QString topBarColor() const { return text(QStringLiteral("topBarColor")); }
+    void setTopBarColor(const QString &value) { setField(QStringLiteral("topBarColor"), value); }
+    bool isTopBarColorGradual() const { return flag(QStringLiteral("isTopBarColorGradual")); }
+    void setIsTopBarColorGradual(bool value) { setField(QStringLiteral("isTopBarColorGradual"), value); }
+    QString menuBar() const { return text(QStringLiteral("menuBar")); }
+    void setMenuBar(const QString &value) { setField(QStringLiteral("menuBar"), value); }
+    QString menuBarColor() const { return text(QStringLiteral("menuBarColor")); }
+    void setMenuBarColor(const QString &value) { setField(QStringLiteral("menuBarColor"), value); }
+    QString menuBarActiveColor() const { return text(QStringLiteral("menuBarActiveColor")); }
+    void setMenuBarActiveColor(const QString &value)
+    {
+        setField(QStringLiteral("menuBarActiveColor"), value);
+    }
+    bool isMenuBarColorGradual() const { return flag(QStringLiteral("isMenuBarColorGradual")); }
+    void setIsMenuBarColorGradual(bool value) { setField(QStringLiteral("isMenuBarColorGradual"), value); }
+    QString columnsMenuBar() const { return text(QStringLiteral("columnsMenuBar")); }
+    void setColumnsMenuBar(const QString &value) { setField(QStringLiteral("columnsMenuBar"), value); }
+    QString columnsMenuBarColor() const { return text(QStringLiteral("columnsMenuBarColor")); }
+    void setColumnsMenuBarColor(const QString &value)
+    {
+        setField(QStringLiteral("columnsMenuBarColor"), value);
+    }
+    bool isColumnsMenuBarColorGradual() const { return flag(QStringLiteral("isColumnsMenuBarColorGradual")); }
+    void setIsColumnsMenuBarColorGradual(bool value)
+    {
+        setField(QStringLiteral("isColumnsMenuBarColorGradual"), value);
+    }
+    bool isColumnsMenuHoverPreload() const { return flag(QStringLiteral("isColumnsMenuHoverPreload")); }
+    void setIsColumnsMenuHoverPreload(bool value)
+    {
+        setField(QStringLiteral("isColumnsMenuHoverPreload"), value);
+    }
+    bool isUniqueOpened() const { return flag(QStringLiteral("isUniqueOpened")); }
+    void setIsUniqueOpened(bool value) { setField(QStringLiteral("isUniqueOpened"), value); }
+    bool isFixedHeader() const { return flag(QStringLiteral("isFixedHeader")); }
+    void setIsFixedHeader(bool value) { setField(QStringLiteral("isFixedHeader"), value); }
+    bool isFixedHeaderChange() const { return flag(QStringLiteral("isFixedHeaderChange")); }
+    void setIsFixedHeaderChange(bool value) { setField(QStringLiteral("isFixedHeaderChange"), value); }
+    bool isClassicSplitMenu() const { return flag(QStringLiteral("isClassicSplitMenu")); }
+    void setIsClassicSplitMenu(bool value) { setField(QStringLiteral("isClassicSplitMenu"), value); }
+    bool isShowLogoChange() const { return flag(QStringLiteral("isShowLogoChange")); }
+    void setIsShowLogoChange(bool value) { setField(QStringLiteral("isShowLogoChange"), value); }
+    bool isBreadcrumbIcon() const { return flag(QStringLiteral("isBreadcrumbIcon")); }
+    void setIsBreadcrumbIcon(bool value) { setField(QStringLiteral("isBreadcrumbIcon"), value); }
+    bool isTagsviewIcon() const { return flag(QStringLiteral("isTagsviewIcon")); }
+    void setIsTagsviewIcon(bool value) { setField(QStringLiteral("isTagsviewIcon"), value); }
+    bool isCacheTagsView() const { return flag(QStringLiteral("isCacheTagsView")); }
+    void setIsCacheTagsView(bool value) { setField(QStringLiteral("isCacheTagsView"), value); }
+    bool isSortableTagsView() const { return flag(QStringLiteral("isSortableTagsView")); }
+    void setIsSortableTagsView(bool value) { setField(QStringLiteral("isSortableTagsView"), value); }
+    bool isShareTagsView() const { return flag(QStringLiteral("isShareTagsView")); }
+    void setIsShareTagsView(bool value) { setField(QStringLiteral("isShareTagsView"), value); }
+    bool isGrayscale() const { return flag(QStringLiteral("isGrayscale")); }
+    void setIsGrayscale(bool value) { setField(QStringLiteral("isGrayscale"), value); }
+    bool isInvert() const { return flag(QStringLiteral("isInvert")); }
+    void setIsInvert(bool value) { setField(QStringLiteral("isInvert"), value); }
+    bool isWartermark() const { return flag(QStringLiteral("isWartermark")); }
+    void setIsWartermark(bool value) { setField(QStringLiteral("isWartermark"), value); }
+    QString wartermarkText() const { return text(QStringLiteral("wartermarkText")); }
+    void setWartermarkText(const QString &value) { setField(QStringLiteral("wartermarkText"), value); }
+    QString columnsAsideStyle() const { return text(QStringLiteral("columnsAsideStyle")); }
+    void setColumnsAsideStyle(const QString &value) { setField(QStringLiteral("columnsAsideStyle"), value); }
+    QString columnsAsideLayout() const { return text(QStringLiteral("columnsAsideLayout")); }
+    void setColumnsAsideLayout(const QString &value)
+    {
+        setField(QStringLiteral("columnsAsideLayout"), value);
+    }
+    QString globalViceTitleMsg() const { return text(QStringLiteral("globalViceTitleMsg")); }
+    void setGlobalViceTitleMsg(const QString &value)
+    {
+        setField(QStringLiteral("globalViceTitleMsg"), value);
+    }
+    QString globalI18n() const { return text(QStringLiteral("globalI18n")); }
+    void setGlobalI18n(const QString &value) { setField(QStringLiteral("globalI18n"), value); }
+    int remindUnacknowledged() const
+    {
+        return m_config.value(QStringLiteral("remindUnacknowledged")).toInt();
+    }
+    void setRemindUnacknowledged(int value) { setField(QStringLiteral("remindUnacknowledged"), value); }
 
   signals:
     void themeConfigChanged();

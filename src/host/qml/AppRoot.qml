@@ -9,7 +9,7 @@ import Mattress.Workspace
 Item {
     id: root
 
-    readonly property var theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     // The page outlet is hidden while the lock screen is on and its countdown has run out.
     readonly property bool locked: theme.isLockScreen && theme.lockScreenTime <= 1
     readonly property string componentSize: theme.componentSize()

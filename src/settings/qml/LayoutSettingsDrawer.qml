@@ -17,7 +17,8 @@ Item {
     id: root
     objectName: "layoutSettingsDrawer"
 
-    readonly property var theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    // The rows edit fields by name, so they read the record as a map.
     readonly property var record: theme.themeConfig
     readonly property bool shown: theme.isDrawer
     readonly property alias settings: settings
@@ -149,7 +150,7 @@ Item {
             id: column
             spacing: 5
 
-            readonly property string layout: root.record.layout
+            readonly property string layout: root.theme.layout
 
             function enabledFor(row) {
                 if (row.only === "columns")

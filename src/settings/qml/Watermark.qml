@@ -9,9 +9,9 @@ Canvas {
     id: root
     objectName: "watermark"
 
-    readonly property var theme: Core.Stores.themeConfig
-    readonly property bool on: theme.themeConfig.isWartermark === true
-    readonly property string watermarkText: theme.themeConfig.wartermarkText
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property bool on: theme.isWartermark
+    readonly property string watermarkText: theme.wartermarkText
 
     // In the window's popup layer, above every dialog, menu and the lock.
     parent: T.Overlay.overlay

@@ -20,11 +20,11 @@ Item {
     id: filter
     objectName: "windowFilter"
 
-    readonly property var theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     /// 0 none, 1 grey, 2 inverted to 80 %. A record with both on (only an old one can be) shows the
     /// inverted one, as applying both in turn at start would.
-    readonly property int mode: theme.themeConfig.isInvert === true ? 2
-                              : theme.themeConfig.isGrayscale === true ? 1 : 0
+    readonly property int mode: theme.isInvert ? 2
+                              : theme.isGrayscale ? 1 : 0
     readonly property bool drawable: GraphicsInfo.api !== GraphicsInfo.Unknown
                                      && GraphicsInfo.api !== GraphicsInfo.Software
     /// The application root; set by the root that loads this.
@@ -63,7 +63,7 @@ Item {
     onTargetsChanged: apply()
     // Said when the operator turns a mode on in the open drawer, not when a start restores it.
     onModeChanged: {
-        if (mode !== 0 && !drawable && theme.themeConfig.isDrawer === true)
+        if (mode !== 0 && !drawable && theme.isDrawer)
             Core.Notifier.warning(SettingsTexts.filterNeedsRestart)
     }
     Component.onCompleted: apply()

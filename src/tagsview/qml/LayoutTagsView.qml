@@ -10,14 +10,14 @@ Rectangle {
     id: bar
     objectName: "layoutTagsViewBar"
 
-    readonly property var record: Core.Stores.themeConfig.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property string tagsStyle: {
-        const s = String(record.tagsStyle);
+        const s = theme.tagsStyle;
         return s === "tags-style-one" || s === "tags-style-four" ? s : "tags-style-five";
     }
     readonly property bool styleOne: tagsStyle === "tags-style-one"
     readonly property bool styleFive: tagsStyle === "tags-style-five"
-    readonly property bool showIcons: record.isTagsviewIcon === true
+    readonly property bool showIcons: theme.isTagsviewIcon
     readonly property alias controller: controller
     readonly property alias row: row
 

@@ -12,8 +12,7 @@ Item {
     property string arrangement: "defaults"
     property Item frameRoot: null
 
-    readonly property var theme: Core.Stores.themeConfig
-    readonly property var record: theme.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     /// The window width as this aside last heard it (taken when it opens, then from the bus).
     property int clientWidth: Window.window ? Window.window.width : 800
     readonly property bool overlay: WorkspaceRules.asideIsOverlay(clientWidth)
@@ -25,7 +24,7 @@ Item {
     property var classicChildren: []
     property var columnsChildren: []
     property int rebuilds: 0
-    readonly property bool classicSplit: WorkspaceRules.classicSplit(arrangement, record.isClassicSplitMenu === true)
+    readonly property bool classicSplit: WorkspaceRules.classicSplit(arrangement, theme.isClassicSplitMenu)
     readonly property var menuList: {
         rebuilds;
         if (arrangement === "columns")
@@ -107,8 +106,8 @@ Item {
         Behavior on x { NumberAnimation { duration: 300 } }
 
         KitBarGradient {
-            on: aside.record.isMenuBarColorGradual === true
-            colour: aside.record.menuBar
+            on: aside.theme.isMenuBarColorGradual
+            colour: aside.theme.menuBar
         }
 
         Rectangle {
@@ -116,12 +115,12 @@ Item {
             width: 1
             height: parent.height
             color: Core.Palette.borderLight
-            visible: WorkspaceRules.isWhite(String(aside.record.menuBar))
+            visible: WorkspaceRules.isWhite(aside.theme.menuBar)
         }
 
         LayoutLogo {
             id: logo
-            visible: aside.record.isShowLogo === true && (aside.arrangement === "defaults" || aside.arrangement === "columns")
+            visible: aside.theme.isShowLogo && (aside.arrangement === "defaults" || aside.arrangement === "columns")
             width: parent.width
             arrangement: aside.arrangement
             clientWidth: aside.clientWidth

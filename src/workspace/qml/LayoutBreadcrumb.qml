@@ -10,15 +10,14 @@ Item {
     id: crumbsBar
     objectName: "layoutBreadcrumb"
 
-    readonly property var theme: Core.Stores.themeConfig
-    readonly property var record: theme.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property bool wide: (Window.window ? Window.window.width : 1280) > 768
     property var crumbs: []
 
     implicitWidth: toggle.width + (wide ? list.implicitWidth + 10 : 0)
 
     function recompute() {
-        if (record.isBreadcrumb === true)
+        if (theme.isBreadcrumb)
             crumbs = WorkspaceRules.breadcrumbs(Core.Stores.routesList.routesList, Core.Router.currentRoute);
     }
     Component.onCompleted: recompute()
@@ -94,7 +93,7 @@ Item {
                     leftPadding: 4
                 }
                 SvgIcon {
-                    visible: crumbsBar.record.isBreadcrumbIcon === true
+                    visible: crumbsBar.theme.isBreadcrumbIcon
                     anchors.verticalCenter: parent.verticalCenter
                     name: crumb.modelData.icon
                     size: 14

@@ -9,19 +9,16 @@ Rectangle {
     objectName: "layoutBreadcrumbIndex"
 
     property string arrangement: "defaults"
-    readonly property var theme: Core.Stores.themeConfig
-    readonly property var record: theme.themeConfig
-    readonly property bool split: WorkspaceRules.classicSplit(arrangement, record.isClassicSplitMenu === true)
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property bool split: WorkspaceRules.classicSplit(arrangement, theme.isClassicSplitMenu)
     property var menuList: []
 
     height: 70
     color: Core.Palette.topBar
 
     KitBarGradient {
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
-        on: Core.Stores.themeConfig.themeConfig.isTopBarColorGradual === true // qmllint disable type
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
-        colour: Core.Stores.themeConfig.themeConfig.topBar // qmllint disable type
+        on: bar.theme.isTopBarColorGradual
+        colour: bar.theme.topBar
     }
 
     function build() {
@@ -60,19 +57,19 @@ Rectangle {
 
         LayoutLogo {
             id: logo
-            visible: (bar.arrangement === "classic" || bar.arrangement === "transverse") && bar.record.isShowLogo === true
+            visible: (bar.arrangement === "classic" || bar.arrangement === "transverse") && bar.theme.isShowLogo
             arrangement: bar.arrangement
             clientWidth: bar.Window.window ? bar.Window.window.width : 1280
         }
         LayoutBreadcrumb {
             id: crumbs
-            visible: WorkspaceRules.breadcrumbShown(bar.arrangement, bar.record.isBreadcrumb === true)
+            visible: WorkspaceRules.breadcrumbShown(bar.arrangement, bar.theme.isBreadcrumb)
             height: row.height
             width: visible ? (menu.visible ? implicitWidth : row.width - (logo.visible ? logo.width : 0) - user.width) : 0
         }
         NavMenuHorizontal {
             id: menu
-            visible: WorkspaceRules.horizontalMenuShown(bar.arrangement, bar.record.isClassicSplitMenu === true)
+            visible: WorkspaceRules.horizontalMenuShown(bar.arrangement, bar.theme.isClassicSplitMenu)
             height: row.height
             width: visible ? Math.max(0, row.width - (logo.visible ? logo.width : 0) - (crumbs.visible ? crumbs.width : 0) - user.width - 30) : 0
             menuList: bar.menuList

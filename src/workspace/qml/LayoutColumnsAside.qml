@@ -11,12 +11,11 @@ Rectangle {
     id: strip
     objectName: "layoutColumnsAside"
 
-    readonly property var theme: Core.Stores.themeConfig
-    readonly property var record: theme.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property var hoverStore: Core.Stores.routesList
     readonly property var entries: WorkspaceRules.topLevelOnly(WorkspaceRules.visibleTree(Core.Stores.routesList.routesList))
-    readonly property bool round: record.columnsAsideStyle !== "columns-card"
-    readonly property string arrangementStyle: String(record.columnsAsideLayout)
+    readonly property bool round: theme.columnsAsideStyle !== "columns-card"
+    readonly property string arrangementStyle: theme.columnsAsideLayout
 
     property int activeRow: -1
     property int hoverRow: -1
@@ -28,24 +27,14 @@ Rectangle {
     color: Core.Palette.columnsMenuBar
 
     KitBarGradient {
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
-        on: Core.Stores.themeConfig.themeConfig.isColumnsMenuBarColorGradual === true // qmllint disable type
-        // Qt 6.4's qmllint takes a map's keys for missing properties.
-        colour: Core.Stores.themeConfig.themeConfig.columnsMenuBar // qmllint disable type
+        on: strip.theme.isColumnsMenuBarColorGradual
+        colour: strip.theme.columnsMenuBar
     }
 
     function visibleTop() { return WorkspaceRules.visibleTree(Core.Stores.routesList.routesList) }
     function groupOf(path) { return WorkspaceRules.menuGroup(path, visibleTop()) }
     function publishGroup(path) { Core.WorkspaceBus.publish("setSendColumnsChildren", groupOf(path)) }
     function markActive(i) { activeRow = i }
-    function rowForPath(path) {
-        const first = "/" + (path.split("/").filter((s) => s.length > 0)[0] || "");
-        for (let i = 0; i < entries.length; ++i) {
-            if (entries[i].path === first)
-                return i;
-        }
-        return -1;
-    }
 
     Component.onCompleted: {
         const group = groupOf(Core.Router.path);
@@ -58,7 +47,7 @@ Rectangle {
         target: Core.Router
         function onNavigated() {
             const path = Core.Router.path;
-            Qt.callLater(() => strip.markActive(strip.rowForPath(path)));
+            Qt.callLater(() => strip.markActive(WorkspaceRules.columnRow(path, strip.entries)));
             strip.publishGroup(path);
         }
     }
@@ -142,7 +131,7 @@ Rectangle {
                     text: rowButton.fullTitle
                 }
                 onHoveredChanged: {
-                    if (!hovered || strip.record.isColumnsMenuHoverPreload !== true)
+                    if (!hovered || !strip.theme.isColumnsMenuHoverPreload)
                         return;
                     strip.hoverRow = index;
                     strip.rememberedRow = index;
@@ -152,12 +141,12 @@ Rectangle {
                     strip.hoverStore.setColumnsNavHover(true);
                 }
                 onClicked: {
-                    if (meta.link && String(meta.link).length > 0 && !meta.isIframe) {
+                    if (WorkspaceRules.opensLink(modelData)) {
                         WorkspaceRules.handleOpenLink(modelData);
                         return;
                     }
                     strip.markActive(index);
-                    Core.Router.navigate(modelData.redirect ? modelData.redirect : modelData.path);
+                    Core.Router.navigate(WorkspaceRules.clickTarget(modelData));
                 }
                 readonly property color ink: isHover ? Core.Palette.primary
                                            : Core.Palette.columnsMenuBarColor

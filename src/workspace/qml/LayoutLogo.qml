@@ -10,7 +10,7 @@ Rectangle {
 
     property string arrangement: "defaults"
     property int clientWidth: 1280
-    readonly property var theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property bool full: WorkspaceRules.fullLogo(theme.isCollapse, arrangement, clientWidth)
 
     width: full ? 220 : (parent ? parent.width : 64)

@@ -18,9 +18,8 @@ Item {
     /// "transverse" always; elsewhere with `isFixedHeader`).
     property bool fixedHeight: false
 
-    readonly property var theme: Core.Stores.themeConfig
-    readonly property var record: theme.themeConfig
-    readonly property bool fixedHeader: record.isFixedHeader === true
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property bool fixedHeader: theme.isFixedHeader
     readonly property int offset: WorkspaceRules.contentOffset(Core.Stores.tagsViewRoutes.isTagsViewCurrenFull,
                                                                theme.isTagsview, arrangement)
     readonly property real minimumHeight: Math.max(0, frameHeight - offset)
@@ -66,7 +65,8 @@ Item {
             LayoutFooter {
                 id: footer
                 width: parent.width
-                visible: main.record.isFooter === true && !(Core.Router.meta.isIframe === true)
+                // Qt 6.4's qmllint takes a map's keys for missing properties.
+                visible: main.theme.isFooter && !(Core.Router.meta.isIframe === true) // qmllint disable type
             }
         }
     }

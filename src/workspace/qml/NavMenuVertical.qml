@@ -13,9 +13,9 @@ Column {
     property var menuList: []
     property bool folded: false
     property int clientWidth: 1280
-    readonly property var theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property string active: WorkspaceRules.activeEntry(Core.Router.currentRoute)
-    readonly property bool uniqueOpened: theme.themeConfig.isUniqueOpened === true
+    readonly property bool uniqueOpened: theme.isUniqueOpened
     /// Paths of the open submenus.
     property var openPaths: []
 

@@ -9,7 +9,7 @@ Rectangle {
     id: frame
     objectName: "layout"
 
-    readonly property var theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property string arrangement: WorkspaceRules.normalizeLayout(theme.layout)
     readonly property var files: ({
         "defaults": "LayoutDefaults.qml",
