@@ -488,7 +488,8 @@ class TestWorkspaceFrame : public QObject
         QCOMPARE(ThemeConfigStore::savedRecord(local())->value("isCollapse").toBool(), true);
     }
 
-    // The user area sits at the end of the top bar; its "布局配置" reaches the settings drawer over the bus.
+    // The user area sits at the end of the top bar; its "布局配置" reaches the settings drawer over the
+    // bus, and its hint does not stay above the drawer.
     void userAreaOpensTheSettingsDrawer()
     {
         start(QStringLiteral("/home"), true, QSize(1280, 800));
@@ -504,8 +505,15 @@ class TestWorkspaceFrame : public QObject
         QQuickItem *cell = itemNamed(area, QStringLiteral("settingsCell"));
         QVERIFY(cell);
         const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+        // The pointer comes to rest on the cell and its hint shows; what the cell opens then covers
+        // the cell, and the hint goes with the click although the pointer has not moved away.
+        QObject *hint = cell->findChild<QObject *>(QStringLiteral("cellHint"));
+        QVERIFY(hint);
+        QTest::mouseMove(cell->window(), centre.toPoint());
+        QTRY_VERIFY(hint->property("visible").toBool());
         QTest::mouseClick(cell->window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(theme()->isDrawer());
+        QTRY_VERIFY(!hint->property("visible").toBool());
     }
 
     // Back to top: hidden until the page is 200 px down; a click scrolls back to the top.

@@ -275,6 +275,10 @@ Item {
         property string icon: ""
         property string glyph: ""
         property int rightGap: 0
+        // What a cell opens (the drawer, the search, a dialog) covers it while the pointer stays
+        // where it was, and no hover change reaches the cell until the pointer moves again: the
+        // hint goes with the activation instead, or it would float above what was opened.
+        property bool hintWanted: false
         signal activated()
 
         width: 40 + rightGap
@@ -284,6 +288,7 @@ Item {
         Accessible.name: hint
         Keys.onReturnPressed: cell.activated()
         Keys.onSpacePressed: cell.activated()
+        onActivated: hintWanted = false
 
         Rectangle {
             width: 40
@@ -319,14 +324,19 @@ Item {
         HoverHandler {
             id: cellHover
             cursorShape: Qt.PointingHandCursor
-            onHoveredChanged: if (hovered) pop.restart()
+            onHoveredChanged: {
+                cell.hintWanted = hovered;
+                if (hovered)
+                    pop.restart();
+            }
         }
         TapHandler { onTapped: cell.activated() }
         KitToolTip {
+            objectName: "cellHint"
             // Below the header; in the popup layer, so the tags bar under the header cannot cover it.
             y: parent.height + 4
             delay: 0
-            visible: cellHover.hovered
+            visible: cell.hintWanted
             text: cell.hint
         }
     }
