@@ -10,14 +10,33 @@ function(mattress_warnings target)
   endif()
 endfunction()
 
-# Registers QML files (and other view files) to be packed into the resource table.
-# Every QML type of every feature ends up in one folder of the table ("/assets/"),
-# so type names must be unique across the whole project.
-function(mattress_add_views)
+# Adds a feature's QML views to the feature's own QML module and registers them to be packed into the
+# resource table. The views are compiled ahead of time (byte code only: the generated C++ of Qt 6.4's
+# ahead-of-time compiler buys nothing on the way to the first frame and costs minutes of build per
+# view), and each sits in its module's folder under its bare file name, whatever subfolder of qml/ it
+# comes from. A view used by another view of the same module is a type the build checks; one named
+# at run time (a route's page, a feature another may leave out) is found by that file name in any
+# module, and in the packed table all views share one folder ("/assets/"), so view file names stay
+# unique across the project.
+function(mattress_add_views target)
+  set(files "")
+  get_target_property(module_dir ${target} QT_QML_MODULE_OUTPUT_DIRECTORY)
   foreach(f ${ARGN})
     get_filename_component(abs "${f}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_filename_component(name "${abs}" NAME)
+    get_property(names GLOBAL PROPERTY MATTRESS_VIEW_NAMES)
+    if(name IN_LIST names)
+      message(FATAL_ERROR "Two views are named ${name}: views are found by file name, which must be unique")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY MATTRESS_VIEW_NAMES "${name}")
+    set_source_files_properties("${abs}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
     set_property(GLOBAL APPEND PROPERTY MATTRESS_VIEWS "${abs}")
+    # Where the build copies it, next to its module's qmldir: the linter reads it there.
+    set_property(GLOBAL APPEND PROPERTY MATTRESS_VIEW_COPIES "${module_dir}/${name}")
+    list(APPEND files "${abs}")
   endforeach()
+  qt_target_qml_sources(${target} QML_FILES ${files})
+  set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
 endfunction()
 
 # Registers assets (images, fonts) under a logical name, e.g. "login-bg" or "iconfont.ttf".

@@ -48,6 +48,10 @@ class KitTexts : public QObject
     /// The pager's jump field: "前往" before it (its accessible name too), "页" after it.
     Q_PROPERTY(QString goTo READ goTo CONSTANT)
     Q_PROPERTY(QString pageUnit READ pageUnit CONSTANT)
+    /// The sign-out confirmation, which the board and the workspace's user area share.
+    Q_PROPERTY(QString prompt READ prompt CONSTANT)
+    Q_PROPERTY(QString logoutQuestion READ logoutQuestion CONSTANT)
+    Q_PROPERTY(QString loggingOut READ loggingOut CONSTANT)
   public:
     using QObject::QObject;
 
@@ -78,6 +82,9 @@ class KitTexts : public QObject
     static QString pagesForward() { return QStringLiteral("向后多页"); }
     static QString goTo() { return QStringLiteral("前往"); }
     static QString pageUnit() { return QStringLiteral("页"); }
+    static QString prompt() { return QStringLiteral("提示"); }
+    static QString logoutQuestion() { return QStringLiteral("此操作将退出登录, 是否继续?"); }
+    static QString loggingOut() { return QStringLiteral("退出中"); }
 
     /// The pager's count of all rows.
     Q_INVOKABLE static QString total(qint64 count) { return QStringLiteral("共 %1 条").arg(count); }

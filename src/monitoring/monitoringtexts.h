@@ -36,8 +36,6 @@ inline const QString Cancel = QStringLiteral("取消");
 inline const QString DeleteQuestionStart = QStringLiteral("确定删除【");
 inline const QString DeleteQuestionEnd = QStringLiteral("】吗?");
 inline const QString Deleted = QStringLiteral("删除成功");
-inline const QString LogoutQuestion = QStringLiteral("此操作将退出登录, 是否继续?");
-inline const QString LoggingOut = QStringLiteral("退出中");
 
 inline const QString RoomSuffix = QStringLiteral("房");
 inline const QString BedSuffix = QStringLiteral("床");
@@ -72,8 +70,6 @@ class MonitoringTextTable : public QObject
     Q_PROPERTY(QString promptTitle READ promptTitle CONSTANT)
     Q_PROPERTY(QString ok READ ok CONSTANT)
     Q_PROPERTY(QString cancel READ cancel CONSTANT)
-    Q_PROPERTY(QString logoutQuestion READ logoutQuestion CONSTANT)
-    Q_PROPERTY(QString loggingOut READ loggingOut CONSTANT)
     Q_PROPERTY(QString confirm READ confirm CONSTANT)
 
     /// The header's search: its label (the field's accessible name too) and placeholder.
@@ -111,8 +107,6 @@ class MonitoringTextTable : public QObject
     static QString promptTitle() { return MonitoringTexts::PromptTitle; }
     static QString ok() { return MonitoringTexts::Ok; }
     static QString cancel() { return MonitoringTexts::Cancel; }
-    static QString logoutQuestion() { return MonitoringTexts::LogoutQuestion; }
-    static QString loggingOut() { return MonitoringTexts::LoggingOut; }
     static QString confirm() { return MonitoringTexts::Confirm; }
     static QString residentName() { return QStringLiteral("用户名称"); }
     static QString residentNamePlaceholder() { return QStringLiteral("请输入用户名称"); }

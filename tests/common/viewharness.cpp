@@ -14,36 +14,20 @@
 
 extern void qml_register_types_Mattress_Kit();
 
-bool ViewFolder::prepare(const QStringList &folders, const QStringList &files, const QByteArray &content,
-                         const QByteArray &imports)
+bool ViewFolder::prepare(const QByteArray &content, const QByteArray &imports)
 {
-    // The copied kit files import the kit's own module (its rules and texts).
+    // The kit's views import the kit's own module (its rules and texts); its C++ types are
+    // registered here, its views come compiled with the kit library.
     static const bool kitRegistered = [] {
         qml_register_types_Mattress_Kit();
         return true;
     }();
     Q_UNUSED(kitRegistered);
-    const QString root = QStringLiteral(MATTRESS_SOURCE_DIR);
-    const auto copy = [this](const QString &from) {
-        const QString to = m_dir.filePath(QFileInfo(from).fileName());
-        if (QFile::copy(from, to))
-            return true;
-        qWarning("cannot copy %s to %s", qPrintable(from), qPrintable(to));
+    if (!m_dir.isValid()) {
+        qWarning("cannot make a folder for the harness: %s", qPrintable(m_dir.errorString()));
         return false;
-    };
-    for (const QString &folder : folders) {
-        const QDir source(root + QLatin1Char('/') + folder);
-        const QStringList names = source.entryList({QStringLiteral("*.qml")}, QDir::Files);
-        for (const QString &name : names) {
-            if (!copy(source.filePath(name)))
-                return false;
-        }
     }
-    for (const QString &file : files) {
-        if (!copy(root + QLatin1Char('/') + file))
-            return false;
-    }
-    const QByteArray text = "import QtQuick\n" + imports +
+    const QByteArray text = "import QtQuick\nimport Mattress.Kit\n" + imports +
                             "\nWindow {\n    color: \"#f0f2f5\"\n    visible: true\n" + content + "\n}\n";
     QFile file(harness());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
@@ -56,6 +40,8 @@ bool ViewFolder::prepare(const QStringList &folders, const QStringList &files, c
 ViewLoad::ViewLoad(const QString &harness, ServicePeer::Handler handler)
 {
     peer.handler = std::move(handler);
+    // Where the compiled modules sit, as in the program's engine.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     context()->attach(&engine);
     QQmlComponent component(&engine, QUrl::fromLocalFile(harness));
     object.reset(component.create());

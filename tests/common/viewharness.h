@@ -1,10 +1,10 @@
 #pragma once
 
-// A feature's views in a real QML engine with the kit, without the rest of the program: the QML
-// files copied side by side into one folder (the program serves every view from one folder), a
-// harness document beside them that places the views under test, and a signed-in load whose
-// service is a loopback peer. With MATTRESS_VIEW_SHOTS set to a folder, shot() also saves every
-// state it is given there as a picture for a person to look at.
+// A feature's views in a real QML engine with the kit, without the rest of the program: a harness
+// document that imports the feature's module and places the views under test (compiled, as the
+// program has them), and a signed-in load whose service is a loopback peer. With
+// MATTRESS_VIEW_SHOTS set to a folder, shot() also saves every state it is given there as a picture
+// for a person to look at.
 
 #include "controllerfixture.h"
 
@@ -12,7 +12,6 @@
 #include <QQmlEngine>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,12 +21,10 @@ class QQuickWindow;
 class ViewFolder
 {
   public:
-    /// Copies every QML file of @p folders and the single @p files (both relative to the source
-    /// tree) into one folder, and writes the harness beside them: a visible window on the page
-    /// colour holding @p content (the views with their ids and the root's aliases to them), with
-    /// @p imports besides QtQuick. False, with a warning, when a file could not be copied or written.
-    bool prepare(const QStringList &folders, const QStringList &files, const QByteArray &content,
-                 const QByteArray &imports = {});
+    /// Writes the harness: a visible window on the page colour holding @p content (the views with
+    /// their ids and the root's aliases to them), with @p imports (the feature's module) besides
+    /// QtQuick and the kit. False, with a warning, when it could not be written.
+    bool prepare(const QByteArray &content, const QByteArray &imports);
     /// The harness document.
     QString harness() const { return m_dir.filePath(QStringLiteral("Harness.qml")); }
 

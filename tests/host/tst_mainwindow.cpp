@@ -106,16 +106,17 @@ class TestMainWindow : public QObject
     }
 
     // The views are the ones compiled into the program: every object on screen comes from a document
-    // of the compiled view module, except the main page itself, which the packed table serves.
+    // of a compiled module (each page from its feature's), except the main page itself, which the
+    // packed table serves.
     void viewsComeFromTheCompiledModule_data()
     {
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("pageView");
         QTest::newRow("login screen") << false << "/"
-                                      << "LoginPage.qml";
+                                      << "Login/LoginPage.qml";
         QTest::newRow("workspace") << true << "/home"
-                                   << "HomePage.qml";
+                                   << "Workspace/HomePage.qml";
     }
     void viewsComeFromTheCompiledModule()
     {
@@ -129,7 +130,7 @@ class TestMainWindow : public QObject
         Host &host = *ui.host();
         QQuickItem *root = host.interface()->root();
         QVERIFY(root);
-        const QString folder = QStringLiteral("qrc:/qt/qml/Mattress/Views/");
+        const QString folder = QStringLiteral("qrc:/qt/qml/Mattress/");
         const auto documents = [root] {
             QSet<QString> urls;
             QList<QObject *> objects = root->findChildren<QObject *>();
@@ -143,7 +144,7 @@ class TestMainWindow : public QObject
         QTRY_VERIFY2(documents().contains(folder + pageView),
                      qPrintable(QStringList(documents().values()).join(u' ')));
         const QSet<QString> seen = documents();
-        QVERIFY(seen.contains(folder + QStringLiteral("AppRoot.qml")));
+        QVERIFY(seen.contains(folder + QStringLiteral("Host/AppRoot.qml")));
         for (const QString &url : seen) {
             if (url == QLatin1String("app://local/index.qml"))
                 continue;
@@ -180,9 +181,13 @@ class TestMainWindow : public QObject
         QTest::addColumn<QString>("expected");
         const ResourceTable &table = ResourceTable::builtIn();
         QTest::newRow("view") << "BoardPage.qml"
-                              << "qrc:/qt/qml/Mattress/Views/BoardPage.qml";
+                              << "qrc:/qt/qml/Mattress/Monitoring/BoardPage.qml";
         QTest::newRow("view of the host") << "PlaceholderPage.qml"
-                                          << "qrc:/qt/qml/Mattress/Views/PlaceholderPage.qml";
+                                          << "qrc:/qt/qml/Mattress/Host/PlaceholderPage.qml";
+        QTest::newRow("view from a subfolder") << "ResidentEditorDialog.qml"
+                                               << "qrc:/qt/qml/Mattress/Monitoring/ResidentEditorDialog.qml";
+        QTest::newRow("view of the kit") << "LogoutConfirmBox.qml"
+                                         << "qrc:/qt/qml/Mattress/Kit/LogoutConfirmBox.qml";
         QTest::newRow("picture") << "login-bg"
                                  << QStringLiteral("app://local") +
                                         table.assets().value(QStringLiteral("login-bg"));

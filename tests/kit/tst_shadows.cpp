@@ -64,10 +64,10 @@ void TestShadows::shadowsUnderTheSoftwareRenderer()
     QQuickWindow window;
     window.resize(800, 600);
     window.setColor(Qt::white);
-    // The kit's types from the compiled views, as every page has them.
+    // The kit's types from its compiled module, as every page has them.
     QQmlComponent component(engine);
     component.setData(
-        QStringLiteral("import QtQuick\nimport Mattress.Views\nItem { anchors.fill: parent\n%1\n}")
+        QStringLiteral("import QtQuick\nimport Mattress.Kit\nItem { anchors.fill: parent\n%1\n}")
             .arg(view)
             .toUtf8(),
         QUrl(QStringLiteral("app://local/ShadowProbe.qml")));

@@ -58,7 +58,7 @@ QObject *TestTypedFields::make(const QString &qml)
     if (!startHost(*host))
         return nullptr;
     QQmlComponent component(host->interface()->engine());
-    component.setData(QStringLiteral("import QtQuick\nimport Mattress.Views\n%1\n").arg(qml).toUtf8(),
+    component.setData(QStringLiteral("import QtQuick\nimport Mattress.Kit\n%1\n").arg(qml).toUtf8(),
                       QUrl(QStringLiteral("qrc:/typedfields/Probe.qml")));
     view.reset(component.create());
     if (!view)

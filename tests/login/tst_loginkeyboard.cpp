@@ -220,7 +220,7 @@ class TestLoginKeyboard : public QObject
         QQmlComponent component(engine);
         component.setData(
             QByteArrayLiteral(
-                "import QtQuick\nimport Mattress.Core\nimport Mattress.Views\n"
+                "import QtQuick\nimport Mattress.Core\nimport Mattress.Kit\n"
                 "Item {\n"
                 "  property int clicks: 0\n"
                 "  KitButton { objectName: 'busy'; text: 'busy'; busy: true; onClicked: parent.clicks++ }\n"

@@ -48,9 +48,7 @@ void TestBoardBoxes::initTestCase()
     qml_register_types_Mattress_Core();
     qml_register_types_Mattress_Monitoring();
     // The board's own boxes: the sign-out confirmation and the notifier's boxes (delete confirmation).
-    QVERIFY(m_views.prepare({QStringLiteral("src/kit/qml")},
-                            {QStringLiteral("src/monitoring/qml/LogoutConfirmBox.qml")},
-                            R"(
+    QVERIFY(m_views.prepare(R"(
     property alias board: board
     property alias logoutBox: logoutBox
     BoardController {

@@ -34,10 +34,10 @@ void TestPasswordView::initTestCase()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qml_register_types_Mattress_Core();
     qml_register_types_Mattress_Password();
-    QVERIFY(m_views.prepare({QStringLiteral("src/kit/qml"), QStringLiteral("src/password/qml")}, {},
-                            R"(
+    QVERIFY(m_views.prepare(R"(
     property alias passwordPage: passwordPage
-    UpdatePasswordPage { id: passwordPage; anchors.fill: parent; visible: false })"));
+    UpdatePasswordPage { id: passwordPage; anchors.fill: parent; visible: false })",
+                            "import Mattress.Password"));
 }
 
 void TestPasswordView::screenIsDrawn_data()

@@ -78,12 +78,12 @@ void TestViews::initTestCase()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qml_register_types_Mattress_Core();
     qml_register_types_Mattress_Reports();
-    QVERIFY(m_views.prepare({QStringLiteral("src/kit/qml"), QStringLiteral("src/reports/qml")}, {},
-                            R"(
+    QVERIFY(m_views.prepare(R"(
     property alias reportDialog: reportDialog
     property alias trendDialog: trendDialog
     SleepReportDialog { id: reportDialog }
-    VitalTrendDialog { id: trendDialog })"));
+    VitalTrendDialog { id: trendDialog })",
+                            "import Mattress.Reports"));
 }
 
 void TestViews::viewsOpenAndShowTheirData_data()

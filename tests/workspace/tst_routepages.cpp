@@ -1,4 +1,5 @@
 #include "appcontext.h"
+#include "assets.h"
 #include "host.h"
 #include "hoststart.h"
 #include "localstore.h"
@@ -148,11 +149,12 @@ class TestRoutePages : public QObject
         QVERIFY(engine);
         QSet<QString> shown;
         for (const RouteCase &c : std::as_const(cases)) {
-            // Compiles in this load's engine, with every module and singleton the program has.
-            QQmlComponent probe(engine);
-            const QString type = c.component.chopped(4);
-            probe.setData(QStringLiteral("import Mattress.Views\n%1 {}\n").arg(type).toUtf8(),
-                          QUrl(QStringLiteral("qrc:/routepages/%1Probe.qml").arg(type)));
+            // Found by its file name in the module that holds it, and compiles in this load's engine,
+            // with every module and singleton the program has.
+            const QUrl page = AppContext::of(engine)->assets()->url(c.component);
+            QVERIFY2(page.scheme() == QLatin1String("qrc"),
+                     qPrintable(c.name + QLatin1String(": ") + c.component));
+            QQmlComponent probe(engine, page);
             QVERIFY2(probe.isReady(), qPrintable(c.name + QLatin1String(": ") + probe.errorString()));
 
             // Loads where the guard lets a signed-in operator reach it: every page of the route the

@@ -32,7 +32,7 @@ class TestViewHelpers : public QObject
     {
         QQmlEngine *engine = ui->engine();
         QQmlComponent component(engine);
-        component.setData("import QtQuick\nimport Mattress.Workspace\nimport Mattress.Views\n" + body,
+        component.setData("import QtQuick\nimport Mattress.Workspace\nimport Mattress.Kit\n" + body,
                           QUrl(QStringLiteral("app://local/helpertest.qml")));
         if (component.isLoading()) {
             QEventLoop loop;

@@ -2,7 +2,7 @@
 
 #include "appcontext.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -10,16 +10,34 @@
 #include <QQmlEngine>
 
 namespace {
-// Views linked into the program as the compiled module Mattress.Views sit here under their file
-// names; loading them from there gets the engine's byte code instead of a compile from source.
-const QLatin1String compiledViewFolder("/qt/qml/Mattress/Views/");
+// Views are linked into the program compiled, each in its module's folder under the import root
+// (":/qt/qml/Mattress/Login/LoginPage.qml"); loading them from there gets the engine's byte code
+// instead of a compile from source. A route or a view names a view by its bare file name, unique
+// across the modules, so the folders are looked through once for every view they hold.
+const QLatin1String compiledViewRoot(":/qt/qml/Mattress");
+
+const QHash<QString, QString> &compiledViews()
+{
+    static const QHash<QString, QString> views = [] {
+        QHash<QString, QString> byName;
+        const QDir root(compiledViewRoot);
+        const QStringList modules = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &module : modules) {
+            const QDir folder(root.filePath(module));
+            const QStringList files =
+                folder.entryList({QStringLiteral("*.qml"), QStringLiteral("*.js")}, QDir::Files);
+            for (const QString &file : files)
+                byName.insert(file, folder.filePath(file).mid(1)); // without the leading ':'
+        }
+        return byName;
+    }();
+    return views;
+}
 
 QUrl compiledViewUrl(const QString &logical)
 {
-    if (!logical.endsWith(QLatin1String(".qml")) && !logical.endsWith(QLatin1String(".js")))
-        return {};
-    const QString path = QString(compiledViewFolder) + logical;
-    if (!QFile::exists(QLatin1Char(':') + path))
+    const QString path = compiledViews().value(logical);
+    if (path.isEmpty())
         return {};
     QUrl url;
     url.setScheme(QStringLiteral("qrc"));

@@ -37,7 +37,7 @@ class Assets : public QObject
     static Assets *create(QQmlEngine *, QJSEngine *engine);
 
     /// "app:" URL of a logical asset; an empty URL when the name is unknown. A view compiled into
-    /// the program ("BoardPage.qml") is named by its "qrc:" URL in the compiled view module.
+    /// the program ("BoardPage.qml") is named by its "qrc:" URL in its feature's module.
     Q_INVOKABLE QUrl url(const QString &logical) const;
     Q_INVOKABLE bool has(const QString &logical) const;
     /// A picture named by its path in the packed table ("/assets/x.png") as an "app:" URL; any other

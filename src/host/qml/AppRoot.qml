@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The application root: sets the language and control size for everything inside, shows the page of
 // the current route and hosts what the C++ side asks to draw (toasts, boxes, corner notifications,
@@ -89,22 +90,24 @@ Item {
 
     // The hosts below are built between the first frames, not before the first: what the notifier
     // is asked to show meanwhile waits for its host, and the loading screen and the progress bar
-    // read their state when they appear.
-    Loader { anchors.fill: parent; z: 900; asynchronous: true; source: root.viewUrl("NineSquareLoading.qml") }
+    // read their state when they appear. The kit's are types of the kit; a feature's view (the
+    // watermark, the filter, the drawer, the lock) is found by file name, as a build may leave the
+    // feature out.
+    Loader { anchors.fill: parent; z: 900; asynchronous: true; sourceComponent: Component { NineSquareLoading {} } }
     Loader {
         id: notificationHost
         anchors.fill: parent
         z: 950
         asynchronous: true
-        source: root.viewUrl("NotificationHost.qml")
+        sourceComponent: Component { NotificationHost {} }
         Connections {
             target: notificationHost.item
             ignoreUnknownSignals: true
             function onClicked(title, body) { Core.Notifier.activateNotification(title, body) }
         }
     }
-    Loader { anchors.fill: parent; z: 980; asynchronous: true; source: root.viewUrl("AlertHost.qml") }
-    Loader { anchors.fill: parent; z: 990; asynchronous: true; source: root.viewUrl("ToastHost.qml") }
+    Loader { anchors.fill: parent; z: 980; asynchronous: true; sourceComponent: Component { AlertHost {} } }
+    Loader { anchors.fill: parent; z: 990; asynchronous: true; sourceComponent: Component { ToastHost {} } }
     // Above everything and click-through.
     Loader { anchors.fill: parent; z: 1100; enabled: false; asynchronous: true; source: root.viewUrl("Watermark.qml") }
     // The grey and colour-weakness modes: a filter over the whole window, drawn nowhere itself.
@@ -118,6 +121,6 @@ Item {
         anchors.right: parent.right
         z: 1000
         asynchronous: true
-        source: root.viewUrl("NavProgressBar.qml")
+        sourceComponent: Component { NavProgressBar {} }
     }
 }

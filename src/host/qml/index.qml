@@ -1,5 +1,5 @@
 import QtQuick
-import Mattress.Views
+import Mattress.Host
 
 // The main page: the application root fills the window.
 AppRoot {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtCharts
-import Mattress.Core
 import Mattress.Core as Core
 
 // A chart drawn in the kit's look: no Qt chart theme colours, no drop shadow or background box,

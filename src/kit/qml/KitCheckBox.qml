@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Mattress.Core
 import Mattress.Core as Core
 
 // Check box with its label; the label turns to the accent colour while ticked.

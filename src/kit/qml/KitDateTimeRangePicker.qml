@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Kit
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Mattress.Core
 import Mattress.Core as Core
 
 // A column of form rows. validate() checks every field below it that carries `rules` (fields

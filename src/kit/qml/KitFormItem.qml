@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Mattress.Core
 import Mattress.Core as Core
 
 // One labelled row of a form: the label in front (right-aligned in its column), the control

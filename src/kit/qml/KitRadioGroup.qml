@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Mattress.Core
 import Mattress.Core as Core
 
 // A row of radio buttons: `model` is a list of {label, value}; `value` the chosen one.

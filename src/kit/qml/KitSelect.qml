@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
-import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Kit
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Kit
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Mattress.Core
 import Mattress.Core as Core
 
 // On/off switch in the kit's look: a rounded track with a sliding knob. `toggled()` reports the

@@ -1,6 +1,4 @@
 import QtQuick
-import Mattress.Core
-import Mattress.Core as Core
 
 // Time-of-day chooser: every minute from "00:00" to "23:59" (1440 entries) as "HH:mm" text; typing
 // narrows the list; clearable. Entries up to and including minute `disabledThrough` of the day are

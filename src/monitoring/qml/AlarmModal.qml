@@ -3,6 +3,7 @@ import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // The alarm modal: the clicked notification's sentence in large red type until acknowledged.
 // The sentence may be as long as the service made it: it is laid out piece by piece as it scrolls

@@ -4,6 +4,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // The alarm notifications in the top-right corner, 16 px apart, closing up when one goes. The
 // countdown stops under the pointer; a click opens the alarm modal with the notification's sentence.

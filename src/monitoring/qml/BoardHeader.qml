@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // The board's header card: the name search with "查询" and "新增" at the left, the account menu
 // with "退出登录" at the right (opens 70 ms after the pointer arrives, closes 50 ms after it leaves).

@@ -5,6 +5,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // The monitoring board: header, live-channel banner, the card grid with its pager and the alarm
 // feed, plus the dialogs, the alarm modal and the alarm notifications. Rules live in BoardController.
@@ -244,6 +245,9 @@ Item {
             function onClosed() { releaseTimer.restart() }
         }
     }
+    // The dialogs are made by file name. The reports are a feature of their own, which the board
+    // does not import; the editor is the board's, but a Component declared in this file is bound to
+    // it, and Qt 6.4's Loader refuses to make a bound component.
     DialogLoader { id: editorLoader; source: Core.Assets.url("ResidentEditorDialog.qml") }
     DialogLoader { id: sleepReportLoader; source: Core.Assets.url("SleepReportDialog.qml") }
     DialogLoader { id: trendDialogLoader; source: Core.Assets.url("VitalTrendDialog.qml") }

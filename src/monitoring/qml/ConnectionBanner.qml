@@ -1,7 +1,7 @@
 import QtQuick
-import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // The live channel's state, always on screen: a quiet green line while connected, a red bar the
 // operator cannot miss while cards and alarms may be stale. Both states have the same height, so

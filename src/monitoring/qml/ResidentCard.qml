@@ -3,6 +3,7 @@ import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // One resident's card: name and place, presence with rates or the out-of-bed column, and the band
 // coloured by the bed state with the four buttons. Every text and colour comes from the card model.

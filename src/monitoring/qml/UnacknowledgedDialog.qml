@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // "未确认报警": every announced alarm that nobody has acknowledged yet, newest first with the time it
 // came, each acknowledged on its own or all together. Nothing is sent to the service for it.

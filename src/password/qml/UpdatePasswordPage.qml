@@ -2,6 +2,7 @@ import QtQuick
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Password
+import Mattress.Kit
 
 // The change-password screen of the route "/updatePwd" (the user's key in the query field `uid`).
 Item {

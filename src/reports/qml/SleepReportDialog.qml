@@ -4,6 +4,7 @@ import QtCharts
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Reports
+import Mattress.Kit
 
 // The sleep quality report ("睡眠质量"). The board calls openDialog(record) from a card; the dialog
 // shows itself once the resident's sessions have arrived.

@@ -4,6 +4,7 @@ import QtCharts
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Reports
+import Mattress.Kit
 
 // The vital-sign trend ("睡眠质量分析"): heart and breathing rates as grouped bars over a chosen
 // period. The board calls openDialog(record); the dialog opens at once and fills when data come.

@@ -1,6 +1,6 @@
 import QtQuick
-import Mattress.Core
 import Mattress.Core as Core
+import Mattress.Kit
 
 // One tile of the layout switch: a small drawing of the layout with a round, turned badge naming it.
 // The current layout's tile, and any tile under the pointer, is drawn in the primary colour.

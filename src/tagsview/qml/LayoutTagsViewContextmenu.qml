@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.TagsView
+import Mattress.Kit
 
 // The tags' context menu: shown 10 ms after it is asked for, 5 px below the pointer, moved left near
 // the window's right edge with its arrow still pointing at the pointer; any click closes it.

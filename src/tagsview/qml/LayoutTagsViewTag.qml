@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Mattress.Core as Core
 import Mattress.TagsView
+import Mattress.Kit
 
 // One tag of the bar in one of the three looks.
 Item {

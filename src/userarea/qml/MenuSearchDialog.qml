@@ -4,6 +4,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.UserArea
+import Mattress.Kit
 
 // The menu search: a dimmed overlay with one search box offering the visible routes whose path or
 // title contains the typed text. A click on the overlay or Escape closes it without navigating.

@@ -4,6 +4,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.UserArea
+import Mattress.Kit
 
 // "修改信息": the signed-in operator's account record, loaded afresh at every opening and sent back
 // whole. Two columns from 768 px of window width, one below.

@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.UserArea
-import Mattress.Workspace
+import Mattress.Kit
 
 // The user area at the right end of the workspace top bar: control size, menu search, layout
 // settings, full screen and the user menu. It makes its two dialogs once and opens them.

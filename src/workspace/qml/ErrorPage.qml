@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The error page: "notFound" (any address no route takes) or "noPower" (no permission). One page
 // with two sets of texts. Shown on its own (not inside the workspace frame) it ends the loading

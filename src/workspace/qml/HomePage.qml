@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The welcome page: a white box with the welcome picture and the greeting.
 Item {

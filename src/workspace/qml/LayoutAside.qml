@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The aside: the vertical menu in the menu-bar colour, with the logo above it in "defaults" and
 // "columns". At a client width of 1000 px or less it is a 220 px overlay at the window's left edge

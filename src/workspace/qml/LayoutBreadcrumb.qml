@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The collapse toggle and the breadcrumb. The toggle folds the menu (or opens the overlay menu in
 // a narrow window) and saves the appearance record at once. At 768 px or less only the toggle stays.

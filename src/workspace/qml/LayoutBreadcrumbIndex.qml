@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The top bar: logo (classic, transverse), breadcrumb with its collapse toggle (defaults, columns),
 // the horizontal menu (transverse, classic split mode) and the user area.

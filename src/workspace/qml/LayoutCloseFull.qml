@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // Ends tag full-screen: a round button on the window's top-right corner of which only the lower-left
 // quarter shows.

@@ -1,9 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The column strip of "columns": one row per visible top-level entry, a marker under the active
 // row, and with hover preload the hovered column's pages shown in the aside.

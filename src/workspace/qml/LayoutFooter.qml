@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The footer: one centred owner line that rises into place when it appears.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The logo: the full form (emblem and title on the logo-bar colour) or the compact emblem. A click
 // folds or unfolds the menu (not saved), except in "transverse".

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The content area: the page host and the footer in one scroll area, sized against the header and
 // the tags bar, with the back-to-top button. It ends the start-up loading screen 600 ms after it opens.

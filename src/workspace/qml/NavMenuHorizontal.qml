@@ -1,9 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Mattress.Core as Core
 import Mattress.Workspace
+import Mattress.Kit
 
 // The horizontal menu: 50 px items in a strip that scrolls sideways (also with the wheel); an entry
 // with children opens its submenu below it. In classic split mode every navigation publishes the

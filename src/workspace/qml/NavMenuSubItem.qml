@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Mattress.Core as Core
-import Mattress.Workspace
+import Mattress.Kit
 
 // One entry of a menu and, for an entry with children, its submenu, the same rules repeating at
 // every depth.

@@ -11,12 +11,17 @@ Rectangle {
 
     readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property string arrangement: WorkspaceRules.normalizeLayout(theme.layout)
-    readonly property var files: ({
-        "defaults": "LayoutDefaults.qml",
-        "classic": "LayoutClassic.qml",
-        "transverse": "LayoutTransverse.qml",
-        "columns": "LayoutColumns.qml"
+    readonly property var arrangements: ({
+        "defaults": defaultsArrangement,
+        "classic": classicArrangement,
+        "transverse": transverseArrangement,
+        "columns": columnsArrangement
     })
+
+    Component { id: defaultsArrangement; LayoutDefaults {} }
+    Component { id: classicArrangement; LayoutClassic {} }
+    Component { id: transverseArrangement; LayoutTransverse {} }
+    Component { id: columnsArrangement; LayoutColumns {} }
 
     color: Core.Palette.pageBackground
 
@@ -27,13 +32,14 @@ Rectangle {
     onWidthChanged: resized()
     Component.onCompleted: resized()
 
-    // Each arrangement is loaded on first use; a change of `layout` closes the old one with its
-    // pieces (they drop their subscriptions) and opens the new one.
+    // Each arrangement is made on first use; a change of `layout` closes the old one with its
+    // pieces (they drop their subscriptions) and opens the new one. (No bound components in this
+    // file: Qt 6.4's Loader refuses to make them.)
     Loader {
         id: arrangementLoader
         objectName: "arrangement"
         anchors.fill: parent
-        source: Core.Assets.url(frame.files[frame.arrangement])
+        sourceComponent: frame.arrangements[frame.arrangement]
         onLoaded: item.frameRoot = frame
     }
 }

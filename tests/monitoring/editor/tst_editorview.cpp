@@ -50,10 +50,10 @@ void TestEditorView::initTestCase()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qml_register_types_Mattress_Core();
     qml_register_types_Mattress_Monitoring();
-    QVERIFY(m_views.prepare({QStringLiteral("src/kit/qml"), QStringLiteral("src/monitoring/qml/editor")}, {},
-                            R"(
+    QVERIFY(m_views.prepare(R"(
     property alias editorDialog: editorDialog
-    ResidentEditorDialog { id: editorDialog })"));
+    ResidentEditorDialog { id: editorDialog })",
+                            "import Mattress.Monitoring"));
 }
 
 void TestEditorView::opensAndShowsItsData_data()

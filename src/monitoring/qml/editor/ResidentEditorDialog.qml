@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Monitoring
+import Mattress.Kit
 
 // Qt 6.4 cannot hand a bound component (pragma ComponentBehavior: Bound) to a loader or a layer,
 // and this file does: its components reach the file's ids through their context, which qmllint

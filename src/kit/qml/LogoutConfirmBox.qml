@@ -1,7 +1,6 @@
 import QtQuick
-import Mattress.Core
 import Mattress.Core as Core
-import Mattress.Monitoring
+import Mattress.Kit
 
 // "退出登录" confirmation: "确定" turns busy with "退出中" while the sign-out runs. The sign-out always
 // ends the session here and reloads the interface; the box closes when the attempt has ended, and
@@ -13,7 +12,7 @@ KitDialog {
 
     required property var controller
 
-    title: MonitoringTexts.promptTitle
+    title: KitTexts.prompt
     width: 420
     // Once sent, the sign-out lands whatever the box does: it stays, busy, until the sign-out has
     // ended, so it never goes quietly and comes back as a reload the operator did not expect.
@@ -29,14 +28,14 @@ KitDialog {
     }
 
     KitLabel {
-        text: MonitoringTexts.logoutQuestion
+        text: KitTexts.logoutQuestion
         font.pixelSize: Core.FontSize.body
     }
 
     buttons: [
         KitButton {
             objectName: "logoutCancelButton"
-            text: MonitoringTexts.cancel
+            text: KitTexts.cancel
             enabled: !box.controller.logoutBusy
             onClicked: box.close()
         },
@@ -44,7 +43,7 @@ KitDialog {
             objectName: "logoutConfirmButton"
             type: "primary"
             busy: box.controller.logoutBusy
-            text: box.controller.logoutBusy ? MonitoringTexts.loggingOut : MonitoringTexts.ok
+            text: box.controller.logoutBusy ? KitTexts.loggingOut : KitTexts.ok
             onClicked: box.controller.logout()
         }
     ]
