@@ -559,6 +559,26 @@ class TestWorkspaceFrame : public QObject
         QTest::mouseMove(window, QPoint(900, 400));
         QTRY_COMPARE(menuTexts(QStringLiteral("layoutAside")), QStringList{"首页"});
     }
+
+    // Column strip: the marker stands under the current page's column as the strip opens, and a
+    // click on a column goes to its page.
+    void columnMarkerAndClick()
+    {
+        saveRecord({{"layout", "columns"}});
+        local()->set(QStringLiteral("oldLayout"), QJsonValue("columns"));
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutColumns")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        QQuickItem *marker = itemNamed(root(), QStringLiteral("columnsMarker"));
+        QVERIFY(marker);
+        QTRY_VERIFY(marker->isVisible());
+        // Round markers sit 3 px into their row.
+        QTRY_COMPARE(marker->y(), 3.0);
+        const QList<QQuickItem *> rows = itemsNamed(root(), QStringLiteral("columnRow"));
+        QCOMPARE(rows.size(), 2);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, rows.at(1)->mapToScene(QPointF(35, 25)).toPoint());
+        QTRY_COMPARE(router()->path(), QStringLiteral("/system/device"));
+    }
 };
 
 QTEST_MAIN(TestWorkspaceFrame)

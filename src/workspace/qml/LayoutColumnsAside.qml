@@ -6,21 +6,15 @@ import Mattress.Workspace
 import Mattress.Kit
 
 // The column strip of "columns": one row per visible top-level entry, a marker under the active
-// row, and with hover preload the hovered column's pages shown in the aside.
+// row, and with hover preload the hovered column's pages shown in the aside. Which rows are marked
+// and hovered and what the aside is told belong to the controller; the view passes on the pointer.
 Rectangle {
     id: strip
     objectName: "layoutColumnsAside"
 
     readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
-    readonly property var hoverStore: Core.Stores.routesList
-    readonly property var entries: WorkspaceRules.topLevelOnly(WorkspaceRules.visibleTree(Core.Stores.routesList.routesList))
     readonly property bool round: theme.columnsAsideStyle !== "columns-card"
     readonly property string arrangementStyle: theme.columnsAsideLayout
-
-    property int activeRow: -1
-    property int hoverRow: -1
-    property int rememberedRow: -1
-    property string rememberedPath: ""
     readonly property int markerOffset: round ? 3 : 0
 
     width: 70
@@ -31,73 +25,30 @@ Rectangle {
         colour: strip.theme.columnsMenuBar
     }
 
-    function visibleTop() { return WorkspaceRules.visibleTree(Core.Stores.routesList.routesList) }
-    function groupOf(path) { return WorkspaceRules.menuGroup(path, visibleTop()) }
-    function publishGroup(path) { Core.WorkspaceBus.publish("setSendColumnsChildren", groupOf(path)) }
-    function markActive(i) { activeRow = i }
-
-    Component.onCompleted: {
-        const group = groupOf(Core.Router.path);
-        Qt.callLater(() => {
-            strip.markActive(group.item !== undefined ? group.item.k : -1);
-            Core.WorkspaceBus.publish("setSendColumnsChildren", group);
-        });
-    }
-    Connections {
-        target: Core.Router
-        function onNavigated() {
-            const path = Core.Router.path;
-            Qt.callLater(() => strip.markActive(WorkspaceRules.columnRow(path, strip.entries)));
-            strip.publishGroup(path);
-        }
-    }
-    BusSubscription {
-        event: "restoreDefault"
-        onArrived: {
-            strip.rememberedRow = -1;
-            strip.rememberedPath = "";
-        }
-    }
-    function hoverStateChanged() {
-        if (!hoverStore.isColumnsMenuHover && !hoverStore.isColumnsNavHover) {
-            hoverRow = -1;
-            publishGroup(Core.Router.path);
-        } else {
-            hoverRow = rememberedRow;
-            if (rememberedPath.length > 0)
-                publishGroup(rememberedPath);
-        }
-    }
-    Connections {
-        target: strip.hoverStore
-        function onHoverChanged() { strip.hoverStateChanged() }
-    }
-    Timer {
-        id: leaveCheck
-        interval: 100
-        onTriggered: {
-            if (!strip.hoverStore.isColumnsMenuHover && !strip.hoverStore.isColumnsNavHover)
-                Core.WorkspaceBus.publish("restoreDefault");
-        }
+    ColumnStripController {
+        id: controller
+        objectName: "columnStripController"
+        router: Core.App.router
+        stores: Core.App.stores
+        bus: Core.App.bus
+        onLinkChosen: (entry) => WorkspaceRules.handleOpenLink(entry)
     }
     HoverHandler {
         onHoveredChanged: {
-            if (!hovered) {
-                strip.hoverStore.setColumnsNavHover(false);
-                leaveCheck.restart();
-            }
+            if (!hovered)
+                controller.stripLeft();
         }
     }
 
     Rectangle {
         id: marker
         objectName: "columnsMarker"
-        visible: strip.activeRow >= 0
+        visible: controller.activeRow >= 0
         width: strip.round ? 65 : strip.width
         height: strip.round ? 44 : 50
         radius: strip.round ? 5 : 0
         x: (strip.width - width) / 2
-        y: strip.activeRow * 50 + strip.markerOffset
+        y: controller.activeRow * 50 + strip.markerOffset
         color: Core.Palette.primary
         Behavior on y { NumberAnimation { duration: 300 } }
     }
@@ -105,15 +56,15 @@ Rectangle {
     Column {
         width: strip.width
         Repeater {
-            model: strip.entries
+            model: controller.entries
             delegate: T.AbstractButton {
                 id: rowButton
                 required property var modelData
                 required property int index
                 readonly property var meta: modelData.meta || ({})
                 readonly property string fullTitle: meta.title !== undefined ? String(meta.title) : ""
-                readonly property bool isActive: index === strip.activeRow
-                readonly property bool isHover: index === strip.hoverRow || hovered
+                readonly property bool isActive: index === controller.activeRow
+                readonly property bool isHover: index === controller.hoverRow || hovered
                 objectName: "columnRow"
                 width: strip.width
                 height: 50
@@ -131,23 +82,10 @@ Rectangle {
                     text: rowButton.fullTitle
                 }
                 onHoveredChanged: {
-                    if (!hovered || !strip.theme.isColumnsMenuHoverPreload)
-                        return;
-                    strip.hoverRow = index;
-                    strip.rememberedRow = index;
-                    strip.rememberedPath = modelData.path;
-                    strip.publishGroup(modelData.path);
-                    strip.hoverStore.setColumnsMenuHover(false);
-                    strip.hoverStore.setColumnsNavHover(true);
+                    if (hovered)
+                        controller.rowHovered(index);
                 }
-                onClicked: {
-                    if (WorkspaceRules.opensLink(modelData)) {
-                        WorkspaceRules.handleOpenLink(modelData);
-                        return;
-                    }
-                    strip.markActive(index);
-                    Core.Router.navigate(WorkspaceRules.clickTarget(modelData));
-                }
+                onClicked: controller.open(index)
                 readonly property color ink: isHover ? Core.Palette.primary
                                            : Core.Palette.columnsMenuBarColor
                 background: Item {}
