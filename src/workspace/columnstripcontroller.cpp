@@ -98,12 +98,13 @@ void ColumnStripController::setBus(WorkspaceBus *bus)
 
 void ColumnStripController::componentComplete()
 {
-    // The group is that of the page shown as the strip opens; it is told once the frame around the
-    // strip, the aside with its subscription included, has been built.
-    const QVariantMap group = groupOf(currentPath());
+    // Told once the frame around the strip, the aside with its subscription included, has been
+    // built; the group is that of the page shown by then, so a navigation meanwhile is not
+    // followed by the column of the page left.
     QMetaObject::invokeMethod(
         this,
-        [this, group] {
+        [this] {
+            const QVariantMap group = groupOf(currentPath());
             setActiveRow(group.contains(Item) ? group.value(Item).toMap().value(QStringLiteral("k")).toInt()
                                               : -1);
             publishGroup(group);

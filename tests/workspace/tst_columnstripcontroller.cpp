@@ -177,8 +177,9 @@ class TestColumnStripController : public QObject
         QTest::newRow("and moves the mark after the turn")
             << QStringList{"start", "turn", "go /system/device", "turn"} << 1 << -1
             << QStringList{home, system};
-        QTest::newRow("a navigation before the first turn is told before the opening's column")
-            << QStringList{"start", "go /system/device", "turn"} << 1 << -1 << QStringList{system, home};
+        // The opening tells the column of the page reached, not of the page it opened on.
+        QTest::newRow("a navigation before the first turn")
+            << QStringList{"start", "go /system/device", "turn"} << 1 << -1 << QStringList{system, system};
         QTest::newRow("a hidden column's page marks no row")
             << QStringList{"start", "turn", "go /secret/page", "turn"} << -1 << -1 << QStringList{home, none};
         QTest::newRow("a click marks its row at once")
