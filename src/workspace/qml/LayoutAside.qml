@@ -15,66 +15,29 @@ Item {
 
     readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     /// The window width as this aside last heard it (taken when it opens, then from the bus).
-    property int clientWidth: Window.window ? Window.window.width : 800
-    readonly property bool overlay: WorkspaceRules.asideIsOverlay(clientWidth)
-    readonly property int asideWidth: WorkspaceRules.asideWidth(arrangement, theme.isCollapse, clientWidth)
+    readonly property int clientWidth: controller.clientWidth
+    readonly property bool overlay: controller.overlay
+    readonly property int asideWidth: controller.asideWidth
     /// Width the aside takes from the arrangement's flow (none as an overlay).
-    readonly property int flowWidth: overlay ? 0 : asideWidth
-    readonly property bool maskShown: mask.open
-
-    property var classicChildren: []
-    property var columnsChildren: []
-    property int rebuilds: 0
-    readonly property bool classicSplit: WorkspaceRules.classicSplit(arrangement, theme.isClassicSplitMenu)
-    readonly property var menuList: {
-        rebuilds;
-        if (arrangement === "columns")
-            return columnsChildren;
-        if (classicSplit)
-            return classicChildren;
-        return WorkspaceRules.visibleTree(Core.Stores.routesList.routesList);
-    }
+    readonly property int flowWidth: controller.flowWidth
+    readonly property bool maskShown: controller.maskOpen
 
     width: flowWidth
     Behavior on width { NumberAnimation { duration: 300 } }
 
-    function closeOverlay() {
-        mask.close();
-        if (clientWidth < 1000)
-            theme.isCollapse = false;
-    }
-
-    onOverlayChanged: if (!overlay) mask.close()
-    readonly property bool slidIn: overlay && theme.isCollapse
-    onSlidInChanged: slidIn ? mask.show() : mask.close()
-
-    BusSubscription {
-        event: "layoutMobileResize"
-        onArrived: (payload) => {
-            aside.clientWidth = payload.clientWidth;
-            aside.closeOverlay();
-        }
-    }
-    BusSubscription {
-        event: "getBreadcrumbIndexSetFilterRoutes"
-        onArrived: if (aside.arrangement !== "columns") aside.rebuilds++
-    }
-    BusSubscription {
-        event: "setSendClassicChildren"
-        onArrived: (group) => {
-            if (aside.classicSplit)
-                aside.classicChildren = group && group.children ? group.children : [];
-        }
-    }
-    BusSubscription {
-        event: "setSendColumnsChildren"
-        onArrived: (group) => aside.columnsChildren = group && group.children ? group.children : []
+    AsideController {
+        id: controller
+        objectName: "asideController"
+        stores: Core.App.stores
+        bus: Core.App.bus
+        arrangement: aside.arrangement
+        clientWidth: aside.Window.window ? aside.Window.window.width : 800
     }
 
     Rectangle {
         id: mask
         objectName: "asideMask"
-        property bool open: false
+        readonly property bool open: controller.maskOpen
         parent: aside.frameRoot ? aside.frameRoot : aside
         anchors.fill: parent
         z: 99
@@ -82,12 +45,10 @@ Item {
         opacity: open ? 0.5 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 300 } }
-        function show() { open = true }
-        function close() { open = false }
         MouseArea {
             anchors.fill: parent
             enabled: mask.open
-            onClicked: aside.closeOverlay()
+            onClicked: controller.closeOverlay()
             Accessible.role: Accessible.Button
             Accessible.name: WorkspaceTexts.closeMenuMask
         }
@@ -138,20 +99,13 @@ Item {
             NavMenuVertical {
                 id: menu
                 width: menuScroll.width
-                menuList: aside.menuList
-                folded: WorkspaceRules.menuFolded(aside.theme.isCollapse, aside.clientWidth)
+                menuList: controller.menuList
+                folded: controller.folded
                 clientWidth: aside.clientWidth
             }
             HoverHandler {
                 enabled: aside.arrangement === "columns"
-                onHoveredChanged: {
-                    if (hovered) {
-                        Core.Stores.routesList.setColumnsMenuHover(true);
-                    } else {
-                        Core.WorkspaceBus.publish("restoreDefault");
-                        Core.Stores.routesList.setColumnsMenuHover(false);
-                    }
-                }
+                onHoveredChanged: controller.menuHovered(hovered)
             }
         }
     }
