@@ -537,6 +537,41 @@ class TestWorkspaceFrame : public QObject
         QTRY_VERIFY(!button->isVisible());
     }
 
+    // The vertical menu's rows follow its controller: Enter on a submenu opens it and a second time
+    // closes it again.
+    void verticalSubmenuOpensAndCloses()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        const QString aside = QStringLiteral("layoutAside");
+        QTRY_COMPARE(menuTexts(aside), (QStringList{"首页", "设备管理"}));
+        QQuickItem *submenu = itemNamed(itemNamed(root(), aside), QStringLiteral("menuSubmenu"));
+        QVERIFY(submenu);
+        submenu->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(submenu->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(menuTexts(aside), (QStringList{"首页", "设备管理", "设备管理"}));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(menuTexts(aside), (QStringList{"首页", "设备管理"}));
+    }
+
+    // In a narrow window the menu is an overlay: a navigation slides it out of the way.
+    void navigationClosesTheOverlayMenu()
+    {
+        start(QStringLiteral("/home"), true, QSize(900, 700));
+        QQuickItem *aside = nullptr;
+        QTRY_VERIFY((aside = itemNamed(root(), QStringLiteral("layoutAside"))));
+        QTRY_COMPARE(aside->property("clientWidth").toInt(), 900);
+        QTRY_VERIFY(aside->property("overlay").toBool());
+        theme()->setIsCollapse(true);
+        QVERIFY(aside->property("maskShown").toBool());
+        router()->navigate(QStringLiteral("/system/device"));
+        QTRY_COMPARE(router()->path(), QStringLiteral("/system/device"));
+        QTRY_VERIFY(!theme()->isCollapse());
+        QTRY_VERIFY(!aside->property("maskShown").toBool());
+    }
+
     // Column strip with hover preload: hovering a column shows its pages in the aside, moving into
     // the aside keeps them, leaving both brings back the current column's pages.
     void columnHoverPreload()
