@@ -9,6 +9,7 @@
 #include "palette.h"
 #include "resourcetable.h"
 #include "router.h"
+#include "routesliststore.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
@@ -570,6 +571,30 @@ class TestWorkspaceFrame : public QObject
         QTRY_COMPARE(router()->path(), QStringLiteral("/system/device"));
         QTRY_VERIFY(!theme()->isCollapse());
         QTRY_VERIFY(!aside->property("maskShown").toBool());
+    }
+
+    // A crumb that is not the page shown is a link to its own target (Enter as on every link).
+    void crumbLeadsToItsTarget()
+    {
+        start(QStringLiteral("/system/device"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        const QVariantMap device{{"path", "/system/device"}, {"meta", QVariantMap{{"title", "设备管理"}}}};
+        context()->stores()->routesList()->setRoutesList(
+            {QVariantMap{{"path", "/home"}, {"meta", QVariantMap{{"title", "首页"}}}},
+             QVariantMap{{"path", "/system"},
+                         {"meta", QVariantMap{{"title", "系统"}}},
+                         {"children", QVariantList{device}}}});
+        QTRY_COMPARE(crumbTexts(), (QStringList{"首页", "系统", "设备管理"}));
+        const QList<QQuickItem *> shown = itemsNamed(root(), QStringLiteral("crumb"));
+        const auto at = std::find_if(shown.cbegin(), shown.cend(), [](QQuickItem *crumb) {
+            return crumb->isVisible() && crumb->property("text").toString() == QStringLiteral("系统");
+        });
+        QVERIFY(at != shown.cend());
+        (*at)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY((*at)->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(router()->path(), QStringLiteral("/system"));
     }
 
     // Column strip with hover preload: hovering a column shows its pages in the aside, moving into
