@@ -41,12 +41,17 @@ void BreadcrumbController::setStores(StoreContainer *stores)
 {
     if (stores == m_stores)
         return;
-    if (m_stores)
+    if (m_stores) {
         disconnect(m_stores->routesList(), nullptr, this, nullptr);
+        disconnect(m_stores->themeConfig(), nullptr, this, nullptr);
+    }
     m_stores = stores;
     if (m_stores) {
         connect(m_stores->routesList(), &RoutesListStore::routesListChanged, this,
                 &BreadcrumbController::recompute);
+        ThemeConfigStore *theme = m_stores->themeConfig();
+        connect(theme, &ThemeConfigStore::themeConfigChanged, this, &BreadcrumbController::appearanceChanged);
+        m_shown = theme->isBreadcrumb();
     }
     emit inputsChanged();
 }
@@ -79,7 +84,7 @@ void BreadcrumbController::toggleCollapse()
 
 void BreadcrumbController::recompute()
 {
-    // Switched off, the bar is hidden: nothing to work out.
+    // Switched off, the bar is hidden: nothing to work out until it is switched on again.
     if (!m_router || !m_stores || !m_stores->themeConfig()->isBreadcrumb())
         return;
     const QVariantList crumbs =
@@ -88,4 +93,14 @@ void BreadcrumbController::recompute()
         return;
     m_crumbs = crumbs;
     emit crumbsChanged();
+}
+
+void BreadcrumbController::appearanceChanged()
+{
+    const bool shown = m_stores->themeConfig()->isBreadcrumb();
+    const bool switchedOn = shown && !m_shown;
+    m_shown = shown;
+    // The pages passed by while it was off left the crumbs of an earlier one.
+    if (switchedOn)
+        recompute();
 }

@@ -17,7 +17,8 @@ Q_MOC_INCLUDE("storecontainer.h")
  * crumb does, and the collapse toggle beside it.
  *
  * The crumbs are worked out when the bar is built and again on every route change and menu-tree
- * change, while the breadcrumb setting is on; switched off, the bar is hidden and its crumbs stay.
+ * change, while the breadcrumb setting is on; switched off, the crumbs shown last stay until it is
+ * switched on again.
  *
  * The view lays out and animates the crumbs it is given and passes on the clicks.
  */
@@ -67,8 +68,11 @@ class BreadcrumbController : public QObject, public QQmlParserStatus
 
   private:
     void recompute();
+    void appearanceChanged();
 
     QPointer<Router> m_router;
     QPointer<StoreContainer> m_stores;
     QVariantList m_crumbs;
+    /// The breadcrumb setting as last seen, to notice it being switched on.
+    bool m_shown = false;
 };

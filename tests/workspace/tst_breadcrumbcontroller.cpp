@@ -1,6 +1,6 @@
 // The breadcrumb's controller over the router and stores of one signed-in interface load: the crumbs
-// shown after navigations, menu-tree changes and the breadcrumb setting switched, where a click on a
-// crumb goes, and the collapse toggle saving the appearance record.
+// shown after navigations, menu-tree changes and the breadcrumb setting switched off and on, where a
+// click on a crumb goes, and the collapse toggle saving the appearance record.
 
 #include "breadcrumbcontroller.h"
 #include "loadfixture.h"
@@ -125,11 +125,17 @@ class TestBreadcrumbController : public QObject
         QTest::newRow("a new menu tree") << QStringList{"start", "go /system/device", "tree short"}
                                          << QStringList{"首页>/home", "设备管理"} << "/system/device";
 
-        // The setting switched off hides the bar: its crumbs stand still.
+        // The setting switched off hides the bar: its crumbs stand still until it is switched on.
         QTest::newRow("switched off, a navigation")
             << QStringList{"start", "off", "go /system/device"} << home << "/system/device";
         QTest::newRow("switched off, a new menu tree")
             << QStringList{"start", "go /system/device", "off", "tree short"} << device << "/system/device";
+
+        QTest::newRow("switched on again after a navigation")
+            << QStringList{"start", "off", "go /system/device", "on"} << device << "/system/device";
+        QTest::newRow("switched on again after a new menu tree")
+            << QStringList{"start", "go /system/device", "off", "tree short", "on"}
+            << QStringList{"首页>/home", "设备管理"} << "/system/device";
 
         // Clicks on crumbs.
         QTest::newRow("a click goes to the crumb's target")
