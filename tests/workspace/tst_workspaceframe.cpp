@@ -9,6 +9,7 @@
 #include "palette.h"
 #include "resourcetable.h"
 #include "router.h"
+#include "routesliststore.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
@@ -535,6 +536,65 @@ class TestWorkspaceFrame : public QObject
         QTest::mouseClick(window(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
         QTRY_COMPARE(outer->property("contentY").toDouble(), 0.0);
         QTRY_VERIFY(!button->isVisible());
+    }
+
+    // The vertical menu's rows follow its controller: Enter on a submenu opens it and a second time
+    // closes it again.
+    void verticalSubmenuOpensAndCloses()
+    {
+        start(QStringLiteral("/home"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        const QString aside = QStringLiteral("layoutAside");
+        QTRY_COMPARE(menuTexts(aside), (QStringList{"首页", "设备管理"}));
+        QQuickItem *submenu = itemNamed(itemNamed(root(), aside), QStringLiteral("menuSubmenu"));
+        QVERIFY(submenu);
+        submenu->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(submenu->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(menuTexts(aside), (QStringList{"首页", "设备管理", "设备管理"}));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(menuTexts(aside), (QStringList{"首页", "设备管理"}));
+    }
+
+    // In a narrow window the menu is an overlay: a navigation slides it out of the way.
+    void navigationClosesTheOverlayMenu()
+    {
+        start(QStringLiteral("/home"), true, QSize(900, 700));
+        QQuickItem *aside = nullptr;
+        QTRY_VERIFY((aside = itemNamed(root(), QStringLiteral("layoutAside"))));
+        QTRY_COMPARE(aside->property("clientWidth").toInt(), 900);
+        QTRY_VERIFY(aside->property("overlay").toBool());
+        theme()->setIsCollapse(true);
+        QVERIFY(aside->property("maskShown").toBool());
+        router()->navigate(QStringLiteral("/system/device"));
+        QTRY_COMPARE(router()->path(), QStringLiteral("/system/device"));
+        QTRY_VERIFY(!theme()->isCollapse());
+        QTRY_VERIFY(!aside->property("maskShown").toBool());
+    }
+
+    // A crumb that is not the page shown is a link to its own target (Enter as on every link).
+    void crumbLeadsToItsTarget()
+    {
+        start(QStringLiteral("/system/device"), true, QSize(1280, 800));
+        QTRY_VERIFY(itemNamed(root(), QStringLiteral("layoutDefaults")));
+        QTRY_COMPARE(loading()->layers(), 0);
+        const QVariantMap device{{"path", "/system/device"}, {"meta", QVariantMap{{"title", "设备管理"}}}};
+        context()->stores()->routesList()->setRoutesList(
+            {QVariantMap{{"path", "/home"}, {"meta", QVariantMap{{"title", "首页"}}}},
+             QVariantMap{{"path", "/system"},
+                         {"meta", QVariantMap{{"title", "系统"}}},
+                         {"children", QVariantList{device}}}});
+        QTRY_COMPARE(crumbTexts(), (QStringList{"首页", "系统", "设备管理"}));
+        const QList<QQuickItem *> shown = itemsNamed(root(), QStringLiteral("crumb"));
+        const auto at = std::find_if(shown.cbegin(), shown.cend(), [](QQuickItem *crumb) {
+            return crumb->isVisible() && crumb->property("text").toString() == QStringLiteral("系统");
+        });
+        QVERIFY(at != shown.cend());
+        (*at)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY((*at)->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(router()->path(), QStringLiteral("/system"));
     }
 
     // Column strip with hover preload: hovering a column shows its pages in the aside, moving into

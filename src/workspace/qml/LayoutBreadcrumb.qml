@@ -6,29 +6,23 @@ import Mattress.Workspace
 import Mattress.Kit
 
 // The collapse toggle and the breadcrumb. The toggle folds the menu (or opens the overlay menu in
-// a narrow window) and saves the appearance record at once. At 768 px or less only the toggle stays.
+// a narrow window); the crumbs and what the clicks do belong to the controller. At 768 px or less
+// only the toggle stays.
 Item {
     id: crumbsBar
     objectName: "layoutBreadcrumb"
 
     readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
     readonly property bool wide: (Window.window ? Window.window.width : 1280) > 768
-    property var crumbs: []
+    readonly property var crumbs: controller.crumbs
 
     implicitWidth: toggle.width + (wide ? list.implicitWidth + 10 : 0)
 
-    function recompute() {
-        if (theme.isBreadcrumb)
-            crumbs = WorkspaceRules.breadcrumbs(Core.Stores.routesList.routesList, Core.Router.currentRoute);
-    }
-    Component.onCompleted: recompute()
-    Connections {
-        target: Core.Router
-        function onCurrentRouteChanged() { crumbsBar.recompute() }
-    }
-    Connections {
-        target: Core.Stores.routesList
-        function onRoutesListChanged() { crumbsBar.recompute() }
+    BreadcrumbController {
+        id: controller
+        objectName: "breadcrumbController"
+        router: Core.App.router
+        stores: Core.App.stores
     }
 
     T.AbstractButton {
@@ -41,12 +35,7 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: WorkspaceTexts.toggleMenu
         Keys.onReturnPressed: clicked()
-        onClicked: {
-            crumbsBar.theme.isCollapse = !crumbsBar.theme.isCollapse;
-            // The whole record, written anew.
-            Core.Stores.local.removeValue("themeConfig");
-            crumbsBar.theme.save();
-        }
+        onClicked: controller.toggleCollapse()
         contentItem: Item {
             SvgIcon {
                 anchors.centerIn: parent
@@ -111,7 +100,7 @@ Item {
                     Accessible.role: crumb.last ? Accessible.StaticText : Accessible.Link
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
-                    onClicked: Core.Router.navigate(crumb.modelData.target)
+                    onClicked: controller.open(crumb.index)
                     implicitWidth: label.implicitWidth
                     implicitHeight: label.implicitHeight
                     contentItem: KitLabel {
