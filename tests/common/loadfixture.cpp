@@ -3,11 +3,14 @@
 #include "appcontext.h"
 #include "loadbuilder.h"
 #include "localstore.h"
+#include "router.h"
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "systeminfostore.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 LoadFixture::LoadFixture(const QString &base, SessionStore *session)
     : m_local(std::make_unique<LocalStore>(m_dir.filePath(QStringLiteral("local.json")))),
@@ -60,4 +63,24 @@ QJsonObject LoadFixture::savedAppearance() const
 {
     const auto text = m_local->rawGet(QLatin1String(LocalStore::Prefix) + QLatin1String("themeConfig"));
     return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
+}
+
+bool LoadFixture::signInAt(const QString &path)
+{
+    m_session->setToken(QStringLiteral("tok"));
+    m_session->set(QStringLiteral("userInfo"), QJsonObject{{"userId", 1},
+                                                           {"username", "值班员"},
+                                                           {"photo", ""},
+                                                           {"time", 1.0},
+                                                           {"roles", QJsonArray{"ROLE_ADMIN"}},
+                                                           {"permissions", QJsonArray()}});
+    Router *r = router();
+    r->navigate(path);
+    if (!QTest::qWaitFor([r, &path] { return r->initialLoadDone() && r->path() == path; })) {
+        qWarning("the router did not reach %s", qPrintable(path));
+        return false;
+    }
+    // What the navigation queued (its followers' deferred steps) has run.
+    QCoreApplication::sendPostedEvents();
+    return true;
 }

@@ -49,6 +49,10 @@ class LoadFixture
     }
     /// The appearance record as saved in the local store, empty when none was saved.
     QJsonObject savedAppearance() const;
+    /// An administrator signed in, as after a sign-in (a token and the cached user record, so the
+    /// start asks the service for nothing), and the first navigation gone to @p path. False, with a
+    /// warning, when the router did not get there.
+    bool signInAt(const QString &path);
 
   private:
     QTemporaryDir m_dir;

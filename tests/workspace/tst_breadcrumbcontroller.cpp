@@ -6,11 +6,9 @@
 #include "loadfixture.h"
 #include "router.h"
 #include "routesliststore.h"
-#include "sessionstore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
 #include <memory>
@@ -88,17 +86,7 @@ class TestBreadcrumbController : public QObject
     void init()
     {
         load = std::make_unique<LoadFixture>(QStringLiteral("http://127.0.0.1:9"));
-        load->session()->setToken("tok");
-        load->session()->set("userInfo", QJsonObject{{"userId", 1},
-                                                     {"username", "值班员"},
-                                                     {"photo", ""},
-                                                     {"time", 1.0},
-                                                     {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                     {"permissions", QJsonArray()}});
-        router()->navigate(QStringLiteral("/home"));
-        QTRY_VERIFY(router()->initialLoadDone());
-        QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(load->signInAt(QStringLiteral("/home")));
         load->stores()->routesList()->setRoutesList(menuTree());
         QVERIFY(theme()->isBreadcrumb());
         crumbs = std::make_unique<BreadcrumbController>(load->inputsFor<BreadcrumbController>());

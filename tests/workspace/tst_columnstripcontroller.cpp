@@ -7,13 +7,10 @@
 #include "loadfixture.h"
 #include "router.h"
 #include "routesliststore.h"
-#include "sessionstore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
 #include "workspacebus.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -111,17 +108,7 @@ class TestColumnStripController : public QObject
     void init()
     {
         load = std::make_unique<LoadFixture>(QStringLiteral("http://127.0.0.1:9"));
-        load->session()->setToken("tok");
-        load->session()->set("userInfo", QJsonObject{{"userId", 1},
-                                                     {"username", "值班员"},
-                                                     {"photo", ""},
-                                                     {"time", 1.0},
-                                                     {"roles", QJsonArray{"ROLE_ADMIN"}},
-                                                     {"permissions", QJsonArray()}});
-        router()->navigate(QStringLiteral("/home"));
-        QTRY_VERIFY(router()->initialLoadDone());
-        QTRY_COMPARE(router()->path(), QStringLiteral("/home"));
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(load->signInAt(QStringLiteral("/home")));
         flags()->setRoutesList(menuTree());
 
         published.clear();
