@@ -11,8 +11,8 @@ Rectangle {
 
     property string arrangement: "defaults"
     readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
-    readonly property bool split: WorkspaceRules.classicSplit(arrangement, theme.isClassicSplitMenu)
-    property var menuList: []
+    readonly property bool split: controller.split
+    readonly property var menuList: controller.menuList
 
     height: 70
     color: Core.Palette.topBar
@@ -22,26 +22,13 @@ Rectangle {
         colour: bar.theme.topBar
     }
 
-    function build() {
-        const visible = WorkspaceRules.visibleTree(Core.Stores.routesList.routesList);
-        if (split) {
-            menuList = WorkspaceRules.topLevelOnly(visible);
-            // After the whole arrangement is up, so the aside already listens.
-            Qt.callLater(() => Core.WorkspaceBus.publish("setSendClassicChildren",
-                                                   WorkspaceRules.menuGroup(Core.Router.path, visible)));
-        } else {
-            menuList = visible;
-        }
-    }
-    Component.onCompleted: build()
-    onSplitChanged: build()
-    Connections {
-        target: Core.Stores.routesList
-        function onRoutesListChanged() { bar.build() }
-    }
-    BusSubscription {
-        event: "getBreadcrumbIndexSetFilterRoutes"
-        onArrived: bar.build()
+    TopBarController {
+        id: controller
+        objectName: "topBarController"
+        router: Core.App.router
+        stores: Core.App.stores
+        bus: Core.App.bus
+        arrangement: bar.arrangement
     }
 
     Rectangle {

@@ -6,8 +6,8 @@ import Mattress.Workspace
 import Mattress.Kit
 
 // The horizontal menu: 50 px items in a strip that scrolls sideways (also with the wheel); an entry
-// with children opens its submenu below it. In classic split mode every navigation publishes the
-// new path's menu group for the aside.
+// with children opens its submenu below it. The active entry, what a chosen entry does and, in
+// classic split mode, the group the aside is told after a navigation belong to the controller.
 Item {
     id: hmenu
     objectName: "navMenuHorizontal"
@@ -15,15 +15,9 @@ Item {
     property var menuList: []
     property string arrangement: "transverse"
     property bool split: false
-    readonly property string active: WorkspaceRules.activeEntry(Core.Router.currentRoute, arrangement === "classic")
+    readonly property string active: controller.active
 
-    function choose(entry) {
-        const meta = entry.meta || {};
-        if (meta.link && String(meta.link).length > 0 && !meta.isIframe)
-            WorkspaceRules.handleOpenLink(entry);
-        else
-            Core.Router.navigate(entry.path);
-    }
+    function choose(entry) { controller.choose(entry) }
     function scrollToActive() {
         for (let i = 0; i < items.count; ++i) {
             const it = items.itemAt(i);
@@ -36,14 +30,15 @@ Item {
     // Qt 6.4's qmllint takes Qt.callLater for a property, not a method.
     Component.onCompleted: Qt.callLater(scrollToActive) // qmllint disable type
 
-    Connections {
-        target: Core.Router
-        function onNavigated() {
-            if (hmenu.split)
-                Core.WorkspaceBus.publish("setSendClassicChildren",
-                                     WorkspaceRules.menuGroup(Core.Router.path,
-                                                              WorkspaceRules.visibleTree(Core.Stores.routesList.routesList)));
-        }
+    HorizontalMenuController {
+        id: controller
+        objectName: "horizontalMenuController"
+        router: Core.App.router
+        stores: Core.App.stores
+        bus: Core.App.bus
+        arrangement: hmenu.arrangement
+        split: hmenu.split
+        onLinkChosen: (entry) => WorkspaceRules.handleOpenLink(entry)
     }
 
     Flickable {
