@@ -25,11 +25,6 @@ AsideController::AsideController(const Inputs &inputs, QObject *parent) : QObjec
     componentComplete();
 }
 
-AsideController::~AsideController()
-{
-    unsubscribe();
-}
-
 StoreContainer *AsideController::stores() const
 {
     return m_stores;
@@ -51,7 +46,7 @@ void AsideController::setStores(StoreContainer *stores)
     m_stores = stores;
     if (m_stores) {
         connect(m_stores->themeConfig(), &ThemeConfigStore::themeConfigChanged, this,
-                &AsideController::shapeMayHaveChanged);
+                &AsideController::appearanceChanged);
         connect(m_stores->routesList(), &RoutesListStore::routesListChanged, this, [this] {
             if (m_source == Source::Tree)
                 rebuildMenu(true);
@@ -59,6 +54,7 @@ void AsideController::setStores(StoreContainer *stores)
     }
     emit inputsChanged();
     shapeMayHaveChanged();
+    // The menu's source too: the record's split may differ from the last one's.
     rebuildMenu(false);
 }
 
@@ -168,6 +164,11 @@ void AsideController::shapeMayHaveChanged()
         m_shape = shape;
         emit shapeChanged();
     }
+}
+
+void AsideController::appearanceChanged()
+{
+    shapeMayHaveChanged();
     if (source() != m_source)
         rebuildMenu(true);
 }

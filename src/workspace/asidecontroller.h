@@ -55,7 +55,6 @@ class AsideController : public QObject, public QQmlParserStatus
 
     explicit AsideController(QObject *parent = nullptr);
     explicit AsideController(const Inputs &inputs, QObject *parent = nullptr);
-    ~AsideController() override;
 
     StoreContainer *stores() const;
     void setStores(StoreContainer *stores);
@@ -103,8 +102,10 @@ class AsideController : public QObject, public QQmlParserStatus
     bool slidIn() const { return overlay() && collapsed(); }
     /// The menu again from its source; told when it differs or when @p always.
     void rebuildMenu(bool always);
-    /// What changed the shape may have changed the slide-in state and the menu's source.
+    /// What changed the shape may have changed the slide-in state.
     void shapeMayHaveChanged();
+    /// The appearance record changed: the shape, and with the split switched the menu's source.
+    void appearanceChanged();
     void subscribe();
     void unsubscribe();
     void setMaskOpen(bool open);

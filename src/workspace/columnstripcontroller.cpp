@@ -25,12 +25,6 @@ ColumnStripController::ColumnStripController(const Inputs &inputs, QObject *pare
     setBus(inputs.bus);
 }
 
-ColumnStripController::~ColumnStripController()
-{
-    if (m_bus && m_restoreSubscription)
-        m_bus->unsubscribe(m_restoreSubscription);
-}
-
 Router *ColumnStripController::router() const
 {
     return m_router;

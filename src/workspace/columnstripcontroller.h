@@ -60,7 +60,6 @@ class ColumnStripController : public QObject, public QQmlParserStatus
 
     explicit ColumnStripController(QObject *parent = nullptr);
     explicit ColumnStripController(const Inputs &inputs, QObject *parent = nullptr);
-    ~ColumnStripController() override;
 
     Router *router() const;
     void setRouter(Router *router);

@@ -20,11 +20,6 @@ TopBarController::TopBarController(const Inputs &inputs, const QString &arrangem
     componentComplete();
 }
 
-TopBarController::~TopBarController()
-{
-    unsubscribe();
-}
-
 Router *TopBarController::router() const
 {
     return m_router;

@@ -44,7 +44,6 @@ class TopBarController : public QObject, public QQmlParserStatus
     explicit TopBarController(QObject *parent = nullptr);
     /// Made from C++ it is complete at once: the menu is built and the bus heard.
     explicit TopBarController(const Inputs &inputs, const QString &arrangement, QObject *parent = nullptr);
-    ~TopBarController() override;
 
     Router *router() const;
     void setRouter(Router *router);
