@@ -41,9 +41,12 @@ Q_MOC_INCLUDE("desktopattention.h")
  * makes the parts and connects them; the context only holds them, and tears them down in the order
  * they were made. Process-lifetime storages are borrowed, not owned.
  *
- * QML reaches the parts through singletons whose create() functions only hand out these members;
- * controllers get the parts they work with as properties set by their page, or as constructor
- * arguments in C++, so a test can build one from plain stores.
+ * QML reaches the parts through the singleton `App` (and the few services every view uses, such as
+ * the palette and the notifier, through singletons that hand out these members). Only a view at
+ * the top of a tree (the root, a route's page, a feature's view loaded by file name) reads `App`;
+ * the views inside it are handed the parts they use as required properties. Controllers get the
+ * parts they work with as properties set by their view, or as constructor arguments in C++, so a
+ * test can build one from plain stores.
  */
 class AppContext : public QObject
 {

@@ -1,8 +1,7 @@
 #include "bussubscription.h"
 
+#include "appcontext.h"
 #include "workspacebus.h"
-
-#include <QQmlEngine>
 
 BusSubscription::BusSubscription(QObject *parent) : QObject(parent) {}
 
@@ -41,10 +40,8 @@ void BusSubscription::setReplayLast(bool replay)
 void BusSubscription::componentComplete()
 {
     m_complete = true;
-    if (!m_bus) {
-        if (QQmlEngine *engine = qmlEngine(this))
-            m_bus = WorkspaceBus::create(engine, engine);
-    }
+    if (!m_bus)
+        m_bus = AppContext::forObject(this, &AppContext::bus);
     resubscribe();
 }
 

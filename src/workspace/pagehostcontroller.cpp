@@ -1,5 +1,6 @@
 #include "pagehostcontroller.h"
 
+#include "appcontext.h"
 #include "assets.h"
 #include "framerules.h"
 #include "keepalivenamesstore.h"
@@ -108,10 +109,8 @@ void PageHostController::setContainer(QQuickItem *container)
 
 void PageHostController::start()
 {
-    if (!m_bus) {
-        if (QQmlEngine *engine = qmlEngine(this))
-            setBus(WorkspaceBus::create(engine, engine));
-    }
+    if (!m_bus)
+        setBus(AppContext::forObject(this, &AppContext::bus));
     m_started = true;
     setKeepAliveNameList(m_keepAlive ? m_keepAlive->keepAliveNames() : QStringList());
     followRouter();

@@ -135,7 +135,7 @@ class TestRouter : public QObject
     void progressBarFollowsTheNavigation();
     void documentTitleFollowsGlobalTitle();
     void navigationByName();
-    void qmlSingletonNavigates();
+    void qmlNavigatesThroughTheLoadsRouter();
 };
 
 void TestRouter::flattenRouteTree()
@@ -678,7 +678,7 @@ void TestRouter::navigationByName()
              QStringLiteral("/system/device"));
 }
 
-void TestRouter::qmlSingletonNavigates()
+void TestRouter::qmlNavigatesThroughTheLoadsRouter()
 {
     volatile auto registration = &qml_register_types_Mattress_Core;
     Q_UNUSED(registration);
@@ -691,11 +691,11 @@ void TestRouter::qmlSingletonNavigates()
         import QtQml
         import Mattress.Core
         QtObject {
-            property QtObject router: Router
-            property string page: Router.component
-            property string title: Router.documentTitle
-            function go() { Router.navigate("/updatePwd", { uid: 9 }) }
-            function tagTitle() { return Router.setTagsViewNameI18n(Router.currentRoute) }
+            property QtObject router: App.router
+            property string page: App.router.component
+            property string title: App.router.documentTitle
+            function go() { App.router.navigate("/updatePwd", { uid: 9 }) }
+            function tagTitle() { return App.router.setTagsViewNameI18n(App.router.currentRoute) }
         })",
                       QUrl(QStringLiteral("qrc:/router.qml")));
     std::unique_ptr<QObject> object(component.create());

@@ -775,7 +775,7 @@ void TestThemeConfig::partsOfALoad()
             property color accent: Core.Palette.primary
             property color tint: Core.Palette.primaryLight3
             property int controlHeight: Core.Palette.controlHeight
-            property string title: Stores.themeConfig.globalTitle
+            property string title: App.stores.themeConfig.globalTitle
         }
     )",
                       QUrl());

@@ -1,7 +1,6 @@
 #include "router.h"
 
 #include "accountservice.h"
-#include "appcontext.h"
 #include "loadingscreen.h"
 #include "navigationprogress.h"
 #include "routerpaths.h"
@@ -9,8 +8,6 @@
 #include "sessionstore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
-
-#include <QJSEngine>
 
 Q_LOGGING_CATEGORY(lcNav, "mattress.nav", QtInfoMsg)
 
@@ -34,11 +31,6 @@ Router::Router(SessionStore *session, StoreContainer *stores, AccountService *ac
 }
 
 Router::~Router() = default;
-
-Router *Router::create(QQmlEngine *, QJSEngine *engine)
-{
-    return AppContext::handOut(engine, &AppContext::router);
-}
 
 QString Router::component() const
 {

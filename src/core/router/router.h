@@ -16,8 +16,6 @@ class LoadingScreen;
 class NavigationProgress;
 class SessionStore;
 class StoreContainer;
-class QQmlEngine;
-class QJSEngine;
 template <typename T> class QPromise;
 
 /**
@@ -31,7 +29,7 @@ class Router : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("A load's router: views are handed App.router.")
     Q_PROPERTY(QString path READ path NOTIFY currentRouteChanged)
     /// Path plus the percent-encoded query, e.g. "/login?params=%7B%7D&redirect=%2F".
     Q_PROPERTY(QString fullPath READ fullPath NOTIFY currentRouteChanged)
@@ -70,7 +68,6 @@ class Router : public QObject
            QObject *parent = nullptr);
     ~Router() override;
     /// The router of the interface load that owns @p engine.
-    static Router *create(QQmlEngine *, QJSEngine *engine);
 
     /// @brief A route resolved from a location: the matched chain plus the location's parts.
     struct Resolved

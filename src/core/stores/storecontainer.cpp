@@ -1,6 +1,5 @@
 #include "storecontainer.h"
 
-#include "appcontext.h"
 #include "keepalivenamesstore.h"
 #include "routesliststore.h"
 #include "systeminfostore.h"
@@ -54,9 +53,4 @@ KeepAliveNamesStore *StoreContainer::keepAliveNames()
     if (!m_keepAliveNames)
         m_keepAliveNames = new KeepAliveNamesStore(this);
     return m_keepAliveNames;
-}
-
-StoreContainer *StoreContainer::create(QQmlEngine *, QJSEngine *engine)
-{
-    return AppContext::handOut(engine, &AppContext::stores);
 }

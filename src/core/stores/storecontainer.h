@@ -13,8 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class CredentialStore;
-class QQmlEngine;
-class QJSEngine;
 
 /**
  * @brief The named shared state records of one interface load; each store is created on first use
@@ -24,7 +22,7 @@ class StoreContainer : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Stores)
-    QML_SINGLETON
+    QML_UNCREATABLE("A load's stores: views are handed App.stores.")
     Q_PROPERTY(SystemInfoStore *useSystemInfoStore READ systemInfo CONSTANT)
     Q_PROPERTY(UserInfoStore *userInfo READ userInfo CONSTANT)
     Q_PROPERTY(ThemeConfigStore *themeConfig READ themeConfig CONSTANT)
@@ -36,9 +34,6 @@ class StoreContainer : public QObject
   public:
     StoreContainer(LocalStore *local, SessionStore *session, CredentialStore *credentials,
                    QObject *parent = nullptr);
-
-    /// The container of the interface load that owns @p engine.
-    static StoreContainer *create(QQmlEngine *, QJSEngine *engine);
 
     LocalStore *local() const { return m_local; }
     SessionStore *session() const { return m_session; }

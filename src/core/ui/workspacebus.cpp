@@ -1,21 +1,11 @@
 #include "workspacebus.h"
 
-#include "appcontext.h"
-
-#include <QJSEngine>
-#include <QQmlEngine>
-
 WorkspaceBus::WorkspaceBus(QObject *parent) : QObject(parent) {}
 
 WorkspaceBus::~WorkspaceBus()
 {
     for (const auto &s : std::as_const(m_subscriptions))
         s->active = false;
-}
-
-WorkspaceBus *WorkspaceBus::create(QQmlEngine *, QJSEngine *engine)
-{
-    return AppContext::handOut(engine, &AppContext::bus);
 }
 
 quint64 WorkspaceBus::subscribe(const QString &event, Handler handler, QObject *owner)

@@ -11,11 +11,8 @@
 #include <memory>
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-
 /**
- * @brief The workspace event bus of one interface load (QML singleton `WorkspaceBus`): named events
+ * @brief The workspace event bus of one interface load (`App.bus` in QML): named events
  * with at most one payload, delivered at once to the current subscribers of that name in the order
  * in which they subscribed. Nothing is queued or replayed: an event nobody listens to is lost.
  *
@@ -26,17 +23,12 @@ class WorkspaceBus : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("A load's bus: views are handed App.bus.")
   public:
     using Handler = std::function<void(const QVariant &payload)>;
 
-    // Deliberately not default-constructible: Qt 6.4 builds a QML singleton with its default
-    // constructor in preference to create(), which would give QML a second, unrelated bus.
     explicit WorkspaceBus(QObject *parent);
     ~WorkspaceBus() override;
-
-    /// The bus of the interface load that owns @p engine (made on first use, owned by that load).
-    static WorkspaceBus *create(QQmlEngine *, QJSEngine *engine);
 
     /// Adds @p handler for @p event behind the existing ones; @p owner (optional) ends the subscription
     /// when it is destroyed. Returns the subscription's id (never 0).

@@ -10,7 +10,7 @@ import Mattress.Kit
 Item {
     id: root
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.App.stores.themeConfig
     // The page outlet is hidden while the lock screen is on and its countdown has run out.
     readonly property bool locked: theme.isLockScreen && theme.lockScreenTime <= 1
     readonly property string componentSize: theme.componentSize()
@@ -30,8 +30,8 @@ Item {
         objectName: "pageOutlet"
         anchors.fill: parent
         visible: !root.locked
-        source: Core.Router.component === "" ? ""
-              : (root.viewUrl(Core.Router.component) || root.viewUrl("PlaceholderPage.qml"))
+        source: Core.App.router.component === "" ? ""
+              : (root.viewUrl(Core.App.router.component) || root.viewUrl("PlaceholderPage.qml"))
     }
 
     // The settings drawer is built once at start; it shows itself while the record's isDrawer is on.
@@ -76,7 +76,7 @@ Item {
         anchors.fill: parent
         z: 750
         // Made only while a tag is full-screen: it is not needed for the first frame.
-        active: !root.theme.isLockScreen && Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+        active: !root.theme.isLockScreen && Core.App.stores.tagsViewRoutes.isTagsViewCurrenFull
         source: active ? root.viewUrl("LayoutCloseFull.qml") : ""
     }
 
@@ -121,6 +121,6 @@ Item {
         anchors.right: parent.right
         z: 1000
         asynchronous: true
-        sourceComponent: Component { NavProgressBar {} }
+        sourceComponent: Component { NavProgressBar { router: Core.App.router } }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Mattress.Core
 import Mattress.Core as Core
 import Mattress.Kit
 
@@ -8,12 +7,13 @@ import Mattress.Kit
 Item {
     id: root
 
-    readonly property real progress: Math.max(0, Math.min(1, Router.progress))
+    required property Core.Router router
+    readonly property real progress: Math.max(0, Math.min(1, router.progress))
 
     height: 2
     anchors.top: parent ? parent.top : undefined
     enabled: false
-    opacity: Router.progressVisible ? 1 : 0
+    opacity: router.progressVisible ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 400 } }
     Accessible.role: Accessible.ProgressBar

@@ -106,7 +106,7 @@ Item {
             KitLabel {
                 id: title
                 anchors.centerIn: parent
-                text: Stores.themeConfig.globalTitle
+                text: App.stores.themeConfig.globalTitle
                 font.pixelSize: Core.FontSize.cardTitle
                 font.letterSpacing: 3
                 color: Core.Palette.textPrimary

@@ -187,7 +187,7 @@ Item {
     AlarmNotificationStack {
         model: controller.notifications
         unacknowledged: controller.unacknowledged
-        locked: Core.Stores.themeConfig.isLockScreen && Core.Stores.themeConfig.lockScreenTime <= 1
+        locked: App.stores.themeConfig.isLockScreen && App.stores.themeConfig.lockScreenTime <= 1
         // Locked, the list is shown in the alarm modal, the one dialog drawn above the lock.
         onUnacknowledgedClicked: locked ? controller.showUnacknowledgedInModal() : unacknowledgedDialog.open()
     }

@@ -17,7 +17,7 @@ Item {
     id: root
     objectName: "layoutSettingsDrawer"
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: App.stores.themeConfig
     // The rows edit fields by name, so they read the record as a map.
     readonly property var record: theme.themeConfig
     readonly property bool shown: theme.isDrawer
@@ -56,7 +56,7 @@ Item {
     }
     Connections {
         target: settings
-        function onPublished(event) { WorkspaceBus.publish(event) }
+        function onPublished(event) { App.bus.publish(event) }
     }
     // The start-up work, a moment after the window is built.
     Timer {

@@ -9,7 +9,7 @@ Canvas {
     id: root
     objectName: "watermark"
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.App.stores.themeConfig
     readonly property bool on: theme.isWartermark
     readonly property string watermarkText: theme.wartermarkText
 

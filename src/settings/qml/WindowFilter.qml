@@ -19,7 +19,7 @@ Item {
     id: filter
     objectName: "windowFilter"
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.App.stores.themeConfig
     /// 0 none, 1 grey, 2 inverted to 80 %. A record with both on (only an old one can be) shows the
     /// inverted one, as applying both in turn at start would.
     readonly property int mode: theme.isInvert ? 2

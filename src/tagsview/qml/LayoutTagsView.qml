@@ -10,7 +10,7 @@ Rectangle {
     id: bar
     objectName: "layoutTagsViewBar"
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.App.stores.themeConfig
     readonly property string tagsStyle: {
         const s = theme.tagsStyle;
         return s === "tags-style-one" || s === "tags-style-four" ? s : "tags-style-five";

@@ -94,7 +94,7 @@ Item {
             objectName: "settingsCell"
             hint: UserAreaTexts.layoutSettings
             icon: "ele-Setting"
-            onActivated: WorkspaceBus.publish("openSetingsDrawer")
+            onActivated: App.bus.publish("openSetingsDrawer")
         }
         AreaCell {
             objectName: "fullScreenCell"

@@ -21,10 +21,10 @@ Item {
     function act() {
         if (noPower) {
             // A new sign-in: nothing of this session stays, the reload shows the login screen.
-            Core.Stores.session.clear();
+            Core.App.stores.session.clear();
             Core.App.reload();
         } else {
-            Core.Router.navigate("/");
+            Core.App.router.navigate("/");
         }
     }
 

@@ -10,10 +10,13 @@ Item {
     id: aside
     objectName: "layoutAside"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property string arrangement: "defaults"
     property Item frameRoot: null
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: stores.themeConfig
     /// The window width as this aside last heard it (taken when it opens, then from the bus).
     readonly property int clientWidth: controller.clientWidth
     readonly property bool overlay: controller.overlay
@@ -28,8 +31,8 @@ Item {
     AsideController {
         id: controller
         objectName: "asideController"
-        stores: Core.App.stores
-        bus: Core.App.bus
+        stores: aside.stores
+        bus: aside.bus
         arrangement: aside.arrangement
         clientWidth: aside.Window.window ? aside.Window.window.width : 800
     }
@@ -82,6 +85,7 @@ Item {
 
         LayoutLogo {
             id: logo
+            theme: aside.theme
             visible: aside.theme.isShowLogo && (aside.arrangement === "defaults" || aside.arrangement === "columns")
             width: parent.width
             arrangement: aside.arrangement
@@ -98,6 +102,8 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             NavMenuVertical {
                 id: menu
+                router: aside.router
+                stores: aside.stores
                 width: menuScroll.width
                 menuList: controller.menuList
                 folded: controller.folded

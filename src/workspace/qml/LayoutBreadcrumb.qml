@@ -12,7 +12,9 @@ Item {
     id: crumbsBar
     objectName: "layoutBreadcrumb"
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    required property Core.Router router
+    required property Core.Stores stores
+    readonly property Core.ThemeConfigStore theme: stores.themeConfig
     readonly property bool wide: (Window.window ? Window.window.width : 1280) > 768
     readonly property var crumbs: controller.crumbs
 
@@ -21,8 +23,8 @@ Item {
     BreadcrumbController {
         id: controller
         objectName: "breadcrumbController"
-        router: Core.App.router
-        stores: Core.App.stores
+        router: crumbsBar.router
+        stores: crumbsBar.stores
     }
 
     T.AbstractButton {

@@ -9,8 +9,11 @@ Rectangle {
     id: bar
     objectName: "layoutBreadcrumbIndex"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property string arrangement: "defaults"
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: stores.themeConfig
     readonly property bool split: controller.split
     readonly property var menuList: controller.menuList
 
@@ -25,9 +28,9 @@ Rectangle {
     TopBarController {
         id: controller
         objectName: "topBarController"
-        router: Core.App.router
-        stores: Core.App.stores
-        bus: Core.App.bus
+        router: bar.router
+        stores: bar.stores
+        bus: bar.bus
         arrangement: bar.arrangement
     }
 
@@ -45,18 +48,24 @@ Rectangle {
 
         LayoutLogo {
             id: logo
+            theme: bar.theme
             visible: (bar.arrangement === "classic" || bar.arrangement === "transverse") && bar.theme.isShowLogo
             arrangement: bar.arrangement
             clientWidth: bar.Window.window ? bar.Window.window.width : 1280
         }
         LayoutBreadcrumb {
             id: crumbs
+            router: bar.router
+            stores: bar.stores
             visible: WorkspaceRules.breadcrumbShown(bar.arrangement, bar.theme.isBreadcrumb)
             height: row.height
             width: visible ? (menu.visible ? implicitWidth : row.width - (logo.visible ? logo.width : 0) - user.width) : 0
         }
         NavMenuHorizontal {
             id: menu
+            router: bar.router
+            stores: bar.stores
+            bus: bar.bus
             visible: WorkspaceRules.horizontalMenuShown(bar.arrangement, bar.theme.isClassicSplitMenu)
             height: row.height
             width: visible ? Math.max(0, row.width - (logo.visible ? logo.width : 0) - (crumbs.visible ? crumbs.width : 0) - user.width - 30) : 0
@@ -91,7 +100,7 @@ Rectangle {
             Connections {
                 target: user.item
                 ignoreUnknownSignals: true
-                function onSettingsRequested() { Core.WorkspaceBus.publish("openSetingsDrawer") }
+                function onSettingsRequested() { bar.bus.publish("openSetingsDrawer") }
             }
         }
     }

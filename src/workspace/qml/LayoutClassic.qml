@@ -6,11 +6,17 @@ Item {
     id: arrangement
     objectName: "layoutClassic"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property Item frameRoot: null
-    readonly property bool full: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+    readonly property bool full: stores.tagsViewRoutes.isTagsViewCurrenFull
 
     LayoutHeader {
         id: header
+        router: arrangement.router
+        stores: arrangement.stores
+        bus: arrangement.bus
         width: parent.width
         arrangement: "classic"
         frameRoot: arrangement.frameRoot
@@ -25,6 +31,9 @@ Item {
 
         LayoutAside {
             id: aside
+            router: arrangement.router
+            stores: arrangement.stores
+            bus: arrangement.bus
             arrangement: "classic"
             frameRoot: arrangement.frameRoot
             height: parent.height
@@ -36,12 +45,14 @@ Item {
             objectName: "layoutTagsView"
             x: main.x
             width: main.width
-            active: Core.Stores.themeConfig.isTagsview && Core.Assets.has("LayoutTagsView.qml")
+            active: arrangement.stores.themeConfig.isTagsview && Core.Assets.has("LayoutTagsView.qml")
             visible: !arrangement.full
             source: active ? Core.Assets.url("LayoutTagsView.qml") : ""
         }
         LayoutMain {
             id: main
+            router: arrangement.router
+            stores: arrangement.stores
             x: arrangement.full ? 0 : aside.flowWidth
             y: tags.item && tags.visible ? (tags.item as Item).height : 0
             width: parent.width - x
@@ -52,5 +63,5 @@ Item {
         }
     }
 
-    ScrollReset { scrollAreas: [main.scrollArea] }
+    ScrollReset { router: arrangement.router; scrollAreas: [main.scrollArea] }
 }

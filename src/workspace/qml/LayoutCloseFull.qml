@@ -9,7 +9,7 @@ import Mattress.Kit
 Item {
     id: layer
     objectName: "layoutCloseFull"
-    readonly property bool shown: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+    readonly property bool shown: Core.App.stores.tagsViewRoutes.isTagsViewCurrenFull
 
     T.AbstractButton {
         id: button
@@ -24,7 +24,7 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: WorkspaceTexts.closeFullScreen
         Keys.onReturnPressed: clicked()
-        onClicked: Core.Stores.tagsViewRoutes.setCurrenFullscreen(false)
+        onClicked: Core.App.stores.tagsViewRoutes.setCurrenFullscreen(false)
         KitToolTip {
             // Below the button: it sits on the window's top edge.
             y: parent.height + 6

@@ -7,16 +7,25 @@ Item {
     id: arrangement
     objectName: "layoutColumns"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property Item frameRoot: null
-    readonly property bool full: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+    readonly property bool full: stores.tagsViewRoutes.isTagsViewCurrenFull
 
     LayoutColumnsAside {
         id: strip
+        router: arrangement.router
+        stores: arrangement.stores
+        bus: arrangement.bus
         height: parent.height
     }
 
     LayoutAside {
         id: aside
+        router: arrangement.router
+        stores: arrangement.stores
+        bus: arrangement.bus
         x: strip.width
         arrangement: "columns"
         frameRoot: arrangement.frameRoot
@@ -40,6 +49,9 @@ Item {
             id: column
             width: outer.width
             LayoutHeader {
+                router: arrangement.router
+                stores: arrangement.stores
+                bus: arrangement.bus
                 width: parent.width
                 arrangement: "columns"
                 frameRoot: arrangement.frameRoot
@@ -47,6 +59,8 @@ Item {
             }
             LayoutMain {
                 id: main
+                router: arrangement.router
+                stores: arrangement.stores
                 width: parent.width
                 arrangement: "columns"
                 frameHeight: arrangement.height
@@ -55,5 +69,5 @@ Item {
         }
     }
 
-    ScrollReset { scrollAreas: [outer, main.scrollArea] }
+    ScrollReset { router: arrangement.router; scrollAreas: [outer, main.scrollArea] }
 }

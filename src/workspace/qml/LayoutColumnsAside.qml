@@ -12,7 +12,10 @@ Rectangle {
     id: strip
     objectName: "layoutColumnsAside"
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
+    readonly property Core.ThemeConfigStore theme: stores.themeConfig
     readonly property bool round: theme.columnsAsideStyle !== "columns-card"
     readonly property string arrangementStyle: theme.columnsAsideLayout
     readonly property int markerOffset: round ? 3 : 0
@@ -28,9 +31,9 @@ Rectangle {
     ColumnStripController {
         id: controller
         objectName: "columnStripController"
-        router: Core.App.router
-        stores: Core.App.stores
-        bus: Core.App.bus
+        router: strip.router
+        stores: strip.stores
+        bus: strip.bus
         onLinkChosen: (entry) => WorkspaceRules.handleOpenLink(entry)
     }
     HoverHandler {

@@ -6,11 +6,17 @@ Item {
     id: arrangement
     objectName: "layoutDefaults"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property Item frameRoot: null
-    readonly property bool full: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+    readonly property bool full: stores.tagsViewRoutes.isTagsViewCurrenFull
 
     LayoutAside {
         id: aside
+        router: arrangement.router
+        stores: arrangement.stores
+        bus: arrangement.bus
         arrangement: "defaults"
         frameRoot: arrangement.frameRoot
         height: parent.height
@@ -33,6 +39,9 @@ Item {
             id: column
             width: outer.width
             LayoutHeader {
+                router: arrangement.router
+                stores: arrangement.stores
+                bus: arrangement.bus
                 width: parent.width
                 arrangement: "defaults"
                 frameRoot: arrangement.frameRoot
@@ -40,6 +49,8 @@ Item {
             }
             LayoutMain {
                 id: main
+                router: arrangement.router
+                stores: arrangement.stores
                 width: parent.width
                 arrangement: "defaults"
                 frameHeight: arrangement.height
@@ -48,6 +59,6 @@ Item {
         }
     }
 
-    ScrollReset { scrollAreas: [outer, main.scrollArea] }
+    ScrollReset { router: arrangement.router; scrollAreas: [outer, main.scrollArea] }
     Component.onCompleted: Core.LoadingScreen.done(600)
 }

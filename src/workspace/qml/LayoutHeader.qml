@@ -7,12 +7,18 @@ Column {
     id: header
     objectName: "layoutHeader"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property string arrangement: "defaults"
     property Item frameRoot: null
-    readonly property bool tagsShown: arrangement !== "classic" && Core.Stores.themeConfig.isTagsview
+    readonly property bool tagsShown: arrangement !== "classic" && stores.themeConfig.isTagsview
                                       && Core.Assets.has("LayoutTagsView.qml")
 
     LayoutBreadcrumbIndex {
+        router: header.router
+        stores: header.stores
+        bus: header.bus
         width: header.width
         arrangement: header.arrangement
     }

@@ -11,7 +11,7 @@ Rectangle {
 
     property string arrangement: "defaults"
     property int clientWidth: 1280
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    required property Core.ThemeConfigStore theme
     readonly property bool full: WorkspaceRules.fullLogo(theme.isCollapse, arrangement, clientWidth)
 
     width: full ? 220 : (parent ? parent.width : 64)

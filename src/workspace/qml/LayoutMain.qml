@@ -10,6 +10,8 @@ Item {
     id: main
     objectName: "layoutMain"
 
+    required property Core.Router router
+    required property Core.Stores stores
     property string arrangement: "defaults"
     /// The frame's height, which the header and tags bar share with this area.
     property real frameHeight: 600
@@ -19,9 +21,9 @@ Item {
     /// "transverse" always; elsewhere with `isFixedHeader`).
     property bool fixedHeight: false
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: stores.themeConfig
     readonly property bool fixedHeader: theme.isFixedHeader
-    readonly property int offset: WorkspaceRules.contentOffset(Core.Stores.tagsViewRoutes.isTagsViewCurrenFull,
+    readonly property int offset: WorkspaceRules.contentOffset(stores.tagsViewRoutes.isTagsViewCurrenFull,
                                                                theme.isTagsview, arrangement)
     readonly property real minimumHeight: Math.max(0, frameHeight - offset)
     readonly property bool scrollsItself: fixedHeight || fixedHeader
@@ -60,6 +62,8 @@ Item {
             width: scroll.width
             LayoutParentView {
                 id: host
+                router: main.router
+                stores: main.stores
                 width: parent.width
                 height: Math.max(implicitHeight, main.minimumHeight - (footer.visible ? footer.height : 0))
             }
@@ -67,7 +71,7 @@ Item {
                 id: footer
                 width: parent.width
                 // Qt 6.4's qmllint takes a map's keys for missing properties.
-                visible: main.theme.isFooter && !(Core.Router.meta.isIframe === true) // qmllint disable type
+                visible: main.theme.isFooter && !(main.router.meta.isIframe === true) // qmllint disable type
             }
         }
     }

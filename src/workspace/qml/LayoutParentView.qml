@@ -10,6 +10,8 @@ Item {
     id: host
     objectName: "layoutParentView"
 
+    required property Core.Router router
+    required property Core.Stores stores
     readonly property Item currentPage: controller.current
     readonly property Item leaving: controller.leaving
     readonly property Item entering: controller.entering
@@ -20,10 +22,10 @@ Item {
 
     PageHostController {
         id: controller
-        router: Core.Router
-        keepAlive: Core.Stores.keepALiveNames
-        theme: Core.Stores.themeConfig
-        session: Core.Stores.session
+        router: host.router
+        keepAlive: host.stores.keepALiveNames
+        theme: host.stores.themeConfig
+        session: host.stores.session
         container: pages
         onAboutToSwap: swap.stop()
         onSwapStarted: host.animateSwap()
@@ -31,7 +33,7 @@ Item {
     Component.onCompleted: controller.start()
 
     function animateSwap() {
-        const kind = Core.Stores.themeConfig.animation;
+        const kind = host.stores.themeConfig.animation;
         const shift = kind === "opacitys" ? 0 : 20;
         const sign = kind === "slide-left" ? -1 : 1;
         outX.to = sign * shift;

@@ -6,11 +6,17 @@ Item {
     id: arrangement
     objectName: "layoutTransverse"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property Item frameRoot: null
-    readonly property bool full: Core.Stores.tagsViewRoutes.isTagsViewCurrenFull
+    readonly property bool full: stores.tagsViewRoutes.isTagsViewCurrenFull
 
     LayoutHeader {
         id: header
+        router: arrangement.router
+        stores: arrangement.stores
+        bus: arrangement.bus
         width: parent.width
         arrangement: "transverse"
         frameRoot: arrangement.frameRoot
@@ -18,6 +24,8 @@ Item {
     }
     LayoutMain {
         id: main
+        router: arrangement.router
+        stores: arrangement.stores
         y: header.visible ? header.height : 0
         width: parent.width
         height: parent.height - y
@@ -26,5 +34,5 @@ Item {
         frameHeight: arrangement.height
     }
 
-    ScrollReset { scrollAreas: [main.scrollArea] }
+    ScrollReset { router: arrangement.router; scrollAreas: [main.scrollArea] }
 }

@@ -12,6 +12,9 @@ Item {
     id: hmenu
     objectName: "navMenuHorizontal"
 
+    required property Core.Router router
+    required property Core.Stores stores
+    required property Core.WorkspaceBus bus
     property var menuList: []
     property string arrangement: "transverse"
     property bool split: false
@@ -33,9 +36,9 @@ Item {
     HorizontalMenuController {
         id: controller
         objectName: "horizontalMenuController"
-        router: Core.App.router
-        stores: Core.App.stores
-        bus: Core.App.bus
+        router: hmenu.router
+        stores: hmenu.stores
+        bus: hmenu.bus
         arrangement: hmenu.arrangement
         split: hmenu.split
         onLinkChosen: (entry) => WorkspaceRules.handleOpenLink(entry)

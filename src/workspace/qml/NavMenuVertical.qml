@@ -10,6 +10,8 @@ Column {
     id: navMenu
     objectName: "navMenuVertical"
 
+    required property Core.Router router
+    required property Core.Stores stores
     property var menuList: []
     property bool folded: false
     property int clientWidth: 1280
@@ -26,8 +28,8 @@ Column {
     VerticalMenuController {
         id: controller
         objectName: "verticalMenuController"
-        router: Core.App.router
-        stores: Core.App.stores
+        router: navMenu.router
+        stores: navMenu.stores
         menuList: navMenu.menuList
         clientWidth: navMenu.clientWidth
         onLinkChosen: (entry) => WorkspaceRules.handleOpenLink(entry)

@@ -5,7 +5,7 @@ import Mattress.Core as Core
 Item {
     Loader {
         anchors.fill: parent
-        readonly property string file: Core.Router.matchedComponents.length > 2 ? Core.Router.matchedComponents[2] : ""
+        readonly property string file: Core.App.router.matchedComponents.length > 2 ? Core.App.router.matchedComponents[2] : ""
         source: file !== "" && Core.Assets.has(file) ? Core.Assets.url(file) : ""
     }
 }

@@ -5,6 +5,7 @@ import Mattress.Core as Core
 // scroll its scroll areas back to the top.
 Timer {
     id: reset
+    required property Core.Router router
     property var scrollAreas: []
     interval: 500
     running: true
@@ -18,7 +19,7 @@ Timer {
         }
     }
     readonly property Connections routeWatch: Connections {
-        target: Core.Router
+        target: reset.router
         function onNavigated() { reset.restart() }
     }
 }

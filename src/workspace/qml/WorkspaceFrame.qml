@@ -5,11 +5,14 @@ import Mattress.Workspace
 // The workspace frame (the page of "/"): shows the arrangement that the appearance record's
 // `layout` names (an unknown name counts as "defaults") and, when it opens and on every resize,
 // publishes the layout the window width calls for.
+//
+// The frame is the one place its views take the load's parts from: every piece below gets the
+// router, the stores and the bus as required inputs from its parent.
 Rectangle {
     id: frame
     objectName: "layout"
 
-    readonly property Core.ThemeConfigStore theme: Core.Stores.themeConfig
+    readonly property Core.ThemeConfigStore theme: Core.App.stores.themeConfig
     readonly property string arrangement: WorkspaceRules.normalizeLayout(theme.layout)
     readonly property var arrangements: ({
         "defaults": defaultsArrangement,
@@ -18,10 +21,22 @@ Rectangle {
         "columns": columnsArrangement
     })
 
-    Component { id: defaultsArrangement; LayoutDefaults {} }
-    Component { id: classicArrangement; LayoutClassic {} }
-    Component { id: transverseArrangement; LayoutTransverse {} }
-    Component { id: columnsArrangement; LayoutColumns {} }
+    Component {
+        id: defaultsArrangement
+        LayoutDefaults { router: Core.App.router; stores: Core.App.stores; bus: Core.App.bus }
+    }
+    Component {
+        id: classicArrangement
+        LayoutClassic { router: Core.App.router; stores: Core.App.stores; bus: Core.App.bus }
+    }
+    Component {
+        id: transverseArrangement
+        LayoutTransverse { router: Core.App.router; stores: Core.App.stores; bus: Core.App.bus }
+    }
+    Component {
+        id: columnsArrangement
+        LayoutColumns { router: Core.App.router; stores: Core.App.stores; bus: Core.App.bus }
+    }
 
     color: Core.Palette.pageBackground
 
