@@ -2,6 +2,7 @@
 
 #include "router.h"
 #include "storecontainer.h"
+#include "swapinput.h"
 
 MenuController::MenuController(QObject *parent) : QObject(parent) {}
 
@@ -12,11 +13,8 @@ Router *MenuController::router() const
 
 void MenuController::setRouter(Router *router)
 {
-    if (router == m_router)
+    if (!swapInput(m_router, router, this))
         return;
-    if (m_router)
-        disconnect(m_router, nullptr, this, nullptr);
-    m_router = router;
     if (m_router) {
         connect(m_router, &Router::currentRouteChanged, this, &MenuController::updateActive);
         connect(m_router, &Router::navigated, this, &MenuController::followNavigation);
