@@ -13,7 +13,7 @@ Q_MOC_INCLUDE("storecontainer.h")
 
 /**
  * @brief What the workspace's menus share: the entry marked active for the router's current route,
- * what a chosen entry does, and a turn after every navigation.
+ * what a chosen entry does, and following each navigation.
  *
  * The menus differ in how the active entry follows the route, in which entries hand their link on
  * instead of navigating, and in what a navigation sets off; they say so through the hooks below.
