@@ -5,6 +5,7 @@
 #include "router.h"
 #include "routesliststore.h"
 #include "storecontainer.h"
+#include "swapinput.h"
 #include "themeconfigstore.h"
 
 BreadcrumbController::BreadcrumbController(QObject *parent) : BreadcrumbController(Inputs{}, parent) {}
@@ -22,11 +23,8 @@ Router *BreadcrumbController::router() const
 
 void BreadcrumbController::setRouter(Router *router)
 {
-    if (router == m_router)
+    if (!swapInput(m_router, router, this))
         return;
-    if (m_router)
-        disconnect(m_router, nullptr, this, nullptr);
-    m_router = router;
     if (m_router)
         connect(m_router, &Router::currentRouteChanged, this, &BreadcrumbController::recompute);
     emit inputsChanged();

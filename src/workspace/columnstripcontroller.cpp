@@ -4,6 +4,7 @@
 #include "router.h"
 #include "routesliststore.h"
 #include "storecontainer.h"
+#include "swapinput.h"
 #include "themeconfigstore.h"
 #include "workspacebus.h"
 
@@ -32,11 +33,8 @@ Router *ColumnStripController::router() const
 
 void ColumnStripController::setRouter(Router *router)
 {
-    if (router == m_router)
+    if (!swapInput(m_router, router, this))
         return;
-    if (m_router)
-        disconnect(m_router, nullptr, this, nullptr);
-    m_router = router;
     if (m_router)
         connect(m_router, &Router::navigated, this, &ColumnStripController::followNavigation);
     emit inputsChanged();

@@ -11,44 +11,12 @@ HorizontalMenuController::HorizontalMenuController(QObject *parent)
 {
 }
 
-HorizontalMenuController::HorizontalMenuController(const Inputs &inputs, QObject *parent) : QObject(parent)
+HorizontalMenuController::HorizontalMenuController(const Inputs &inputs, QObject *parent)
+    : MenuController(parent)
 {
     setRouter(inputs.router);
     setStores(inputs.stores);
     setBus(inputs.bus);
-}
-
-Router *HorizontalMenuController::router() const
-{
-    return m_router;
-}
-
-void HorizontalMenuController::setRouter(Router *router)
-{
-    if (router == m_router)
-        return;
-    if (m_router)
-        disconnect(m_router, nullptr, this, nullptr);
-    m_router = router;
-    if (m_router) {
-        connect(m_router, &Router::currentRouteChanged, this, &HorizontalMenuController::updateActive);
-        connect(m_router, &Router::navigated, this, &HorizontalMenuController::followNavigation);
-    }
-    emit inputsChanged();
-    updateActive();
-}
-
-StoreContainer *HorizontalMenuController::stores() const
-{
-    return m_stores;
-}
-
-void HorizontalMenuController::setStores(StoreContainer *stores)
-{
-    if (stores == m_stores)
-        return;
-    m_stores = stores;
-    emit inputsChanged();
 }
 
 WorkspaceBus *HorizontalMenuController::bus() const
@@ -81,31 +49,20 @@ void HorizontalMenuController::setSplit(bool split)
     emit splitChanged();
 }
 
-void HorizontalMenuController::choose(const QVariantMap &entry)
+QString HorizontalMenuController::activeEntryFor(const QVariantMap &route) const
 {
-    if (MenuRules::opensLink(entry)) {
-        emit linkChosen(entry);
-        return;
-    }
-    if (m_router)
-        m_router->navigate(entry.value(QStringLiteral("path")));
+    return MenuRules::activeEntry(route, m_arrangement == QLatin1String("classic"));
 }
 
-void HorizontalMenuController::updateActive()
+bool HorizontalMenuController::handsLinkOn(const QVariantMap &entry) const
 {
-    const QString active =
-        m_router ? MenuRules::activeEntry(m_router->currentRoute(), m_arrangement == QLatin1String("classic"))
-                 : QString();
-    if (active == m_active)
-        return;
-    m_active = active;
-    emit activeChanged();
+    return MenuRules::opensLink(entry);
 }
 
 void HorizontalMenuController::followNavigation()
 {
-    if (!m_split || !m_router || !m_stores || !m_bus)
+    if (!m_split || !router() || !stores() || !m_bus)
         return;
-    const QVariantList visible = MenuRules::visibleTree(m_stores->routesList()->routesList());
-    m_bus->publish(QStringLiteral("setSendClassicChildren"), MenuRules::menuGroup(m_router->path(), visible));
+    const QVariantList visible = MenuRules::visibleTree(stores()->routesList()->routesList());
+    m_bus->publish(QStringLiteral("setSendClassicChildren"), MenuRules::menuGroup(router()->path(), visible));
 }

@@ -6,6 +6,7 @@
 #include "keepalivenamesstore.h"
 #include "router.h"
 #include "sessionstore.h"
+#include "swapinput.h"
 #include "themeconfigstore.h"
 #include "workspacebus.h"
 
@@ -40,11 +41,8 @@ PageHostController::~PageHostController()
 
 void PageHostController::setRouter(Router *router)
 {
-    if (m_router == router)
+    if (!swapInput(m_router, router, this))
         return;
-    if (m_router)
-        disconnect(m_router, nullptr, this, nullptr);
-    m_router = router;
     if (m_router)
         connect(m_router, &Router::currentRouteChanged, this, &PageHostController::followRouter);
     emit inputsChanged();
@@ -52,11 +50,8 @@ void PageHostController::setRouter(Router *router)
 
 void PageHostController::setKeepAlive(KeepAliveNamesStore *store)
 {
-    if (m_keepAlive == store)
+    if (!swapInput(m_keepAlive, store, this))
         return;
-    if (m_keepAlive)
-        disconnect(m_keepAlive, nullptr, this, nullptr);
-    m_keepAlive = store;
     if (m_keepAlive)
         connect(m_keepAlive, &KeepAliveNamesStore::changed, this, &PageHostController::updateCacheNames);
     emit inputsChanged();
@@ -65,11 +60,8 @@ void PageHostController::setKeepAlive(KeepAliveNamesStore *store)
 
 void PageHostController::setTheme(ThemeConfigStore *store)
 {
-    if (m_theme == store)
+    if (!swapInput(m_theme, store, this))
         return;
-    if (m_theme)
-        disconnect(m_theme, nullptr, this, nullptr);
-    m_theme = store;
     if (m_theme)
         connect(m_theme, &ThemeConfigStore::themeConfigChanged, this, &PageHostController::updateCacheNames);
     emit inputsChanged();

@@ -1,7 +1,6 @@
 #include "verticalmenucontroller.h"
 
 #include "menurules.h"
-#include "router.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
 
@@ -58,43 +57,10 @@ bool hasLink(const QVariantMap &entry)
 
 VerticalMenuController::VerticalMenuController(QObject *parent) : VerticalMenuController(Inputs{}, parent) {}
 
-VerticalMenuController::VerticalMenuController(const Inputs &inputs, QObject *parent) : QObject(parent)
+VerticalMenuController::VerticalMenuController(const Inputs &inputs, QObject *parent) : MenuController(parent)
 {
     setRouter(inputs.router);
     setStores(inputs.stores);
-}
-
-Router *VerticalMenuController::router() const
-{
-    return m_router;
-}
-
-void VerticalMenuController::setRouter(Router *router)
-{
-    if (router == m_router)
-        return;
-    if (m_router)
-        disconnect(m_router, nullptr, this, nullptr);
-    m_router = router;
-    if (m_router) {
-        connect(m_router, &Router::currentRouteChanged, this, &VerticalMenuController::updateActive);
-        connect(m_router, &Router::navigated, this, &VerticalMenuController::followNavigation);
-    }
-    emit inputsChanged();
-    updateActive();
-}
-
-StoreContainer *VerticalMenuController::stores() const
-{
-    return m_stores;
-}
-
-void VerticalMenuController::setStores(StoreContainer *stores)
-{
-    if (stores == m_stores)
-        return;
-    m_stores = stores;
-    emit inputsChanged();
 }
 
 void VerticalMenuController::setMenuList(const QVariantList &menuList)
@@ -130,36 +96,31 @@ void VerticalMenuController::toggle(const QString &path, const QStringList &sibl
         next.removeAt(at);
     } else {
         // Only the row's own siblings close: open submenus elsewhere in the tree stay open.
-        if (m_stores && m_stores->themeConfig()->isUniqueOpened())
+        if (stores() && stores()->themeConfig()->isUniqueOpened())
             next.removeIf([&siblings](const QString &open) { return siblings.contains(open); });
         next.append(path);
     }
     setOpenPaths(next);
 }
 
-void VerticalMenuController::choose(const QVariantMap &entry)
+QString VerticalMenuController::activeEntryFor(const QVariantMap &route) const
 {
-    if (hasLink(entry)) {
-        emit linkChosen(entry);
-        return;
-    }
-    if (m_router)
-        m_router->navigate(entry.value(Path));
+    return MenuRules::activeEntry(route);
 }
 
-void VerticalMenuController::updateActive()
+bool VerticalMenuController::handsLinkOn(const QVariantMap &entry) const
 {
-    const QString active = m_router ? MenuRules::activeEntry(m_router->currentRoute()) : QString();
-    if (active == m_active)
-        return;
-    m_active = active;
-    emit activeChanged();
+    return hasLink(entry);
+}
+
+void VerticalMenuController::activeMoved()
+{
     openActive();
 }
 
 void VerticalMenuController::openActive()
 {
-    const std::optional<QStringList> chain = ancestorsOf(m_active, m_menuList);
+    const std::optional<QStringList> chain = ancestorsOf(active(), m_menuList);
     if (!chain)
         return;
     QStringList next = m_openPaths;
@@ -173,8 +134,8 @@ void VerticalMenuController::openActive()
 void VerticalMenuController::followNavigation()
 {
     // In a narrow window the menu is an overlay over the page: the page reached comes into view.
-    if (m_clientWidth < OverlayClosesBelow && m_stores)
-        m_stores->themeConfig()->setIsCollapse(false);
+    if (m_clientWidth < OverlayClosesBelow && stores())
+        stores()->themeConfig()->setIsCollapse(false);
 }
 
 void VerticalMenuController::setOpenPaths(const QStringList &paths)
