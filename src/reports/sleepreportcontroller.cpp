@@ -44,11 +44,15 @@ void SleepReportController::openDialog(const QVariantMap &resident)
     if (!m_client)
         return;
     const QString deviceCode = resident.value(QStringLiteral("deviceCode")).toString();
-    // Each opening's reply fills the dialog when it comes; with two openings in flight the last
-    // reply to arrive is what stays.
+    // Only the latest opening's reply counts. Opened for one resident and then for another, a late
+    // reply for the first would otherwise show the first one's nights in the dialog the operator
+    // opened for the second; a double click would warn twice that there is no data.
+    const quint64 opening = ++m_opening;
     ServiceFuture::settle(
         CustomerApi(m_client).getSleep05Data(deviceCode), this,
-        [this](const Envelope &envelope) {
+        [this, opening](const Envelope &envelope) {
+            if (opening != m_opening)
+                return;
             if (!applySessions(envelope.data.toArray()) && m_notifier)
                 m_notifier->warning(ReportTexts::NoSleepData);
         },

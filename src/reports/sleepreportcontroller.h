@@ -114,4 +114,6 @@ class SleepReportController : public QObject, public QQmlParserStatus
     QVariantList m_scoreSlices;
     QVariantList m_stageSlices;
     bool m_visible = false;
+    /// Counts the openings; a reply is applied only while its opening is the latest.
+    quint64 m_opening = 0;
 };

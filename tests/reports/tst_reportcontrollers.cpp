@@ -69,6 +69,7 @@ class TestReportControllers : public QObject
     void pickerChangesNothingUntilQuery();
     void emptyListWarnsAndStaysClosed();
     void reopeningShowsOnlyTheNewResident();
+    void reportTakesOnlyTheLatestOpeningsReply();
 
     void defaultPeriod_data();
     void defaultPeriod();
@@ -182,6 +183,38 @@ void TestReportControllers::reopeningShowsOnlyTheNewResident()
     QCOMPARE(detail(load.report, 2), QStringLiteral("1小时1分钟"));
     QCOMPARE(load.report.ringTitle(), QStringLiteral("评分:0\n睡眠较差"));
     QCOMPARE(load.report.scoreSlices().at(1).toMap().value(QStringLiteral("value")).toDouble(), 100.0);
+}
+
+void TestReportControllers::reportTakesOnlyTheLatestOpeningsReply()
+{
+    Load load;
+    load.peer.holdReplies();
+    QSignalSpy toasts(load.notifier(), &Notifier::toastRequested);
+    load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("A")}});
+    load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("B")}});
+    QVERIFY(waitFor([&] { return load.peer.heldCount() == 2; }));
+    // B's reply first, then A's late one: A's nights must not land in the dialog opened for B.
+    const qsizetype bIndex =
+        load.peer.requests.at(0).queryValue(QStringLiteral("deviceCode")) == QStringLiteral("B") ? 0 : 1;
+    load.peer.release(bIndex, ServicePeer::ok(QJsonArray{session(2, "B-start", 70, 300)}));
+    QVERIFY(waitFor([&] { return load.report.isShowDialog(); }));
+    load.peer.release(1 - bIndex, ServicePeer::ok(QJsonArray{session(1, "A-start", 95, 400)}));
+    QTRY_COMPARE(load.client()->inFlight(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(load.report.currentId().toInt(), 2);
+    QCOMPARE(detail(load.report, 0), QStringLiteral("B-start"));
+    load.report.close();
+
+    // A double click on a resident without data warns once.
+    load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("C")}});
+    load.report.openDialog({{QStringLiteral("deviceCode"), QStringLiteral("C")}});
+    QVERIFY(waitFor([&] { return load.peer.heldCount() == 4; }));
+    load.peer.release(2, ServicePeer::ok(QJsonArray{}));
+    load.peer.release(3, ServicePeer::ok(QJsonArray{}));
+    QTRY_COMPARE(load.client()->inFlight(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(toasts.size(), 1);
+    QVERIFY(!load.report.isShowDialog());
 }
 
 void TestReportControllers::defaultPeriod_data()
