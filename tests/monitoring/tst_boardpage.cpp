@@ -1024,6 +1024,18 @@ void TestBoardPage::boardLayout()
     QVERIFY(banner && menu);
     QVERIFY(drawnAbove(menu, banner));
 
+    // The pointer resting on the account button opens the menu; a click there then keeps it open
+    // (it used to close it again), and the pointer leaving closes it.
+    QQuickItem *account = childNamed(page, "accountButton");
+    QVERIFY(account);
+    board.hover(account);
+    QTRY_VERIFY(menu->isVisible());
+    board.click(account);
+    QVERIFY(waitForFrame(board.window()));
+    QVERIFY(menu->isVisible());
+    board.hover(cards.at(0));
+    QTRY_VERIFY(!menu->isVisible());
+
     // The banner keeps its height when the link goes down, so the cards stay where they are.
     const qreal height = banner->height();
     const QPointF firstCard = cards.at(0)->mapToScene(QPointF(0, 0));

@@ -102,6 +102,12 @@ Rectangle {
                 }
                 Accessible.role: Accessible.ButtonMenu
                 onClicked: {
+                    // With the pointer on the button its hover has opened the menu (or is about
+                    // to), and the pointer leaving closes it: a click there must not shut it again.
+                    if (accountHover.hovered) {
+                        menu.visible = true;
+                        return;
+                    }
                     menu.visible = !menu.visible;
                     if (menu.visible)
                         logoutItem.forceActiveFocus(Qt.TabFocusReason);
