@@ -62,7 +62,8 @@ void AsideController::setBus(WorkspaceBus *bus)
 {
     if (bus == m_bus)
         return;
-    unsubscribe();
+    if (m_bus)
+        m_bus->unsubscribeAll(this);
     m_bus = bus;
     if (m_complete)
         subscribe();
@@ -204,23 +205,24 @@ void AsideController::setMaskOpen(bool open)
 
 void AsideController::subscribe()
 {
-    if (!m_bus || !m_subscriptions.isEmpty())
+    if (!m_bus)
         return;
-    m_subscriptions << m_bus->subscribe(
+    m_bus->unsubscribeAll(this);
+    m_bus->subscribe(
         QStringLiteral("layoutMobileResize"),
         [this](const QVariant &payload) {
             setClientWidth(payload.toMap().value(QStringLiteral("clientWidth")).toInt());
             closeOverlay();
         },
         this);
-    m_subscriptions << m_bus->subscribe(
+    m_bus->subscribe(
         QStringLiteral("getBreadcrumbIndexSetFilterRoutes"),
         [this](const QVariant &) {
             if (m_arrangement != Columns)
                 rebuildMenu(true);
         },
         this);
-    m_subscriptions << m_bus->subscribe(
+    m_bus->subscribe(
         QStringLiteral("setSendClassicChildren"),
         [this](const QVariant &group) {
             if (!classicSplit())
@@ -230,7 +232,7 @@ void AsideController::subscribe()
                 rebuildMenu(true);
         },
         this);
-    m_subscriptions << m_bus->subscribe(
+    m_bus->subscribe(
         QStringLiteral("setSendColumnsChildren"),
         [this](const QVariant &group) {
             m_columnsChildren = childrenOf(group);
@@ -238,13 +240,4 @@ void AsideController::subscribe()
                 rebuildMenu(true);
         },
         this);
-}
-
-void AsideController::unsubscribe()
-{
-    if (m_bus) {
-        for (quint64 id : std::as_const(m_subscriptions))
-            m_bus->unsubscribe(id);
-    }
-    m_subscriptions.clear();
 }

@@ -107,12 +107,10 @@ class AsideController : public QObject, public QQmlParserStatus
     /// The appearance record changed: the shape, and with the split switched the menu's source.
     void appearanceChanged();
     void subscribe();
-    void unsubscribe();
     void setMaskOpen(bool open);
 
     QPointer<StoreContainer> m_stores;
     QPointer<WorkspaceBus> m_bus;
-    QList<quint64> m_subscriptions;
     bool m_complete = false;
     QString m_arrangement = QStringLiteral("defaults");
     int m_clientWidth = 800;

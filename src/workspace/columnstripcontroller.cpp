@@ -70,14 +70,13 @@ void ColumnStripController::setBus(WorkspaceBus *bus)
 {
     if (bus == m_bus)
         return;
-    if (m_bus && m_restoreSubscription)
-        m_bus->unsubscribe(m_restoreSubscription);
-    m_restoreSubscription = 0;
+    if (m_bus)
+        m_bus->unsubscribeAll(this);
     m_bus = bus;
     // Whoever asks for the default (the aside as the pointer leaves it, or the strip's own leave
     // check) ends the remembered column: the next hover flag shows the current page's column again.
     if (m_bus) {
-        m_restoreSubscription = m_bus->subscribe(
+        m_bus->subscribe(
             RestoreEvent,
             [this](const QVariant &) {
                 m_rememberedRow = -1;

@@ -113,7 +113,6 @@ class ColumnStripController : public QObject, public QQmlParserStatus
     QPointer<Router> m_router;
     QPointer<StoreContainer> m_stores;
     QPointer<WorkspaceBus> m_bus;
-    quint64 m_restoreSubscription = 0;
     QVariantList m_entries;
     int m_activeRow = -1;
     int m_hoverRow = -1;

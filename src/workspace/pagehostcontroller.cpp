@@ -35,8 +35,8 @@ PageHostController::~PageHostController()
     m_waiting.clear();
     qDeleteAll(m_components);
     m_components.clear();
-    if (m_bus && m_busSubscription)
-        m_bus->unsubscribe(m_busSubscription);
+    if (m_bus)
+        m_bus->unsubscribeAll(this);
 }
 
 void PageHostController::setRouter(Router *router)
@@ -80,12 +80,11 @@ void PageHostController::setBus(WorkspaceBus *bus)
 {
     if (m_bus == bus)
         return;
-    if (m_bus && m_busSubscription)
-        m_bus->unsubscribe(m_busSubscription);
-    m_busSubscription = 0;
+    if (m_bus)
+        m_bus->unsubscribeAll(this);
     m_bus = bus;
     if (m_bus) {
-        m_busSubscription = m_bus->subscribe(
+        m_bus->subscribe(
             RefreshEvent, [this](const QVariant &fullPath) { refresh(fullPath.toString()); }, this);
     }
     emit inputsChanged();

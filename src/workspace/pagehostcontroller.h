@@ -145,7 +145,6 @@ class PageHostController : public QObject
     QPointer<SessionStore> m_session;
     QPointer<WorkspaceBus> m_bus;
     QPointer<QQuickItem> m_container;
-    quint64 m_busSubscription = 0;
     PageUrls m_pageUrls;
 
     PageCache m_cache;

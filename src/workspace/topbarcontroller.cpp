@@ -65,7 +65,8 @@ void TopBarController::setBus(WorkspaceBus *bus)
 {
     if (bus == m_bus)
         return;
-    unsubscribe();
+    if (m_bus)
+        m_bus->unsubscribeAll(this);
     m_bus = bus;
     if (m_complete)
         subscribe();
@@ -123,15 +124,9 @@ void TopBarController::build()
 
 void TopBarController::subscribe()
 {
-    if (!m_bus || m_subscription)
+    if (!m_bus)
         return;
-    m_subscription = m_bus->subscribe(
+    m_bus->unsubscribeAll(this);
+    m_bus->subscribe(
         QStringLiteral("getBreadcrumbIndexSetFilterRoutes"), [this](const QVariant &) { build(); }, this);
-}
-
-void TopBarController::unsubscribe()
-{
-    if (m_bus && m_subscription)
-        m_bus->unsubscribe(m_subscription);
-    m_subscription = 0;
 }

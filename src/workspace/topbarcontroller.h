@@ -69,12 +69,10 @@ class TopBarController : public QObject, public QQmlParserStatus
     void updateSplit();
     void build();
     void subscribe();
-    void unsubscribe();
 
     QPointer<Router> m_router;
     QPointer<StoreContainer> m_stores;
     QPointer<WorkspaceBus> m_bus;
-    quint64 m_subscription = 0;
     bool m_complete = false;
     QString m_arrangement = QStringLiteral("defaults");
     bool m_split = false;

@@ -71,6 +71,33 @@ class TestWorkspaceBus : public QObject
         QCOMPARE(bus.subscriberCount("e"), 3);
     }
 
+    // A piece moving to another bus ends all it holds by naming itself: other owners' and
+    // ownerless subscriptions stay, and one of its own later in the same delivery is not called.
+    void ownerEndsAllItsSubscriptions()
+    {
+        WorkspaceBus bus(nullptr);
+        QObject piece, other;
+        QStringList calls;
+        bus.subscribe(
+            "e", [&](const QVariant &) { calls << "piece"; }, &piece);
+        bus.subscribe(
+            "e", [&](const QVariant &) { calls << "other"; }, &other);
+        bus.subscribe("e", [&](const QVariant &) {
+            calls << "plain";
+            bus.unsubscribeAll(&piece);
+        });
+        bus.subscribe(
+            "e", [&](const QVariant &) { calls << "piece late"; }, &piece);
+        bus.subscribe(
+            "f", [&](const QVariant &) { calls << "piece f"; }, &piece);
+        bus.publish("e");
+        QCOMPARE(calls, (QStringList{"piece", "other", "plain"}));
+        QCOMPARE(bus.subscriberCount("e"), 2);
+        QCOMPARE(bus.publish("f"), 0);
+        bus.unsubscribeAll(nullptr); // nothing to end
+        QCOMPARE(bus.subscriberCount(), 2);
+    }
+
     // A subscription with an owner ends with the owner; so does a QML piece's BusSubscription.
     void subscribersRemoveThemselvesWhenTheyClose()
     {

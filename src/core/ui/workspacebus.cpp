@@ -35,6 +35,19 @@ void WorkspaceBus::unsubscribe(quint64 id)
     }
 }
 
+void WorkspaceBus::unsubscribeAll(const QObject *owner)
+{
+    if (!owner)
+        return;
+    disconnect(owner, &QObject::destroyed, this, nullptr);
+    m_subscriptions.removeIf([owner](const std::shared_ptr<Subscription> &s) {
+        if (!s->hasOwner || s->owner != owner)
+            return false;
+        s->active = false;
+        return true;
+    });
+}
+
 int WorkspaceBus::publish(const QString &event, const QVariant &payload)
 {
     // A snapshot, so subscriptions made during the delivery wait for the next event, and flags, so one

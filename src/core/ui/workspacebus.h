@@ -36,6 +36,9 @@ class WorkspaceBus : public QObject
     /// Ends a subscription; unknown ids are ignored. Safe during a delivery: a subscriber removed by
     /// an earlier one of the same event is not called.
     Q_INVOKABLE void unsubscribe(quint64 id);
+    /// Ends every subscription @p owner holds, as a piece does when it moves to another bus; the
+    /// piece keeps no ids for that. Safe during a delivery, like unsubscribe().
+    void unsubscribeAll(const QObject *owner);
     /// Calls the subscribers of @p event now; returns how many were called.
     Q_INVOKABLE int publish(const QString &event, const QVariant &payload = QVariant());
 
