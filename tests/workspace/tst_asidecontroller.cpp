@@ -4,6 +4,7 @@
 
 #include "asidecontroller.h"
 #include "loadfixture.h"
+#include "menuentries.h"
 #include "routesliststore.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
@@ -14,26 +15,19 @@
 
 namespace {
 
+using MenuEntries::pathsOf;
+
+/// An entry titled by its path.
 QVariantMap entry(const QString &path, const QVariantList &children = {})
 {
-    QVariantMap out{{"path", path}, {"meta", QVariantMap{{"title", path}}}};
-    if (!children.isEmpty())
-        out.insert("children", children);
-    return out;
+    return MenuEntries::entry(path, path,
+                              children.isEmpty() ? QVariantMap() : QVariantMap{{"children", children}});
 }
 
 /// A menu group as the column strip or the horizontal menu sends it: the column and its pages.
 QVariantMap group(const QString &path)
 {
     return {{"item", entry(path)}, {"children", QVariantList{entry(path + "/a"), entry(path + "/b")}}};
-}
-
-QStringList pathsOf(const QVariantList &entries)
-{
-    QStringList out;
-    for (const QVariant &e : entries)
-        out << e.toMap().value("path").toString();
-    return out;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "breadcrumbcontroller.h"
 #include "loadfixture.h"
+#include "menuentries.h"
 #include "router.h"
 #include "routesliststore.h"
 #include "storecontainer.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-QVariantMap entry(const QString &path, const QString &title, const QVariantMap &extra = {})
-{
-    QVariantMap out = extra;
-    out.insert("path", path);
-    out.insert("meta", QVariantMap{{"title", title}});
-    return out;
-}
+using MenuEntries::entry;
 
 /// The menu tree: "/home", and "/system" (going to its page "/system/device") holding that page.
 QVariantList menuTree()

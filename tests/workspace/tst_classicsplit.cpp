@@ -5,6 +5,7 @@
 #include "appcontext.h"
 #include "horizontalmenucontroller.h"
 #include "loadfixture.h"
+#include "menuentries.h"
 #include "router.h"
 #include "routesliststore.h"
 #include "storecontainer.h"
@@ -18,14 +19,13 @@
 
 namespace {
 
+/// An entry titled by its path.
 QVariantMap entry(const QString &path, const QVariantMap &meta = {}, const QVariantList &children = {})
 {
-    QVariantMap m = meta;
-    m.insert("title", path);
-    QVariantMap out{{"path", path}, {"meta", m}};
+    QVariantMap extra{{"meta", meta}};
     if (!children.isEmpty())
-        out.insert("children", children);
-    return out;
+        extra.insert("children", children);
+    return MenuEntries::entry(path, path, extra);
 }
 
 QVariantList menuTree(const QString &second = QStringLiteral("/system"))

@@ -5,6 +5,7 @@
 #include "appcontext.h"
 #include "columnstripcontroller.h"
 #include "loadfixture.h"
+#include "menuentries.h"
 #include "router.h"
 #include "routesliststore.h"
 #include "storecontainer.h"
@@ -17,18 +18,11 @@
 
 namespace {
 
+using MenuEntries::entry;
+using MenuEntries::pathsOf;
+
 const QString GroupEvent = QStringLiteral("setSendColumnsChildren");
 const QString RestoreEvent = QStringLiteral("restoreDefault");
-
-QVariantMap entry(const QString &path, const QString &title, const QVariantMap &extra = {})
-{
-    QVariantMap out = extra;
-    out.insert("path", path);
-    QVariantMap meta = out.value("meta").toMap();
-    meta.insert("title", title);
-    out.insert("meta", meta);
-    return out;
-}
 
 /// The strip's menu tree: rows /home (0), /system (1), /device (2, whose page lies under /system),
 /// /docs (3, an outside link); /secret is hidden and has no row.
@@ -41,14 +35,6 @@ QVariantList menuTree()
         entry("/device", "设备管理", {{"redirect", "/system/device"}}),
         entry("/docs", "文档", {{"meta", QVariantMap{{"link", "https://example.com/docs"}}}}),
     };
-}
-
-QStringList pathsOf(const QVariantList &entries)
-{
-    QStringList out;
-    for (const QVariant &e : entries)
-        out << e.toMap().value("path").toString();
-    return out;
 }
 
 } // namespace

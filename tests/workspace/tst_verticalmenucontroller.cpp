@@ -4,6 +4,7 @@
 // a narrow window.
 
 #include "loadfixture.h"
+#include "menuentries.h"
 #include "router.h"
 #include "storecontainer.h"
 #include "themeconfigstore.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-QVariantMap entry(const QString &path, const QString &title, const QVariantMap &extra = {})
-{
-    QVariantMap out = extra;
-    out.insert("path", path);
-    QVariantMap meta = out.value("meta").toMap();
-    meta.insert("title", title);
-    out.insert("meta", meta);
-    return out;
-}
+using MenuEntries::entry;
 
 QVariantMap withLink(const QString &path, const QVariant &link, bool inFrame = false)
 {
